@@ -1,0 +1,37 @@
+#include "app/flow/Bootstrapper.h"
+
+#include <algorithm>
+
+#include "platform/loop/engine.h"
+
+namespace arl::app {
+
+namespace {
+// The engine's progress for a load that waits only for the switch.
+constexpr float kLoadReady = 0.9f;
+}  // namespace
+
+void Bootstrapper::Start() { startRoutine(LoadSceneAsync()); }
+
+void Bootstrapper::describe(Reflector& r) {
+    r("sceneToLoad", sceneToLoad);
+    r("loadingMask", loadingMask);
+    r("loadingSpeed", loadingSpeed);
+}
+
+Routine Bootstrapper::LoadSceneAsync() {
+    auto operation = engine().scenes().loadSceneAsync(sceneToLoad, LoadSceneMode::Single);
+    if (!operation) co_return;
+    operation->hold();
+    for (;;) {
+        if (operation->isDone()) co_return;
+        const float target = std::clamp(operation->progress() / kLoadReady, 0.0f, 1.0f);
+        const float blend = std::clamp(engine().time().deltaTime * loadingSpeed, 0.0f, 1.0f);
+        const float fill = loadingMask->fillAmount();
+        loadingMask->setFillAmount(fill + (target - fill) * blend);
+        if (operation->progress() >= kLoadReady) operation->release();
+        co_await nextFrame();
+    }
+}
+
+}  // namespace arl::app

@@ -1,0 +1,13 @@
+#include "app/flow/ExitApp.h"
+
+#include "platform/loop/engine.h"
+
+namespace arl::app {
+
+void ExitApp::OnClickExitApp() { engine().application().quit(); }
+
+void ExitApp::describe(Reflector& r) {
+    r.bind("OnClickExitApp", [this] { OnClickExitApp(); });
+}
+
+}  // namespace arl::app

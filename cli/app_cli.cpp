@@ -1,0 +1,57 @@
+#include "cli/app_cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/run_command.h"
+
+namespace arl::cli {
+
+namespace {
+constexpr int kUsageError = 2;
+}
+
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App program("arlessons: runs the AR lessons app headless and replays sessions",
+                     "arlessons");
+    program.set_version_flag("--version", ARL_VERSION);
+    program.require_subcommand(1);
+
+    RunOptions run;
+    float frameTime = 0.0f;
+    std::string dataDir;
+    auto* runCmd = program.add_subcommand("run", "Run the build from index 0, headless");
+    runCmd->add_option("--frames", run.frames, "Number of frames to run")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    auto* frameTimeOpt = runCmd->add_option("--frame-time", frameTime,
+                                            "Seconds per frame (default: 1 / target frame rate)")
+                             ->check(CLI::PositiveNumber);
+    auto* dataDirOpt =
+        runCmd->add_option("--data-dir", dataDir, "Folder of the settings store");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        program.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        out << program.help(e.get_name().empty() ? "" : e.get_name());
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        out << program.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        out << ARL_VERSION << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "arlessons: " << e.what() << "\n" << "Run 'arlessons --help' for usage.\n";
+        return kUsageError;
+    }
+
+    if (runCmd->parsed()) {
+        if (*frameTimeOpt) run.frameTime = frameTime;
+        if (*dataDirOpt) run.dataDir = dataDir;
+        return runCommand(run, out);
+    }
+    return kUsageError;
+}
+
+}  // namespace arl::cli

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/core/engine_object.h"
+#include "platform/core/reflection.h"
+
+namespace arl {
+
+class Engine;
+class SceneObject;
+class Transform;
+class Routine;
+
+// Something attached to a scene object. Components declare their authoring-time
+// fields and bindable operations in `describe`, by their names in the app.
+class Component : public EngineObject {
+public:
+    static constexpr std::string_view kTypeName = "Component";
+    using Factory = std::unique_ptr<Component> (*)();
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    std::string_view typeName() const { return typeName_; }
+    Factory factory() const { return factory_; }
+    bool isDestroyPending() const { return destroyPending_; }
+
+    virtual void describe(Reflector& /*r*/) {}
+
+    // Calls a bound operation by name; throws std::runtime_error when it is unknown.
+    void invokeMethod(std::string_view name, const Argument& argument);
+    bool hasMethod(std::string_view name);
+
+private:
+    friend class SceneObject;
+    friend class Lifecycle;
+    friend class Engine;
+    friend class RoutineScheduler;
+
+    SceneObject* object_ = nullptr;
+    std::string_view typeName_ = kTypeName;
+    Factory factory_ = nullptr;
+    bool destroyPending_ = false;
+    bool dying_ = false;  // being freed in this batch
+};
+
+// The frame moments a behaviour can take part in through a list the loop keeps.
+enum class Phase : std::uint8_t { FixedUpdate, Update, LateUpdate, PostRender, Count };
+
+// A component with an enabled flag and lifecycle callbacks. The loop learns which
+// per-frame callbacks a behaviour really has the first time it calls them: the base
+// versions report themselves unused and the loop stops calling them.
+class Behaviour : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Behaviour";
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() { markUnused(Phase::FixedUpdate); }
+    virtual void Update() { markUnused(Phase::Update); }
+    virtual void LateUpdate() { markUnused(Phase::LateUpdate); }
+    virtual void OnPostRender() { markUnused(Phase::PostRender); }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Starts a stepped routine owned by this behaviour; its first step runs before this
+    // call returns. Routines end when the behaviour is destroyed.
+    void startRoutine(Routine routine);
+    // Starts a routine the behaviour declared under `name`; false when there is none.
+    bool startRoutine(std::string_view name);
+    void stopAllRoutines();
+    int runningRoutineCount() const { return routineCount_; }
+
+private:
+    friend class Lifecycle;
+    friend class RoutineScheduler;
+
+    void markUnused(Phase phase) { unusedPhases_ |= static_cast<std::uint8_t>(1u << static_cast<int>(phase)); }
+    bool isUnused(Phase phase) const { return unusedPhases_ & (1u << static_cast<int>(phase)); }
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    std::uint8_t unusedPhases_ = 0;
+    std::uint64_t creationOrder_ = 0;
+    int routineCount_ = 0;
+};
+
+}  // namespace arl

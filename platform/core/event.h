@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/reflection.h"
+#include "platform/core/ref.h"
+#include "platform/core/signal.h"
+
+namespace arl {
+
+class Component;
+
+class ComponentRef : public Ref<Component> {
+public:
+    using Ref<Component>::Ref;
+    using Ref<Component>::operator=;
+};
+
+// A listener set at authoring time: an operation of a component, by name, with the
+// argument the binding carries.
+struct PersistentCall {
+    ComponentRef target;
+    std::string method;
+    Argument argument;
+};
+
+// Common part of authoring-time events, so templates can be copied with their bindings.
+class EventBase {
+public:
+    virtual ~EventBase() = default;
+    std::vector<PersistentCall>& persistentCalls() { return persistent_; }
+    const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
+    void addPersistent(Component& target, std::string method, Argument argument = {});
+
+protected:
+    void invokePersistent();
+
+private:
+    std::vector<PersistentCall> persistent_;
+};
+
+// An authoring-time event: the bindings from scene data run first, in their order, then
+// the listeners added at run time, in theirs. Removing all listeners clears only the
+// run-time ones; the scene's own bindings stay.
+template <class... Args>
+class Event : public EventBase {
+public:
+    ListenerId addListener(typename Signal<Args...>::Listener listener) {
+        return runtime_.add(std::move(listener));
+    }
+    bool removeListener(ListenerId id) { return runtime_.remove(id); }
+    void removeAllListeners() { runtime_.removeAll(); }
+    std::size_t runtimeListenerCount() const { return runtime_.count(); }
+
+    void invoke(Args... args) {
+        invokePersistent();
+        runtime_.invoke(args...);
+    }
+
+private:
+    Signal<Args...> runtime_;
+};
+
+}  // namespace arl

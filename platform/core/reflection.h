@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace arl {
+
+class RefBase;
+class EventBase;
+class Routine;
+
+// The argument an authoring-time binding passes to the operation it calls.
+using Argument = std::variant<std::monostate, bool, std::int32_t, float, std::string>;
+
+// A pointer to one authoring-time field of a component.
+using FieldPtr = std::variant<bool*, std::int32_t*, float*, std::string*, glm::vec2*, glm::vec3*,
+                              glm::vec4*, glm::quat*, RefBase*, EventBase*>;
+
+// Walks the fields, bindable operations and named routines a component declares. Each
+// component declares them once, by their names in the app; copying templates, content
+// files and watches all go through this.
+class Reflector {
+public:
+    virtual ~Reflector() = default;
+
+    virtual void field(std::string_view name, FieldPtr field) = 0;
+    virtual void method(std::string_view /*name*/, const std::function<void(const Argument&)>&) {}
+    virtual void routine(std::string_view /*name*/, const std::function<Routine()>&) {}
+    // True when only fields are wanted, so declarations can skip building the callables.
+    virtual bool fieldsOnly() const { return false; }
+
+    template <class T>
+    void operator()(std::string_view name, T& value) {
+        field(name, FieldPtr{&value});
+    }
+
+    // Declares an operation that authoring-time bindings can call. `f` takes nothing or
+    // one argument of a binding's argument types.
+    template <class F>
+    void bind(std::string_view name, F&& f);
+
+    // Declares a routine that can be started by its name. `f` returns the Routine.
+    template <class F>
+    void routineNamed(std::string_view name, F&& f) {
+        if (!fieldsOnly()) routine(name, std::function<Routine()>(std::forward<F>(f)));
+    }
+};
+
+// Conversions from a binding's argument; a missing or mismatched argument reads as the
+// default value of the wanted type.
+std::int32_t argumentInt(const Argument& a);
+float argumentFloat(const Argument& a);
+bool argumentBool(const Argument& a);
+std::string argumentString(const Argument& a);
+
+namespace detail {
+template <class T>
+struct CallArgument;
+template <class C, class R>
+struct CallArgument<R (C::*)() const> {
+    using type = void;
+};
+template <class C, class R, class A>
+struct CallArgument<R (C::*)(A) const> {
+    using type = std::remove_cvref_t<A>;
+};
+}  // namespace detail
+
+template <class F>
+void Reflector::bind(std::string_view name, F&& f) {
+    if (fieldsOnly()) return;
+    using A = typename detail::CallArgument<decltype(&std::remove_cvref_t<F>::operator())>::type;
+    std::function<void(const Argument&)> call;
+    if constexpr (std::is_void_v<A>) {
+        call = [f](const Argument&) { f(); };
+    } else if constexpr (std::is_same_v<A, std::int32_t>) {
+        call = [f](const Argument& a) { f(argumentInt(a)); };
+    } else if constexpr (std::is_same_v<A, bool>) {
+        call = [f](const Argument& a) { f(argumentBool(a)); };
+    } else if constexpr (std::is_same_v<A, float>) {
+        call = [f](const Argument& a) { f(argumentFloat(a)); };
+    } else {
+        static_assert(std::is_same_v<A, std::string>, "unsupported binding argument");
+        call = [f](const Argument& a) { f(argumentString(a)); };
+    }
+    method(name, call);
+}
+
+}  // namespace arl

@@ -1,0 +1,181 @@
+#include "platform/core/scene_object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "platform/core/ref.h"
+#include "platform/loop/engine.h"
+#include "platform/scenes/scene.h"
+
+namespace arl {
+
+namespace {
+
+// Tells every reference a component declares which component and field it belongs to,
+// so a failed use can say where it came from.
+class RefLabeller final : public Reflector {
+public:
+    explicit RefLabeller(const Component& owner) : owner_(owner) {}
+    void field(std::string_view name, FieldPtr field) override {
+        if (auto* ref = std::get_if<RefBase*>(&field)) (*ref)->label(&owner_, name);
+    }
+    bool fieldsOnly() const override { return true; }
+
+private:
+    const Component& owner_;
+};
+
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : name_(std::move(name)), scene_(&scene), transform_(this) {}
+
+SceneObject::~SceneObject() = default;
+
+Engine& SceneObject::engine() const { return scene_->engine(); }
+
+SceneObject& SceneObject::child(std::size_t index) const {
+    if (index >= children_.size())
+        throw std::out_of_range(fmt::format("\"{}\" has no child at index {} (it has {})", name_,
+                                            index, children_.size()));
+    return *children_[index];
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!refreshActiveInHierarchy() || !scene_->isLive()) return;
+    if (activeInHierarchy_)
+        engine().lifecycle().objectActivated(*this);
+    else
+        engine().lifecycle().objectDeactivated(*this);
+}
+
+bool SceneObject::refreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return false;
+    activeInHierarchy_ = now;
+    for (auto* c : children_) c->refreshActiveInHierarchy();
+    for (auto* c : pendingChildren_) c->refreshActiveInHierarchy();
+    return true;
+}
+
+bool SceneObject::isDescendantOf(const SceneObject& other) const {
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (p == &other) return true;
+    return false;
+}
+
+bool SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return true;
+    if (parent == this || destroyPending_) return false;
+    if (parent && (parent->isDescendantOf(*this) || parent->destroyPending_)) return false;
+    if (!transform_.attachTo(parent ? &parent->transform_ : nullptr, worldPositionStays))
+        return false;
+
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else
+        scene_->removeRoot(this);
+    if (parent && &parent->scene() != scene_) moveToScene(parent->scene());
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        scene_->addRoot(this);
+
+    const bool wasActive = activeInHierarchy_;
+    refreshActiveInHierarchy();
+    if (scene_->isLive() && wasActive != activeInHierarchy_) {
+        if (activeInHierarchy_)
+            engine().lifecycle().objectActivated(*this);
+        else
+            engine().lifecycle().objectDeactivated(*this);
+    }
+    return true;
+}
+
+int SceneObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void SceneObject::setSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        list.push_back(this);
+    else
+        list.insert(list.begin() + index, this);
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view head = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (auto* c : at->children_)
+            if (c->name() == head) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<SceneObject*>(at);
+}
+
+Component& SceneObject::addComponent(std::unique_ptr<Component> component,
+                                     std::string_view typeName, Component::Factory factory) {
+    Component& ref = *component;
+    adopt(std::move(component), typeName, factory);
+    return ref;
+}
+
+void SceneObject::adopt(std::unique_ptr<Component> component, std::string_view typeName,
+                        Component::Factory factory) {
+    Component& c = *component;
+    c.object_ = this;
+    c.typeName_ = typeName;
+    c.factory_ = factory;
+    RefLabeller labeller(c);
+    c.describe(labeller);
+    components_.push_back(std::move(component));
+    if (scene_->isLive()) engine().lifecycle().componentAdded(c);
+}
+
+void SceneObject::detachFromParentList() {
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_->pendingChildren_.push_back(this);
+    } else {
+        scene_->removeRoot(this);
+    }
+}
+
+void SceneObject::markDestroyPending() {
+    if (destroyPending_) return;
+    destroyPending_ = true;
+    detachFromParentList();
+}
+
+void SceneObject::removeDyingComponents() {
+    std::erase_if(components_, [](const auto& c) { return c->dying_; });
+}
+
+void SceneObject::moveToScene(Scene& scene) {
+    if (scene_ == &scene) return;
+    if (auto owned = scene_->release(this)) scene.take(std::move(owned));
+    scene_ = &scene;
+    for (auto* c : children_) c->moveToScene(scene);
+    for (auto* c : pendingChildren_) c->moveToScene(scene);
+}
+
+}  // namespace arl

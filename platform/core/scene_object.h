@@ -1,0 +1,134 @@
+#pragma once
+
+#include <concepts>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/engine_object.h"
+#include "platform/core/transform.h"
+
+namespace arl {
+
+class Scene;
+class Engine;
+
+template <class T>
+concept ComponentType = std::derived_from<T, Component> && requires { T::kTypeName; };
+
+// A named object in a scene, with a transform, components and children. Its own active
+// flag and those of its parents decide whether it takes part in the frame.
+class SceneObject : public EngineObject {
+public:
+    static constexpr std::string_view kTypeName = "SceneObject";
+
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    Scene& scene() const { return *scene_; }
+    Engine& engine() const;
+
+    // Hierarchy. Children waiting to be destroyed are no longer listed.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject& child(std::size_t index) const;
+    // Moves this object under `parent` (null: to the scene's root), keeping its world
+    // placement or its local values. Refused (false) for a cycle or a destroyed parent.
+    bool setParent(SceneObject* parent, bool worldPositionStays = true);
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling() { setSiblingIndex(-1); }
+    // A descendant by name or by a path of names ("Panel/Title"), active or not.
+    SceneObject* findChild(std::string_view path) const;
+    bool isDescendantOf(const SceneObject& other) const;
+
+    // Components.
+    template <ComponentType T>
+    T& addComponent() {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        adopt(std::move(owned), T::kTypeName, []() -> std::unique_ptr<Component> {
+            return std::make_unique<T>();
+        });
+        return ref;
+    }
+    Component& addComponent(std::unique_ptr<Component> component, std::string_view typeName,
+                            Component::Factory factory);
+
+    template <ComponentType T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyPending()) return t;
+        return nullptr;
+    }
+    // On this object or, failing that, on its first child.
+    template <ComponentType T>
+    T* getComponentHereOrInFirstChild() const {
+        if (auto* t = getComponent<T>()) return t;
+        return children_.empty() ? nullptr : children_.front()->getComponent<T>();
+    }
+    // On this object or a descendant, depth first; inactive ones only when asked.
+    template <ComponentType T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* c : children_)
+            if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <ComponentType T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyPending()) out.push_back(t);
+        for (auto* c : children_) c->getComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool isDestroyPending() const { return destroyPending_; }
+
+private:
+    friend class Scene;
+    friend class Lifecycle;
+    friend class Engine;
+    friend class ObjectCloner;
+
+    void adopt(std::unique_ptr<Component> component, std::string_view typeName,
+               Component::Factory factory);
+    // Recomputes the effective active flag below this object; true when it changed here.
+    bool refreshActiveInHierarchy();
+    void detachFromParentList();
+    void markDestroyPending();
+    void removeDyingComponents();
+    void moveToScene(Scene& scene);
+
+    std::string name_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    bool freeing_ = false;
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    // Children waiting for the end of the frame to be destroyed: no longer listed, still
+    // placed under this object and freed with it.
+    std::vector<SceneObject*> pendingChildren_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+};
+
+}  // namespace arl

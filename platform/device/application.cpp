@@ -1,0 +1,26 @@
+#include "platform/device/application.h"
+
+#include <utility>
+
+namespace arl {
+
+std::deque<AppNotification> Application::takeNotifications() {
+    return std::exchange(notifications_, {});
+}
+
+void Application::setScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void Application::requestOrientation(ScreenOrientation orientation) {
+    orientationRequests_.push_back(orientation);
+    orientation_ = orientation;
+    const bool wantLandscape = orientation == ScreenOrientation::LandscapeLeft ||
+                               orientation == ScreenOrientation::LandscapeRight;
+    const bool isLandscape = screenWidth_ > screenHeight_;
+    if (orientation != ScreenOrientation::AutoRotation && wantLandscape != isLandscape)
+        std::swap(screenWidth_, screenHeight_);
+}
+
+}  // namespace arl

@@ -1,0 +1,196 @@
+#include "platform/loop/lifecycle.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/loop/routine_scheduler.h"
+#include "platform/scenes/scene.h"
+
+namespace arl {
+
+namespace {
+
+constexpr std::string_view kPhaseNames[] = {"FixedUpdate", "Update", "LateUpdate",
+                                            "OnPostRender"};
+
+void callPhase(Behaviour& b, Phase phase) {
+    switch (phase) {
+        case Phase::FixedUpdate: b.FixedUpdate(); break;
+        case Phase::Update: b.Update(); break;
+        case Phase::LateUpdate: b.LateUpdate(); break;
+        case Phase::PostRender: b.OnPostRender(); break;
+        case Phase::Count: break;
+    }
+}
+
+bool isLive(const SceneObject& object) { return object.scene().isLive(); }
+
+}  // namespace
+
+void Lifecycle::reportError(Component& c, std::string_view callback, std::string_view what) {
+    log_.error(fmt::format("{} [{}.{} on \"{}\"]", what, c.typeName(), callback, c.object().name()));
+}
+
+void Lifecycle::wake(Behaviour& b) {
+    if (b.awoken_ || b.dying_) return;
+    b.awoken_ = true;
+    b.creationOrder_ = nextCreationOrder_++;
+    all_.push_back(&b);
+    for (auto& list : phases_) list.push_back(&b);
+    guarded(b, "Awake", [&] { b.Awake(); });
+}
+
+void Lifecycle::enable(Behaviour& b) {
+    if (b.enableCalled_ || !b.awoken_ || !b.enabled_ || b.dying_ ||
+        !b.object().activeInHierarchy())
+        return;
+    b.enableCalled_ = true;
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        pendingStart_.push_back(&b);
+    }
+    guarded(b, "OnEnable", [&] { b.OnEnable(); });
+}
+
+void Lifecycle::disable(Behaviour& b) {
+    if (!b.enableCalled_) return;
+    b.enableCalled_ = false;
+    guarded(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void Lifecycle::componentAdded(Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b || !isLive(component.object()) || !component.object().activeInHierarchy()) return;
+    wake(*b);
+    enable(*b);
+}
+
+void Lifecycle::behaviourEnabledChanged(Behaviour& b) {
+    if (!b.awoken_) return;
+    if (b.enabled_)
+        enable(b);
+    else
+        disable(b);
+}
+
+void Lifecycle::objectActivated(SceneObject& object) {
+    if (!object.activeInHierarchy() || object.destroyPending_) return;
+    // Indexes, not iterators: an Awake may add components or children.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) {
+            wake(*b);
+            enable(*b);
+        }
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) objectActivated(*object.children_[i]);
+}
+
+void Lifecycle::objectDeactivated(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) disable(*b);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        objectDeactivated(*object.children_[i]);
+}
+
+void Lifecycle::sceneWentLive(Scene& scene) {
+    const auto& objects = scene.objects();
+    const std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        SceneObject& object = *objects[i];
+        if (!object.activeInHierarchy() || object.destroyPending_) continue;
+        for (std::size_t c = 0; c < object.components_.size(); ++c) {
+            if (auto* b = dynamic_cast<Behaviour*>(object.components_[c].get())) {
+                wake(*b);
+                enable(*b);
+            }
+        }
+    }
+}
+
+void Lifecycle::runStart() {
+    startBatch_.swap(pendingStart_);
+    for (Behaviour* b : startBatch_) {
+        b->startQueued_ = false;
+        if (b->started_ || !b->enableCalled_ || b->dying_) continue;
+        b->started_ = true;
+        guarded(*b, "Start", [&] { b->Start(); });
+    }
+    startBatch_.clear();
+}
+
+void Lifecycle::runPhase(Phase phase) {
+    auto& list = phases_[index(phase)];
+    const std::size_t n = list.size();
+    bool sawUnused = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour& b = *list[i];
+        if (!b.started_ || !b.enableCalled_) continue;
+        guarded(b, kPhaseNames[index(phase)], [&] { callPhase(b, phase); });
+        sawUnused |= b.isUnused(phase);
+    }
+    if (sawUnused) std::erase_if(list, [phase](Behaviour* b) { return b->isUnused(phase); });
+}
+
+void Lifecycle::broadcastPause(bool paused) {
+    const std::size_t n = all_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour& b = *all_[i];
+        if (b.enableCalled_)
+            guarded(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+    }
+}
+
+void Lifecycle::broadcastQuit() {
+    const std::size_t n = all_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour& b = *all_[i];
+        if (!b.dying_) guarded(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
+    }
+}
+
+void Lifecycle::collectDying(SceneObject& object, std::vector<Component*>& dying) {
+    object.freeing_ = true;
+    for (auto& c : object.components_) {
+        if (!c->dying_) dying.push_back(c.get());
+        c->dying_ = true;
+    }
+    for (auto* child : object.children_) collectDying(*child, dying);
+    for (auto* child : object.pendingChildren_) collectDying(*child, dying);
+}
+
+void Lifecycle::destroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components) {
+    std::vector<Component*> dying;
+    for (auto* c : components) {
+        if (!c->dying_) dying.push_back(c);
+        c->dying_ = true;
+    }
+    for (auto* o : objects) collectDying(*o, dying);
+
+    for (auto* c : dying)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) disable(*b);
+    for (auto* c : dying)
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_)
+            guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+
+    routines_.stopRoutinesOfDying();
+    dropDying();
+
+    for (auto* c : components)
+        if (!c->object().freeing_) c->object().removeDyingComponents();
+    std::vector<Scene*> scenes;
+    for (auto* o : objects) {
+        Scene* s = &o->scene();
+        if (std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
+    }
+    for (auto* s : scenes) s->freeMarkedObjects();
+}
+
+void Lifecycle::dropDying() {
+    auto isDying = [](Behaviour* b) { return b->dying_; };
+    std::erase_if(all_, isDying);
+    for (auto& list : phases_) std::erase_if(list, isDying);
+    std::erase_if(pendingStart_, isDying);
+}
+
+}  // namespace arl

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/loop/routine.h"
+#include "platform/loop/time.h"
+
+namespace arl {
+
+class Behaviour;
+class Log;
+
+// Keeps the running routines of every behaviour and resumes each at its moment.
+class RoutineScheduler {
+public:
+    RoutineScheduler(const Time& time, const FramePhase& phase, Log& log)
+        : time_(time), phase_(phase), log_(log) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the first step inside this call; the routine is kept only if it waits.
+    void start(Behaviour& owner, Routine routine);
+
+    // Step 8 of the frame: routines waiting for the next frame, for seconds or for an
+    // operation that is done.
+    void resumeFrameWaits();
+    // Step 12: routines waiting for the end of the frame.
+    void resumeEndOfFrameWaits();
+
+    void stopAllOf(Behaviour& owner);
+    // Ends every routine whose owner is about to be freed (one pass for a whole batch).
+    void stopRoutinesOfDying();
+
+    const Time& time() const { return time_; }
+    FramePhase phase() const { return phase_; }
+    std::size_t runningCount() const;
+
+private:
+    struct Entry {
+        Behaviour* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool stopped = false;
+    };
+
+    bool due(const WaitState& wait, bool endOfFrame) const;
+    // Runs the routine at `index` up to its next wait and ends it if it is over.
+    void step(std::size_t index);
+    void end(Entry& entry);
+    void resumeDue(bool endOfFrame);
+    void compact();
+
+    const Time& time_;
+    const FramePhase& phase_;
+    Log& log_;
+    std::vector<Entry> entries_;
+    int passDepth_ = 0;
+};
+
+}  // namespace arl

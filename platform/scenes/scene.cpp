@@ -1,0 +1,70 @@
+#include "platform/scenes/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "platform/loop/engine.h"
+
+namespace arl {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() = default;
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& object = *owned;
+    objects_.push_back(std::move(owned));
+    addRoot(&object);
+    if (parent) object.setParent(parent, false);
+    return object;
+}
+
+SceneObject* Scene::findActive(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (SceneObject* root : roots_) {
+        if (root->name() != head || !root->activeInHierarchy()) continue;
+        if (slash == std::string_view::npos) return root;
+        SceneObject* found = root->findChild(path.substr(slash + 1));
+        if (found && found->activeInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+void Scene::addRoot(SceneObject* object, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= roots_.size())
+        roots_.push_back(object);
+    else
+        roots_.insert(roots_.begin() + index, object);
+}
+
+void Scene::removeRoot(SceneObject* object) { std::erase(roots_, object); }
+
+void Scene::freeMarkedObjects() {
+    for (auto& owned : objects_) {
+        SceneObject* o = owned.get();
+        if (!o->freeing_) continue;
+        if (!o->parent_) {
+            removeRoot(o);
+        } else if (!o->parent_->freeing_) {
+            std::erase(o->parent_->children_, o);
+            std::erase(o->parent_->pendingChildren_, o);
+        }
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->freeing_; });
+}
+
+std::unique_ptr<SceneObject> Scene::release(SceneObject* object) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [object](const auto& o) { return o.get() == object; });
+    if (it == objects_.end()) return nullptr;
+    auto owned = std::move(*it);
+    objects_.erase(it);
+    return owned;
+}
+
+void Scene::take(std::unique_ptr<SceneObject> object) { objects_.push_back(std::move(object)); }
+
+}  // namespace arl

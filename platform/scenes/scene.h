@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arl {
+
+class Engine;
+class SceneObject;
+
+// A scene: the objects it owns, in creation order, and its root objects in sibling
+// order. A scene being loaded is not live yet: its objects exist but nothing in it runs
+// and nothing finds it until the load integrates it.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    bool isLive() const { return live_; }
+    Engine& engine() const { return engine_; }
+
+    // A new object at the root or under `parent` (which must belong to this scene).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+
+    const std::vector<SceneObject*>& rootObjects() const { return roots_; }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // An active object by name or path ("Canvas/Panel"), searched from the roots.
+    SceneObject* findActive(std::string_view path) const;
+
+private:
+    friend class SceneObject;
+    friend class Lifecycle;
+    friend class SceneManager;
+    friend class Engine;
+    friend class ObjectCloner;
+
+    void addRoot(SceneObject* object, int index = -1);
+    void removeRoot(SceneObject* object);
+    void freeMarkedObjects();
+    std::unique_ptr<SceneObject> release(SceneObject* object);
+    void take(std::unique_ptr<SceneObject> object);
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_;
+    bool live_ = false;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+};
+
+}  // namespace arl
