@@ -23,7 +23,7 @@ glm::vec3 scaleAlong(const glm::mat3& linear, glm::quat rotation) {
 }  // namespace
 
 bool Transform::attachTo(Transform* newParent, bool worldPositionStays) {
-    if (newParent == this || false) {
+    if (newParent == this || (newParent != nullptr && newParent->isDescendantOf(this))) {
         return false;
     }
     if (!worldPositionStays) {
