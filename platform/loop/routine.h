@@ -76,9 +76,11 @@ struct RoutineAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline RoutineAwaiter nextFrame() { return {WaitKind::NextFrame}; }
-inline RoutineAwaiter endOfFrame() { return {WaitKind::EndOfFrame}; }
-inline RoutineAwaiter waitSeconds(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline RoutineAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0, nullptr}; }
+inline RoutineAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0.0, nullptr}; }
+inline RoutineAwaiter waitSeconds(double seconds) {
+    return {WaitKind::Seconds, seconds, nullptr};
+}
 inline RoutineAwaiter waitUntilDone(std::shared_ptr<const Pending> operation) {
     return {WaitKind::Operation, 0.0, std::move(operation)};
 }

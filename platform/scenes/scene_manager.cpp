@@ -98,12 +98,14 @@ bool SceneManager::buildScene(SceneOperation& op) {
 void SceneManager::advanceLoad(SceneOperation& op) {
     if (op.framesDone_ < op.framesNeeded_) {
         ++op.framesDone_;
+        // Worked out in double so each step is the float nearest its true value (0.3, 0.6).
         op.progress_ = op.framesDone_ == op.framesNeeded_
                            ? kReadyProgress
-                           : kReadyProgress * static_cast<float>(op.framesDone_) /
-                                 static_cast<float>(op.framesNeeded_);
-        // The scene's objects are made with the last piece of loading work.
-        if (op.framesDone_ == op.framesNeeded_ && !buildScene(op)) return;
+                           : static_cast<float>(0.9 * op.framesDone_ / op.framesNeeded_);
+        // The scene's objects are made with the last piece of loading work. Reaching 0.9
+        // is this frame's news: the switch comes at the earliest in the next frame.
+        if (op.framesDone_ == op.framesNeeded_) buildScene(op);
+        return;
     }
     if (op.scene_ && !op.held_) integrate(op);
 }
