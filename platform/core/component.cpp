@@ -56,6 +56,11 @@ bool Component::hasMethod(std::string_view name) {
     return finder.method_ || finder.routine_;
 }
 
+void Behaviour::markUnused(Phase phase) {
+    unusedPhases_ |= static_cast<std::uint8_t>(1u << static_cast<int>(phase));
+    engine().lifecycle().dropFromPhase(*this, phase);
+}
+
 void Behaviour::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

@@ -86,15 +86,15 @@ private:
     friend class Lifecycle;
     friend class RoutineScheduler;
 
-    void markUnused(Phase phase) { unusedPhases_ |= static_cast<std::uint8_t>(1u << static_cast<int>(phase)); }
-    bool isUnused(Phase phase) const { return unusedPhases_ & (1u << static_cast<int>(phase)); }
+    void markUnused(Phase phase);
 
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
-    std::uint8_t unusedPhases_ = 0;
+    std::uint8_t unusedPhases_ = 0;  // per-frame callbacks it turned out not to have
+    std::uint8_t inPhases_ = 0;      // the phase lists it is in
     std::uint64_t creationOrder_ = 0;
     int routineCount_ = 0;
 };

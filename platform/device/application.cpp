@@ -4,8 +4,9 @@
 
 namespace arl {
 
-std::deque<AppNotification> Application::takeNotifications() {
-    return std::exchange(notifications_, {});
+void Application::takeNotifications(std::vector<AppNotification>& out) {
+    out.clear();
+    out.swap(notifications_);
 }
 
 void Application::setScreenSize(int width, int height) {

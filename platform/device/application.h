@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,8 @@ public:
     // Pause, resume and quit arriving from outside (the system, an input script); they
     // reach the behaviours at the start of the next frame.
     void queue(AppNotification::Kind kind) { notifications_.push_back({kind}); }
-    std::deque<AppNotification> takeNotifications();
+    // Moves the waiting notifications into `out` (emptied first; its storage is reused).
+    void takeNotifications(std::vector<AppNotification>& out);
     bool isPaused() const { return paused_; }
     void setPaused(bool paused) { paused_ = paused; }
 
@@ -58,7 +58,7 @@ public:
 private:
     bool quitRequested_ = false;
     bool paused_ = false;
-    std::deque<AppNotification> notifications_;
+    std::vector<AppNotification> notifications_;
     int targetFrameRate_ = -1;
     DeviceKind deviceKind_ = DeviceKind::Handheld;
     int screenWidth_ = 1080;

@@ -37,7 +37,6 @@ void Lifecycle::wake(Behaviour& b) {
     b.awoken_ = true;
     b.creationOrder_ = nextCreationOrder_++;
     all_.push_back(&b);
-    for (auto& list : phases_) list.push_back(&b);
     guarded(b, "Awake", [&] { b.Awake(); });
 }
 
@@ -46,7 +45,9 @@ void Lifecycle::enable(Behaviour& b) {
         !b.object().activeInHierarchy())
         return;
     b.enableCalled_ = true;
-    if (!b.started_ && !b.startQueued_) {
+    if (b.started_) {
+        joinPhases(b);
+    } else if (!b.startQueued_) {
         b.startQueued_ = true;
         pendingStart_.push_back(&b);
     }
@@ -56,7 +57,33 @@ void Lifecycle::enable(Behaviour& b) {
 void Lifecycle::disable(Behaviour& b) {
     if (!b.enableCalled_) return;
     b.enableCalled_ = false;
+    leavePhases(b);
     guarded(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void Lifecycle::joinPhases(Behaviour& b) {
+    for (std::size_t p = 0; p < phases_.size(); ++p) {
+        const auto bit = static_cast<std::uint8_t>(1u << p);
+        if ((b.unusedPhases_ | b.inPhases_) & bit) continue;
+        b.inPhases_ |= bit;
+        phases_[p].add(&b, b.creationOrder_);
+    }
+}
+
+void Lifecycle::leavePhases(Behaviour& b) {
+    for (std::size_t p = 0; p < phases_.size(); ++p) {
+        const auto bit = static_cast<std::uint8_t>(1u << p);
+        if (!(b.inPhases_ & bit)) continue;
+        b.inPhases_ &= static_cast<std::uint8_t>(~bit);
+        phases_[p].remove(&b, b.creationOrder_);
+    }
+}
+
+void Lifecycle::dropFromPhase(Behaviour& b, Phase phase) {
+    const auto bit = static_cast<std::uint8_t>(1u << index(phase));
+    if (!(b.inPhases_ & bit)) return;
+    b.inPhases_ &= static_cast<std::uint8_t>(~bit);
+    phases_[index(phase)].remove(&b, b.creationOrder_);
 }
 
 void Lifecycle::componentAdded(Component& component) {
@@ -115,21 +142,14 @@ void Lifecycle::runStart() {
         if (b->started_ || !b->enableCalled_ || b->dying_) continue;
         b->started_ = true;
         guarded(*b, "Start", [&] { b->Start(); });
+        if (b->enableCalled_ && !b->dying_) joinPhases(*b);
     }
     startBatch_.clear();
 }
 
 void Lifecycle::runPhase(Phase phase) {
-    auto& list = phases_[index(phase)];
-    const std::size_t n = list.size();
-    bool sawUnused = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour& b = *list[i];
-        if (!b.started_ || !b.enableCalled_) continue;
-        guarded(b, kPhaseNames[index(phase)], [&] { callPhase(b, phase); });
-        sawUnused |= b.isUnused(phase);
-    }
-    if (sawUnused) std::erase_if(list, [phase](Behaviour* b) { return b->isUnused(phase); });
+    const std::string_view name = kPhaseNames[index(phase)];
+    phases_[index(phase)].forEach([&](Behaviour& b) { guarded(b, name, [&] { callPhase(b, phase); }); });
 }
 
 void Lifecycle::broadcastPause(bool paused) {
@@ -188,8 +208,9 @@ void Lifecycle::destroyNow(std::vector<SceneObject*> objects, std::vector<Compon
 
 void Lifecycle::dropDying() {
     auto isDying = [](Behaviour* b) { return b->dying_; };
+    for (Behaviour* b : all_)
+        if (b->dying_) leavePhases(*b);
     std::erase_if(all_, isDying);
-    for (auto& list : phases_) std::erase_if(list, isDying);
     std::erase_if(pendingStart_, isDying);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/loop/phase_list.h"
 
 namespace arl {
 
@@ -41,6 +42,8 @@ public:
 
     std::size_t behaviourCount() const { return all_.size(); }
     std::size_t phaseListSize(Phase phase) const { return phases_[index(phase)].size(); }
+    // A behaviour turned out not to have the callback of `phase`.
+    void dropFromPhase(Behaviour& b, Phase phase);
 
     template <class F>
     void guarded(Component& c, std::string_view callback, F&& f) {
@@ -57,6 +60,8 @@ private:
     static std::size_t index(Phase p) { return static_cast<std::size_t>(p); }
     void wake(Behaviour& b);
     void enable(Behaviour& b);
+    void joinPhases(Behaviour& b);
+    void leavePhases(Behaviour& b);
     void disable(Behaviour& b);
     void reportError(Component& c, std::string_view callback, std::string_view what);
     void collectDying(SceneObject& object, std::vector<Component*>& dying);
@@ -66,7 +71,7 @@ private:
     RoutineScheduler& routines_;
     std::uint64_t nextCreationOrder_ = 0;
     std::vector<Behaviour*> all_;
-    std::array<std::vector<Behaviour*>, static_cast<std::size_t>(Phase::Count)> phases_;
+    std::array<PhaseList, static_cast<std::size_t>(Phase::Count)> phases_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
 };

@@ -6,21 +6,24 @@
 #include <memory>
 #include <utility>
 
+#include "platform/loop/frame_pool.h"
 #include "platform/loop/pending.h"
-#include "platform/loop/time.h"
 
 namespace arl {
 
-class RoutineScheduler;
+class Behaviour;
+
+// The frame pool of the engine a behaviour belongs to.
+FramePool& framePoolOf(const Behaviour& owner);
 
 enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, Operation };
 
-struct WaitState {
+// What a routine asked to wait for at its last step. The scheduler adds when it asked.
+struct WaitRequest {
     WaitKind kind = WaitKind::None;
-    std::uint64_t frame = 0;
-    FramePhase phase = FramePhase::Idle;
-    double deadline = 0.0;
-    std::shared_ptr<const Pending> operation;
+    double seconds = 0.0;
+    // Kept alive by the awaiter, which lives in the routine's frame while it waits.
+    const Pending* operation = nullptr;
 };
 
 // A stepped routine: a coroutine that runs across frames. It does nothing until a
@@ -28,9 +31,8 @@ struct WaitState {
 class Routine {
 public:
     struct promise_type {
-        WaitState wait;
+        WaitRequest wait;
         std::exception_ptr error;
-        const RoutineScheduler* scheduler = nullptr;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -39,6 +41,15 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        // A behaviour's routine takes its frame from its engine's pool; any other
+        // coroutine returning Routine from the ordinary heap.
+        template <class... Args>
+        static void* operator new(std::size_t size, const Behaviour& owner, const Args&...) {
+            return framePoolOf(owner).allocate(size);
+        }
+        static void* operator new(std::size_t size) { return FramePool::allocateUnpooled(size); }
+        static void operator delete(void* frame) noexcept { FramePool::release(frame); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -63,26 +74,38 @@ private:
     Handle handle_;
 };
 
-// What a routine can wait on: `co_await nextFrame();` and the like.
-struct RoutineAwaiter {
-    WaitKind kind;
-    double seconds = 0.0;
-    std::shared_ptr<const Pending> operation;
-
-    bool await_ready() const noexcept {
-        return kind == WaitKind::Operation && (!operation || operation->isDone());
-    }
-    void await_suspend(Routine::Handle h);
+// What a routine can wait on: `co_await nextFrame();` and the like. Each wait is its
+// own small type, so a routine's frame holds no more than its waits need.
+template <WaitKind Kind>
+struct FrameWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Kind, 0.0, nullptr}; }
     void await_resume() const noexcept {}
 };
 
-inline RoutineAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0, nullptr}; }
-inline RoutineAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0.0, nullptr}; }
-inline RoutineAwaiter waitSeconds(double seconds) {
-    return {WaitKind::Seconds, seconds, nullptr};
-}
-inline RoutineAwaiter waitUntilDone(std::shared_ptr<const Pending> operation) {
-    return {WaitKind::Operation, 0.0, std::move(operation)};
+struct SecondsWait {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {WaitKind::Seconds, seconds, nullptr};
+    }
+    void await_resume() const noexcept {}
+};
+
+struct OperationWait {
+    std::shared_ptr<const Pending> operation;
+    bool await_ready() const noexcept { return !operation || operation->isDone(); }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {WaitKind::Operation, 0.0, operation.get()};
+    }
+    void await_resume() const noexcept {}
+};
+
+inline FrameWait<WaitKind::NextFrame> nextFrame() { return {}; }
+inline FrameWait<WaitKind::EndOfFrame> endOfFrame() { return {}; }
+inline SecondsWait waitSeconds(double seconds) { return {seconds}; }
+inline OperationWait waitUntilDone(std::shared_ptr<const Pending> operation) {
+    return {std::move(operation)};
 }
 
 }  // namespace arl

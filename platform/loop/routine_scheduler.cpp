@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/loop/engine.h"
 
 namespace arl {
 
@@ -14,15 +15,7 @@ namespace {
 constexpr double kDeadlineSlack = 1e-7;
 }  // namespace
 
-void RoutineAwaiter::await_suspend(Routine::Handle h) {
-    auto& p = h.promise();
-    const RoutineScheduler& s = *p.scheduler;
-    p.wait.kind = kind;
-    p.wait.frame = s.time().frameCount;
-    p.wait.phase = s.phase();
-    p.wait.deadline = s.time().time + seconds;
-    p.wait.operation = operation;
-}
+FramePool& framePoolOf(const Behaviour& owner) { return owner.engine().routines().framePool(); }
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
@@ -32,24 +25,23 @@ RoutineScheduler::~RoutineScheduler() {
 void RoutineScheduler::start(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
-    h.promise().scheduler = this;
     entries_.push_back({&owner, h});
     ++owner.routineCount_;
     step(entries_.size() - 1);
     compact();
 }
 
-bool RoutineScheduler::due(const WaitState& wait, bool endOfFrame) const {
+bool RoutineScheduler::due(const Entry& e, bool endOfFrame) const {
     const std::uint64_t frame = time_.frameCount;
     if (endOfFrame) {
-        return wait.kind == WaitKind::EndOfFrame &&
-               (wait.frame < frame || wait.phase < FramePhase::EndOfFrame);
+        return e.kind == WaitKind::EndOfFrame &&
+               (e.frame < frame || e.phase < FramePhase::EndOfFrame);
     }
-    switch (wait.kind) {
-        case WaitKind::NextFrame: return wait.frame < frame;
+    switch (e.kind) {
+        case WaitKind::NextFrame: return e.frame < frame;
         case WaitKind::Seconds:
-            return wait.frame < frame && time_.time + kDeadlineSlack >= wait.deadline;
-        case WaitKind::Operation: return !wait.operation || wait.operation->isDone();
+            return e.frame < frame && time_.time + kDeadlineSlack >= e.deadline;
+        case WaitKind::Operation: return !e.operation || e.operation->isDone();
         default: return false;
     }
 }
@@ -58,46 +50,67 @@ void RoutineScheduler::step(std::size_t index) {
     Routine::Handle h = entries_[index].handle;
     entries_[index].running = true;
     ++passDepth_;
-    h.promise().wait = {};
+    if (entries_[index].kind == WaitKind::EndOfFrame) --endOfFrameWaits_;
+    entries_[index].kind = WaitKind::None;
     h.resume();
     --passDepth_;
     Entry& entry = entries_[index];  // the vector may have grown during the step
     entry.running = false;
     if (auto error = h.promise().error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            log_.error(fmt::format("{} [routine of {} on \"{}\"]", e.what(),
-                                   entry.owner->typeName(), entry.owner->object().name()));
-        } catch (...) {
-            log_.error(fmt::format("unknown error [routine of {} on \"{}\"]",
-                                   entry.owner->typeName(), entry.owner->object().name()));
-        }
+        report(entry, error);
         end(entry);
-    } else if (h.done() || entry.stopped) {
+        return;
+    }
+    if (h.done() || entry.stopped) {
         end(entry);
+        return;
+    }
+    // The wait begins now: this frame, this moment.
+    const WaitRequest& wait = h.promise().wait;
+    entry.kind = wait.kind;
+    if (wait.kind == WaitKind::EndOfFrame) ++endOfFrameWaits_;
+    entry.phase = phase_;
+    entry.frame = time_.frameCount;
+    entry.deadline = time_.time + wait.seconds;
+    entry.operation = wait.operation;
+}
+
+void RoutineScheduler::report(const Entry& entry, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        log_.error(fmt::format("{} [routine of {} on \"{}\"]", e.what(), entry.owner->typeName(),
+                               entry.owner->object().name()));
+    } catch (...) {
+        log_.error(fmt::format("unknown error [routine of {} on \"{}\"]",
+                               entry.owner->typeName(), entry.owner->object().name()));
     }
 }
 
 void RoutineScheduler::end(Entry& entry) {
     if (!entry.handle) return;
+    if (entry.kind == WaitKind::EndOfFrame) --endOfFrameWaits_;
+    entry.kind = WaitKind::None;
     entry.handle.destroy();
     entry.handle = {};
     --entry.owner->routineCount_;
+    anyEnded_ = true;
 }
 
 void RoutineScheduler::resumeDue(bool endOfFrame) {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
-        if (e.handle && !e.stopped && due(e.handle.promise().wait, endOfFrame)) step(i);
+        if (e.handle && !e.stopped && due(e, endOfFrame)) step(i);
     }
     compact();
 }
 
 void RoutineScheduler::resumeFrameWaits() { resumeDue(false); }
 
-void RoutineScheduler::resumeEndOfFrameWaits() { resumeDue(true); }
+void RoutineScheduler::resumeEndOfFrameWaits() {
+    if (endOfFrameWaits_ > 0) resumeDue(true);
+}
 
 void RoutineScheduler::stopAllOf(Behaviour& owner) {
     if (owner.routineCount_ == 0) return;
@@ -129,8 +142,9 @@ std::size_t RoutineScheduler::runningCount() const {
 }
 
 void RoutineScheduler::compact() {
-    if (passDepth_ > 0) return;
+    if (passDepth_ > 0 || !anyEnded_) return;
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+    anyEnded_ = false;
 }
 
 }  // namespace arl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include "platform/loop/routine.h"
@@ -32,30 +33,42 @@ public:
     // Ends every routine whose owner is about to be freed (one pass for a whole batch).
     void stopRoutinesOfDying();
 
+    FramePool& framePool() { return framePool_; }
     const Time& time() const { return time_; }
     FramePhase phase() const { return phase_; }
     std::size_t runningCount() const;
 
 private:
+    // What a routine waits for is copied out of its frame after each step, so a pass
+    // reads this compact list and touches only the routines that are due.
     struct Entry {
         Behaviour* owner;
         Routine::Handle handle;
+        WaitKind kind = WaitKind::None;
+        FramePhase phase = FramePhase::Idle;
         bool running = false;
         bool stopped = false;
+        std::uint64_t frame = 0;
+        double deadline = 0.0;
+        const Pending* operation = nullptr;
     };
 
-    bool due(const WaitState& wait, bool endOfFrame) const;
+    bool due(const Entry& entry, bool endOfFrame) const;
     // Runs the routine at `index` up to its next wait and ends it if it is over.
     void step(std::size_t index);
     void end(Entry& entry);
+    void report(const Entry& entry, const std::exception_ptr& error);
     void resumeDue(bool endOfFrame);
     void compact();
 
+    FramePool framePool_;  // declared first: it outlives every routine below
     const Time& time_;
     const FramePhase& phase_;
     Log& log_;
     std::vector<Entry> entries_;
     int passDepth_ = 0;
+    bool anyEnded_ = false;
+    std::size_t endOfFrameWaits_ = 0;  // so frames without any skip that pass
 };
 
 }  // namespace arl

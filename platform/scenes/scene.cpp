@@ -43,17 +43,16 @@ void Scene::addRoot(SceneObject* object, int index) {
 void Scene::removeRoot(SceneObject* object) { std::erase(roots_, object); }
 
 void Scene::freeMarkedObjects() {
+    auto freeing = [](const SceneObject* o) { return o->freeing_; };
     for (auto& owned : objects_) {
         SceneObject* o = owned.get();
-        if (!o->freeing_) continue;
-        if (!o->parent_) {
-            removeRoot(o);
-        } else if (!o->parent_->freeing_) {
+        if (o->freeing_ && o->parent_ && !o->parent_->freeing_) {
             std::erase(o->parent_->children_, o);
             std::erase(o->parent_->pendingChildren_, o);
         }
     }
-    std::erase_if(objects_, [](const auto& o) { return o->freeing_; });
+    std::erase_if(roots_, freeing);
+    std::erase_if(objects_, [&](const auto& o) { return freeing(o.get()); });
 }
 
 std::unique_ptr<SceneObject> Scene::release(SceneObject* object) {

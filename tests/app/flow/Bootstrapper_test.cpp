@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"VeryLongFrame", 3, 2.0f, 0.5f, 0.0f, 1.0f, 5},
         // Speed 0 leaves the authored mask alone; the scene still switches.
         StartupCase{"SpeedZero", 3, 1.0f / 60, 0.0f, 0.25f, 0.25f, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StartupLoaderFailure, AnUnknownSceneEndsTheRoutineWithoutTouchingTheMask) {
     Engine engine;

@@ -1,0 +1,118 @@
+// The frame loop's cost against plain baselines, measured in the same run. After the
+// benchmarks, each frame's time is printed as a ratio to its baseline, with the heap
+// allocations a steady-state frame makes.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bench/baseline.h"
+#include "platform/loop/engine.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+constexpr int kBehaviours = 10'000;
+
+
+struct EmptyUpdate : arl::Behaviour {
+    static constexpr std::string_view kTypeName = "EmptyUpdate";
+    void Update() override { benchmark::ClobberMemory(); }
+};
+
+struct Waiter : arl::Behaviour {
+    static constexpr std::string_view kTypeName = "Waiter";
+    arl::Routine waitForever() {
+        for (;;) co_await arl::nextFrame();
+    }
+};
+
+void PlainVirtualLoop(benchmark::State& state) {
+    auto items = bench::makeCallables(kBehaviours);
+    for (auto _ : state)
+        for (auto& item : items) item->call();
+}
+BENCHMARK(PlainVirtualLoop);
+
+// Runs warm-up frames, then counts the allocations of the measured frames.
+void measureFrames(benchmark::State& state, arl::Engine& engine) {
+    for (int i = 0; i < 3; ++i) engine.step(1.0f / 60);
+    const long before = allocations.load();
+    for (auto _ : state) engine.step(1.0f / 60);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void FrameOfEmptyUpdates(benchmark::State& state) {
+    arl::Engine engine;
+    auto& scene = engine.scenes().createScene("Bench");
+    for (int i = 0; i < kBehaviours; ++i) scene.createObject("B").addComponent<EmptyUpdate>();
+    measureFrames(state, engine);
+}
+BENCHMARK(FrameOfEmptyUpdates);
+
+void FrameOfWaitingRoutines(benchmark::State& state) {
+    arl::Engine engine;
+    auto& scene = engine.scenes().createScene("Bench");
+    for (int i = 0; i < kBehaviours; ++i) {
+        auto& w = scene.createObject("W").addComponent<Waiter>();
+        w.startRoutine(w.waitForever());
+    }
+    measureFrames(state, engine);
+}
+BENCHMARK(FrameOfWaitingRoutines);
+
+// Prints the usual table, then the ratios of each frame to the plain loop.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                perIteration_[run.benchmark_name()] =
+                    run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto base = perIteration_.find("PlainVirtualLoop");
+        if (base == perIteration_.end() || base->second <= 0) return;
+        std::printf("\nratio to PlainVirtualLoop (%d calls):\n", kBehaviours);
+        for (const auto& [name, time] : perIteration_)
+            if (name != base->first) std::printf("  %-24s %.2f\n", name.c_str(), time / base->second);
+    }
+
+private:
+    std::map<std::string, double> perIteration_;
+};
+
+}  // namespace
+
+// Every allocation of the program is counted, so the frames can show they make none.
+// The compiler cannot tell that these replacements pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
