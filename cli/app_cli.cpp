@@ -29,6 +29,14 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     auto* dataDirOpt =
         runCmd->add_option("--data-dir", dataDir, "Folder of the settings store");
 
+    const auto known = program.get_subcommands([&](const CLI::App* sub) {
+        return !args.empty() && sub->check_name(args.front());
+    });
+    if (!args.empty() && !args.front().starts_with('-') && known.empty()) {
+        err << "arlessons: unknown command '" << args.front() << "'\n"
+            << "Run 'arlessons --help' for usage.\n";
+        return kUsageError;
+    }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         program.parse(reversed);

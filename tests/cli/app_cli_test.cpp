@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/app_cli.h"
+
+namespace arl::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome runArlessons(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = runProgram(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class ArlessonsProgram : public ::testing::Test {
+protected:
+    ArlessonsProgram()
+        : dataDir(std::filesystem::temp_directory_path() /
+                  ("arlessons-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+    ~ArlessonsProgram() override { std::filesystem::remove_all(dataDir); }
+    std::filesystem::path dataDir;
+};
+
+TEST_F(ArlessonsProgram, RunPrintsSceneEventsWithTheirFrames) {
+    const auto r = runArlessons({"run", "--frames", "40", "--data-dir", dataDir.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("     0     0.000 scene  loaded \"Startup\" (single)\n"));
+    EXPECT_THAT(r.out, HasSubstr("    32     0.533 scene  unloaded \"Startup\"\n"));
+    EXPECT_THAT(r.out, HasSubstr("    32     0.533 scene  loaded \"Scene1\" (single)\n"));
+    // The engine's shutdown after the last frame is not part of the run.
+    EXPECT_THAT(r.out, Not(HasSubstr("unloaded \"Scene1\"")));
+}
+
+TEST_F(ArlessonsProgram, FrameTimeOptionPacesTheRun) {
+    const auto r = runArlessons(
+        {"run", "--frames", "40", "--frame-time", "0.5", "--data-dir", dataDir.string()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_THAT(r.out, HasSubstr("    32    16.000 scene  loaded \"Scene1\" (single)"));
+}
+
+TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : {Case{{"run", "--bogus"}, "--bogus"}, Case{{}, "subcommand"},
+                          Case{{"run", "--frames", "-1"}, "--frames"},
+                          Case{{"run", "--frame-time", "0"}, "--frame-time"},
+                          Case{{"fly"}, "fly"}}) {
+        const auto r = runArlessons(c.args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_THAT(r.err, HasSubstr("arlessons --help"));
+    }
+}
+
+TEST_F(ArlessonsProgram, HelpAndVersion) {
+    auto help = runArlessons({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, HasSubstr("run"));
+    auto runHelp = runArlessons({"run", "--help"});
+    EXPECT_EQ(runHelp.code, 0);
+    EXPECT_THAT(runHelp.out, HasSubstr("--data-dir"));
+    auto version = runArlessons({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_THAT(version.out, HasSubstr("0.1.0"));
+}
+
+TEST_F(ArlessonsProgram, TheLanguageChoiceLivesInTheDataFolder) {
+    runArlessons({"run", "--frames", "1", "--data-dir", dataDir.string()});
+    // Nothing was chosen, so nothing was written.
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "settings.json"));
+}
+
+}  // namespace
+}  // namespace arl::cli
