@@ -1,8 +1,11 @@
 #include "cli/demo_build.h"
 
+#include <memory>
+
 #include "app/flow/Bootstrapper.h"
 #include "app/flow/ExitApp.h"
 #include "app/flow/Tamrel_SceneManager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/loop/engine.h"
 
 namespace arl::cli {
@@ -28,7 +31,7 @@ Button& addButton(Scene& scene, const char* name, SceneObject& parent) {
     return button;
 }
 
-bool buildMainScene(Scene& scene) {
+bool buildMainScene(Scene& scene, AudioClip& backgroundMusic) {
     SceneObject& canvas = scene.createObject("Canvas");
     SceneObject& languages = scene.createObject("LanguagePanel", &canvas);
     Button& arabic = addButton(scene, "Arabic", languages);
@@ -50,7 +53,7 @@ bool buildMainScene(Scene& scene) {
 
     SceneObject& audio = scene.createObject("BackgroundMusic");
     AudioSource& musicSource = audio.addComponent<AudioSource>();
-    musicSource.setClip("background-music");
+    musicSource.setClip(&backgroundMusic);
     musicSource.setLoop(true);
 
     SceneObject& managerObject = scene.createObject("SceneManager");
@@ -74,7 +77,10 @@ bool buildMainScene(Scene& scene) {
 
 void addDemoBuild(SceneManager& scenes) {
     scenes.addToBuild("Startup", [](Scene& s, std::string&) { return buildStartup(s); });
-    scenes.addToBuild("Scene1", [](Scene& s, std::string&) { return buildMainScene(s); }, 30);
+    // The build keeps its clips, as a project keeps its assets.
+    auto music = std::make_shared<AudioClip>("background-music", 180.0);
+    scenes.addToBuild(
+        "Scene1", [music](Scene& s, std::string&) { return buildMainScene(s, *music); }, 30);
 }
 
 }  // namespace arl::cli

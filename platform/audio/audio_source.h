@@ -1,12 +1,20 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <string_view>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace arl {
 
-// Plays a clip. Muting silences it without changing what plays or where.
+// Plays a clip. Muting silences it without changing what plays or where: a muted source
+// that is playing stays playing and its position goes on. Pause keeps the position, stop
+// rewinds. The position advances in the source's own Update by the frame's unscaled
+// time, from the frame after playback began: sound runs in real time, whatever the time
+// scale does to the game. A non-looping source that reaches the end of its clip stops
+// and rewinds; a looping one wraps around. A disabled source is stopped.
 class AudioSource : public Behaviour {
 public:
     static constexpr std::string_view kTypeName = "AudioSource";
@@ -15,25 +23,48 @@ public:
     void setMute(bool value) { mute_ = value; }
     bool loop() const { return loop_; }
     void setLoop(bool value) { loop_ = value; }
-    const std::string& clip() const { return clip_; }
-    void setClip(std::string clip) { clip_ = std::move(clip); }
+    bool playOnAwake() const { return playOnAwake_; }
+    void setPlayOnAwake(bool value) { playOnAwake_ = value; }
 
-    void play() { playing_ = !clip_.empty(); }
-    void stop() { playing_ = false; }
-    void pause() { playing_ = false; }
-    bool isPlaying() const { return playing_; }
+    // The clip, or null when none is set or it is gone.
+    AudioClip* clip() const { return clip_.tryGet(); }
+    // A different clip stops the source; the old position means nothing for it.
+    void setClip(AudioClip* clip);
 
-    void OnEnable() override {
-        if (playOnAwake_) play();
-    }
+    // Starts playing from the current position; resumes a paused source; restarts a
+    // playing one from the beginning. Without a clip nothing plays.
+    void play();
+    // Holds the position; play() or unPause() go on from there.
+    void pause();
+    void unPause();
+    // Ends playback and rewinds.
+    void stop();
+    bool isPlaying() const { return state_ == State::Playing; }
+    bool isPaused() const { return state_ == State::Paused; }
+
+    // Playback position in seconds.
+    double time() const { return time_; }
+    // Moves the position, kept within the clip.
+    void setTime(double seconds);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
     void describe(Reflector& r) override;
 
 private:
+    enum class State : std::uint8_t { Stopped, Playing, Paused };
+
+    void startClockNow();
+
     bool mute_ = false;
     bool loop_ = false;
     bool playOnAwake_ = true;
-    bool playing_ = false;
-    std::string clip_;
+    Ref<AudioClip> clip_;
+    State state_ = State::Stopped;
+    double time_ = 0.0;
+    // The frame in which playback (re)started; the clock first moves in the frame after.
+    std::uint64_t clockFrame_ = 0;
 };
 
 }  // namespace arl

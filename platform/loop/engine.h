@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/ar/ar_tracker.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/application.h"
@@ -31,6 +32,8 @@ public:
     SettingsStore& settings() { return settings_; }
     void useSettings(SettingsStore settings) { settings_ = std::move(settings); }
     Application& application() { return application_; }
+    // AR tracking: runs while an AR camera is enabled (platform/ar/ar_camera.h).
+    ArTracker& tracker() { return tracker_; }
     SceneManager& scenes() { return scenes_; }
     const Time& time() const { return time_; }
     Time& timeSettings() { return time_; }
@@ -78,6 +81,7 @@ private:
     Log log_;
     SettingsStore settings_;
     Application application_;
+    ArTracker tracker_;  // before the scenes, so it outlives every AR behaviour
     Time time_;
     FramePhase phase_ = FramePhase::Idle;
     double fixedAccumulator_ = 0.0;

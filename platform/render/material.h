@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/core/engine_object.h"
+
+namespace arl {
+
+// Shader inputs by property name: floats, 4-vectors (colours are 4-vectors too, so a
+// colour reads back as a vector and the other way round), texture offsets and scales,
+// and keywords that switch shader features on. A material asset is shared by every
+// renderer that uses it; code that changes one renderer's look works on that renderer's
+// own instance (Renderer::material()), never on the shared asset.
+class Material : public EngineObject {
+public:
+    static constexpr std::string_view kTypeName = "Material";
+
+    explicit Material(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    // A new material with the same properties and keywords, under `name`.
+    std::unique_ptr<Material> copy(std::string name) const;
+
+    // Missing properties read as zero (texture scales as one), as an unset shader input.
+    void setFloat(std::string_view property, float value);
+    float getFloat(std::string_view property) const;
+    void setVector(std::string_view property, const glm::vec4& value);
+    glm::vec4 getVector(std::string_view property) const;
+    void setColor(std::string_view property, const glm::vec4& rgba) { setVector(property, rgba); }
+    glm::vec4 getColor(std::string_view property) const { return getVector(property); }
+    void setTextureOffset(std::string_view property, const glm::vec2& offset);
+    glm::vec2 getTextureOffset(std::string_view property) const;
+    void setTextureScale(std::string_view property, const glm::vec2& scale);
+    glm::vec2 getTextureScale(std::string_view property) const;
+    // True when the property has been given a value of any kind.
+    bool hasProperty(std::string_view property) const;
+
+    void enableKeyword(std::string_view keyword);
+    void disableKeyword(std::string_view keyword);
+    bool isKeywordEnabled(std::string_view keyword) const;
+    // The enabled keywords, sorted.
+    std::vector<std::string> keywords() const;
+
+private:
+    struct TextureTransform {
+        glm::vec2 offset{0.0f, 0.0f};
+        glm::vec2 scale{1.0f, 1.0f};
+    };
+    template <class V>
+    using Table = std::map<std::string, V, std::less<>>;
+
+    std::string name_;
+    Table<float> floats_;
+    Table<glm::vec4> vectors_;
+    Table<TextureTransform> textures_;
+    std::set<std::string, std::less<>> keywords_;
+};
+
+}  // namespace arl
