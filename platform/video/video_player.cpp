@@ -49,11 +49,11 @@ void VideoPlayer::OnDisable() { stop(); }
 void VideoPlayer::Update() {
     const Time& t = engine().time();
     if (preparing_ && t.frameCount >= preparedFrame_) {
+        const bool playbackWaited = !prepared_;
         preparing_ = false;
         prepared_ = true;
-        clockFrame_ = t.frameCount;  // playback waiting for this begins now
+        if (playbackWaited) clockFrame_ = t.frameCount;  // it begins now
         prepareCompleted_.invoke(*this);
-        return;
     }
     if (state_ == State::Playing && prepared_ && t.frameCount != clockFrame_)
         advanceClock(t.unscaledDeltaTime);

@@ -119,6 +119,14 @@ TEST_F(VideoPlayers, StopRewindsAndDropsThePreparation) {
     EXPECT_THAT(journal, ElementsAre("prepared@9", "prepared@14"));
 }
 
+TEST_F(VideoPlayers, PreparingAPlayingPlayerAgainDoesNotHoldItsClock) {
+    player->play();
+    frames(4, kStep);
+    player->prepare();
+    frames(3, kStep);
+    EXPECT_THAT(journal, ElementsAre("prepared@3", "prepared@7", "end@7"));
+}
+
 TEST_F(VideoPlayers, PauseKeepsThePosition) {
     player->play();
     frames(5, kStep);
