@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/engine_object.h"
+
+namespace arl {
+
+// The engine's assets (sprites, clips, catalogues, materials), each under its path. An
+// asset is made once and shared by everything that refers to it; scenes come and go
+// but assets stay for the engine's life.
+class AssetStore {
+public:
+    // Makes an asset under `path`; an asset already there is replaced.
+    template <class T, class... Args>
+    T& add(std::string path, Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        assets_[std::move(path)] = std::move(owned);
+        return ref;
+    }
+
+    // The asset under `path` if it is a T, else null.
+    template <class T>
+    T* find(std::string_view path) const {
+        auto it = assets_.find(path);
+        return it == assets_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+    }
+    EngineObject* findAny(std::string_view path) const {
+        auto it = assets_.find(path);
+        return it == assets_.end() ? nullptr : it->second.get();
+    }
+    std::size_t size() const { return assets_.size(); }
+
+private:
+    std::map<std::string, std::unique_ptr<EngineObject>, std::less<>> assets_;
+};
+
+}  // namespace arl
