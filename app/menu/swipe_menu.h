@@ -20,7 +20,7 @@ namespace arl::app {
 // one; the others shrink to 80 % and take `color`. A click on the centred item plays the
 // book-opening animation (`ClickBook`); `resetUI` plays it backwards.
 class swipe_menu : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kTypeName = "swipe_menu";
 
     // The scrollbar whose value (0 to 1) is the scroll position.
@@ -58,16 +58,21 @@ public:
     // The picture of the centred item (the object the opening animation moves), or null.
     SceneObject* centredPicture() const { return interactable.tryGet(); }
 
-private:
-    // The slot whose window holds `scroll_pos`, or -1 when none does.
-    int centredSlot() const;
+  private:
+    // Whether `scroll_pos` lies inside the window of a slot (half a slot on each side,
+    // bounds excluded).
     bool windowHolds(std::size_t slot) const;
+    // Closes 10 % of the gap between the scrollbar and a slot.
     void glideTowards(std::size_t slot);
+    // Draws one item full size, opaque and clickable and the others shrunk and tinted.
     void centre(std::size_t slot);
+    // The second half of the opening animation, once the picture has risen.
     void zoomAndFade();
+    // The last step of the closing animation, once the picture has shrunk back.
+    void fall();
+    // The pictures of every item but the opened one.
     void showOtherPictures(bool shown);
-    float scrollbarValue() const;
-    void setScrollbarValue(float value);
+    Scrollbar& bar() const;
     void setCarouselInteractable(bool value);
 
     float scroll_pos = 0.0f;
