@@ -43,6 +43,9 @@ void Engine::step(float frameTime) {
     phase_ = FramePhase::ApplicationNotifications;
     processApplicationNotifications();
 
+    phase_ = FramePhase::Input;
+    input_.update();
+
     phase_ = FramePhase::SceneLoading;
     scenes_.advance();
 

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/application.h"
+#include "platform/input/input.h"
 #include "platform/loop/lifecycle.h"
 #include "platform/loop/routine_scheduler.h"
 #include "platform/loop/time.h"
@@ -40,6 +41,8 @@ public:
     FramePhase phase() const { return phase_; }
     Lifecycle& lifecycle() { return lifecycle_; }
     RoutineScheduler& routines() { return routines_; }
+    // Input state of the frame and the scripted input source (platform/input/input.h).
+    Input& input() { return input_; }
 
     // One frame of the headless frame time: 1 / target frame rate, or 1/60 s when unset.
     void step();
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<Scene> templates_;
     std::vector<Doomed<SceneObject>> doomedObjects_;
     std::vector<Doomed<Component>> doomedComponents_;
+    Input input_{*this};  // last: it reaches the other services through the engine
 };
 
 }  // namespace arl

@@ -1,15 +1,19 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace arl {
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::setFillAmount(float amount) {
+    // Not-a-number reads as an empty fill rather than slipping through the clamp.
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::describe(Reflector& r) {
     r("fillAmount", fillAmount_);
     r("sprite", sprite_);
-    r("color", color_);
+    Graphic::describe(r);
 }
 
 }  // namespace arl

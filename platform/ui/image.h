@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include <glm/vec4.hpp>
-
-#include "platform/core/component.h"
+#include "platform/ui/graphic.h"
 
 namespace arl {
 
 // A picture on a canvas. Its fill amount shows part of it (loading masks, bars).
-class Image : public Behaviour {
+class Image : public Graphic {
 public:
     static constexpr std::string_view kTypeName = "Image";
 
@@ -19,15 +17,12 @@ public:
 
     const std::string& sprite() const { return sprite_; }
     void setSprite(std::string sprite) { sprite_ = std::move(sprite); }
-    const glm::vec4& color() const { return color_; }
-    void setColor(const glm::vec4& color) { color_ = color; }
 
     void describe(Reflector& r) override;
 
 private:
     float fillAmount_ = 1.0f;
     std::string sprite_;
-    glm::vec4 color_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace arl

@@ -1,0 +1,124 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace arl::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+MATCHER_P2(Near3, x, y, "") { return std::abs(arg.x - x) < 1e-3f && std::abs(arg.y - y) < 1e-3f; }
+
+class UiRectTransform : public UiTest {};
+
+TEST_F(UiRectTransform, TheCanvasCoversTheScreenSoWorldPositionsArePixels) {
+    auto& rt = *canvas.getComponent<RectTransform>();
+    EXPECT_EQ(rt.size(), glm::vec2(1080, 1920));
+    EXPECT_EQ(canvas.transform().position(), glm::vec3(540, 960, 0));
+    EXPECT_THAT(rt.worldCorners(),
+                ElementsAre(Near3(0, 0), Near3(0, 1920), Near3(1080, 1920), Near3(1080, 0)));
+
+    // Anchored to the bottom-left corner with the pivot there too: the anchored position
+    // is the screen position.
+    SceneObject& o = object("Badge", &canvas);
+    auto& badge = RectTransform::of(o);
+    badge.setAnchors({0, 0}, {0, 0});
+    badge.setPivot({0, 0});
+    badge.setSize({40, 30});
+    badge.setAnchoredPosition({10, 20});
+    EXPECT_EQ(o.transform().position(), glm::vec3(10, 20, 0));
+    EXPECT_THAT(badge.worldCorners(),
+                ElementsAre(Near3(10, 20), Near3(10, 50), Near3(50, 50), Near3(50, 20)));
+    EXPECT_EQ(badge.anchoredPosition(), glm::vec2(10, 20));
+}
+
+TEST_F(UiRectTransform, CornersFollowPivotScaleAndRotation) {
+    SceneObject& o = object("Card", &canvas);
+    auto& rt = RectTransform::of(o);
+    rt.setSize({200, 100});
+    rt.setPivot({0.25f, 0.5f});
+    o.transform().setPosition({500, 500, 0});
+    o.transform().setLocalScale({2, 2, 1});
+    EXPECT_THAT(rt.worldCorners(),
+                ElementsAre(Near3(400, 400), Near3(400, 600), Near3(800, 600), Near3(800, 400)));
+    EXPECT_EQ(rt.rect().min, glm::vec2(-50, -50));
+
+    o.transform().setLocalScale({1, 1, 1});
+    o.transform().setLocalEulerAngles({0, 0, 90});  // a quarter turn about forward
+    EXPECT_THAT(rt.worldCorners(),
+                ElementsAre(Near3(550, 450), Near3(450, 450), Near3(450, 650), Near3(550, 650)));
+}
+
+struct ContainsCase {
+    glm::vec2 point;
+    bool inside;
+};
+
+class UiRectContains : public UiTest, public ::testing::WithParamInterface<ContainsCase> {};
+
+TEST_P(UiRectContains, EdgesBelongToTheRectangle) {
+    SceneObject& o = object("R", &canvas);
+    auto& rt = RectTransform::of(o);
+    rt.setSize({100, 50});
+    o.transform().setPosition({200, 100, 0});  // covers x 150..250, y 75..125
+    EXPECT_EQ(rt.containsScreenPoint(GetParam().point), GetParam().inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, UiRectContains,
+                         ::testing::Values(ContainsCase{{200, 100}, true},
+                                           ContainsCase{{150, 75}, true},
+                                           ContainsCase{{250, 125}, true},
+                                           ContainsCase{{250.5f, 100}, false},
+                                           ContainsCase{{200, 74}, false},
+                                           ContainsCase{{100, 100}, false}));
+
+TEST_F(UiRectTransform, ASquashedRectangleHoldsNothing) {
+    SceneObject& o = object("R", &canvas);
+    auto& rt = RectTransform::of(o);
+    o.transform().setPosition({200, 200, 0});
+    o.transform().setLocalScale({0, 0, 0});  // a shrunk carousel item
+    EXPECT_FALSE(rt.containsScreenPoint({200, 200}));
+}
+
+TEST_F(UiRectTransform, StretchedAndCornerAnchoredChildrenFollowAScreenTurn) {
+    SceneObject& panelObject = object("Panel", &canvas);
+    auto& panel = RectTransform::of(panelObject);
+    panel.setAnchors({0, 0}, {1, 1});
+    panel.setSizeDelta({-20, -40});  // 10 px and 20 px margins
+    panel.setAnchoredPosition({0, 0});
+
+    SceneObject& closeObject = object("Close", &panelObject);
+    auto& close = RectTransform::of(closeObject);
+    close.setAnchors({1, 1}, {1, 1});
+    close.setPivot({1, 1});
+    close.setSize({50, 50});
+    close.setAnchoredPosition({-5, -5});
+
+    EXPECT_EQ(panel.size(), glm::vec2(1060, 1880));
+    EXPECT_EQ(closeObject.transform().position(), glm::vec3(1065, 1895, 0));
+
+    engine.application().setScreenSize(1920, 1080);
+    frames(1);
+    EXPECT_EQ(canvas.getComponent<RectTransform>()->size(), glm::vec2(1920, 1080));
+    EXPECT_EQ(panel.size(), glm::vec2(1900, 1040));
+    EXPECT_EQ(panelObject.transform().position(), glm::vec3(960, 540, 0));
+    // Still 15 px in from the top-right corner of the screen.
+    EXPECT_EQ(closeObject.transform().position(), glm::vec3(1905, 1055, 0));
+    EXPECT_EQ(close.anchoredPosition(), glm::vec2(-5, -5));
+}
+
+TEST_F(UiRectTransform, MovingTheWorldPositionMovesOnTheScreen) {
+    // A drag handler moves an image by the pointer's movement in world units; on the
+    // overlay canvas that is pixels, whatever the parents' offsets.
+    SceneObject& panel = object("Panel", &canvas);
+    panel.transform().setLocalPosition({-300, 200, 0});
+    SceneObject& image = box("Image", panel, {100, 100}, {50, 50});
+    image.transform().setPosition(image.transform().position() + glm::vec3(30, -20, 0));
+    EXPECT_EQ(engine.input().pointerEvents().objectUnder({130, 80}), &image);
+}
+
+}  // namespace
+}  // namespace arl::testing
