@@ -17,17 +17,27 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     program.require_subcommand(1);
 
     RunOptions run;
+    int frames = 0;
+    double seconds = 0.0;
     float frameTime = 0.0f;
-    std::string dataDir;
+    std::string dataDir, script;
+    bool noScript = false;
     auto* runCmd = program.add_subcommand("run", "Run the build from index 0, headless");
-    runCmd->add_option("--frames", run.frames, "Number of frames to run")
-        ->check(CLI::NonNegativeNumber)
-        ->capture_default_str();
+    auto* framesOpt = runCmd->add_option("--frames", frames, "Run at most N frames")
+                          ->check(CLI::NonNegativeNumber);
+    auto* secondsOpt = runCmd->add_option("--seconds", seconds, "Run at most S seconds of running time")
+                           ->check(CLI::NonNegativeNumber);
     auto* frameTimeOpt = runCmd->add_option("--frame-time", frameTime,
                                             "Seconds per frame (default: 1 / target frame rate)")
                              ->check(CLI::PositiveNumber);
     auto* dataDirOpt =
         runCmd->add_option("--data-dir", dataDir, "Folder of the settings store");
+    auto* scriptOpt =
+        runCmd->add_option("--script", script, "Replay this input script (docs/input-scripts.md)");
+    runCmd->add_flag("--no-script", noScript, "Replay no input script")->excludes(scriptOpt);
+    runCmd->add_option("--watch", run.watches,
+                       "Print EXPR whenever it changes (PATH.property or PATH:Component.field)");
+    runCmd->add_flag("--log-only", run.logOnly, "Print only the developer log, as the app wrote it");
 
     const auto known = program.get_subcommands([&](const CLI::App* sub) {
         return !args.empty() && sub->check_name(args.front());
@@ -55,9 +65,12 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     if (runCmd->parsed()) {
+        if (*framesOpt) run.frames = frames;
+        if (*secondsOpt) run.seconds = seconds;
         if (*frameTimeOpt) run.frameTime = frameTime;
         if (*dataDirOpt) run.dataDir = dataDir;
-        return runCommand(run, out);
+        if (*scriptOpt && !noScript) run.script = script;
+        return runCommand(run, out, err);
     }
     return kUsageError;
 }

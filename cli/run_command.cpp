@@ -1,8 +1,14 @@
 #include "cli/run_command.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <fmt/format.h>
 
 #include "cli/demo_build.h"
+#include "cli/input_script.h"
+#include "cli/script_player.h"
+#include "cli/watch.h"
 #include "platform/loop/engine.h"
 
 namespace arl::cli {
@@ -13,13 +19,18 @@ std::string_view modeName(LoadSceneMode mode) {
     return mode == LoadSceneMode::Single ? "single" : "additive";
 }
 
-// Prefixes every printed line with the frame it happened in.
+// Prints what happens in a run, each line after the frame it happened in.
 class FramePrinter {
 public:
-    FramePrinter(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+    FramePrinter(Engine& engine, std::ostream& out, bool logOnly)
+        : engine_(engine), out_(out), logOnly_(logOnly) {}
 
     void print(std::string_view kind, std::string_view text) {
         if (closed_) return;
+        if (logOnly_) {
+            if (kind == "log" || kind == "error") out_ << text << "\n";
+            return;
+        }
         out_ << fmt::format("{:>6} {:>9.3f} {:<6} {}\n", engine_.time().frameCount,
                             engine_.time().time, kind, text);
     }
@@ -45,27 +56,75 @@ public:
 private:
     Engine& engine_;
     std::ostream& out_;
+    bool logOnly_;
     bool closed_ = false;
 };
 
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
-int runCommand(const RunOptions& options, std::ostream& out) {
-    Engine engine;
-    FramePrinter printer(engine, out);
-    printer.attach();
+int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    std::vector<Watch> watches;
+    bool bad = false;
+    for (const auto& expression : options.watches) {
+        std::string error;
+        if (auto w = Watch::parse(expression, error))
+            watches.push_back(std::move(*w));
+        else {
+            err << "arlessons: --watch " << error << "\n";
+            bad = true;
+        }
+    }
+    InputScript script;
+    std::string scriptName;
+    if (options.script) {
+        scriptName = options.script->filename().string();
+        auto text = readFile(*options.script);
+        if (!text) {
+            err << "arlessons: cannot read the script " << options.script->string() << "\n";
+            return 1;
+        }
+        ScriptParse parsed = parseInputScript(*text, scriptName);
+        for (const auto& e : parsed.errors) err << e << "\n";
+        bad |= !parsed.errors.empty();
+        script = std::move(parsed.script);
+    }
+    if (bad) return 1;
 
+    Engine engine;
+    FramePrinter printer(engine, out, options.logOnly);
+    printer.attach();
     const auto dataDir = options.dataDir.value_or(SettingsStore::defaultDataDir());
-    engine.useSettings(SettingsStore::openFile(SettingsStore::fileIn(dataDir),
-                                               [&](const std::string& line) { engine.log().write(line); }));
+    engine.useSettings(SettingsStore::openFile(
+        SettingsStore::fileIn(dataDir), [&](const std::string& line) { engine.log().write(line); }));
 
     addDemoBuild(engine.scenes());
     if (!engine.scenes().openFirstScene(0)) return 1;
-    for (int i = 0; i < options.frames && engine.isRunning(); ++i) {
-        if (options.frameTime)
-            engine.step(*options.frameTime);
-        else
-            engine.step();
+
+    ScriptPlayer player(std::move(script), engine,
+                        [&](const std::string& line) { printer.print("script", line); }, scriptName);
+    auto report = [&] {
+        if (options.logOnly) return;
+        for (auto& w : watches)
+            if (auto value = w.changed(engine))
+                printer.print("watch", fmt::format("{} = {}", w.expression(), *value));
+    };
+    report();
+    const int frameLimit =
+        options.frames.value_or(options.seconds ? std::numeric_limits<int>::max() : kDefaultRunFrames);
+    for (int i = 0; i < frameLimit && engine.isRunning(); ++i) {
+        if (options.seconds && engine.time().time >= *options.seconds - 1e-9) break;
+        const float dt = options.frameTime.value_or(engine.headlessFrameTime());
+        player.beforeFrame(dt);
+        engine.step(dt);
+        report();
     }
     if (!engine.isRunning()) printer.print("quit", "the application quit");
     printer.close();

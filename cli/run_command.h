@@ -3,17 +3,28 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace arl::cli {
 
 struct RunOptions {
-    int frames = 600;
-    std::optional<float> frameTime;            // the engine's headless frame time when unset
+    std::optional<int> frames;                     // at most this many frames
+    std::optional<double> seconds;                 // at most this much running time
+    std::optional<float> frameTime;                // the engine's headless frame time when unset
     std::optional<std::filesystem::path> dataDir;  // the user's data folder when unset
+    std::optional<std::filesystem::path> script;   // an input script to replay
+    std::vector<std::string> watches;
+    bool logOnly = false;
 };
 
+// Frames a run takes when neither frames nor seconds bound it.
+inline constexpr int kDefaultRunFrames = 600;
+
 // Runs the build from index 0 and prints, a line each, the developer log, errors the
-// loop caught and scene events, each after its frame number and running time.
-int runCommand(const RunOptions& options, std::ostream& out);
+// loop caught, scene events and watched values, each after its frame number and running
+// time (or, with logOnly, just the developer log as the app wrote it). Returns the exit
+// code: 0, or 1 when the script or a watch cannot be read (then nothing runs).
+int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace arl::cli

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "cli/app_cli.h"
@@ -77,6 +78,40 @@ TEST_F(ArlessonsProgram, HelpAndVersion) {
     auto version = runArlessons({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_THAT(version.out, HasSubstr("0.1.0"));
+}
+
+TEST_F(ArlessonsProgram, AScriptDrivesTheRunAndWatchesShowChanges) {
+    std::filesystem::create_directories(dataDir);
+    const auto script = dataDir / "visit.txt";
+    std::ofstream(script) << "at 1.0\nquit\n";
+    const auto r = runArlessons({"run", "--data-dir", dataDir.string(), "--script", script.string(),
+                                 "--watch", "Startup/Canvas/LoadingMask:Image.fillAmount",
+                                 "--watch", "Scene1/Canvas/LanguagePanel.active"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("     0     0.000 watch  Startup/Canvas/LoadingMask:Image.fillAmount = 0\n"));
+    EXPECT_THAT(r.out, HasSubstr("     0     0.000 watch  Scene1/Canvas/LanguagePanel.active = (no object)\n"));
+    EXPECT_THAT(r.out, HasSubstr("    32     0.533 watch  Scene1/Canvas/LanguagePanel.active = True\n"));
+    EXPECT_THAT(r.out, HasSubstr("    60     1.000 quit   the application quit\n"));
+}
+
+TEST_F(ArlessonsProgram, ABadScriptOrWatchRunsNothing) {
+    std::filesystem::create_directories(dataDir);
+    const auto script = dataDir / "bad.txt";
+    std::ofstream(script) << "click 1 1\nfly away\n";
+    auto r = runArlessons({"run", "--data-dir", dataDir.string(), "--script", script.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "bad.txt:2: unknown event 'fly'\n");
+    EXPECT_EQ(r.out, "");
+    r = runArlessons({"run", "--data-dir", dataDir.string(), "--watch", "Scene1/Menu.colour"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("unknown object property 'colour'"));
+}
+
+TEST_F(ArlessonsProgram, LogOnlyPrintsThePlainLog) {
+    const auto r = runArlessons({"run", "--frames", "3", "--log-only", "--data-dir",
+                                 dataDir.string(), "--watch", "Startup/Loader.active"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");  // the start-up flow writes nothing to the developer log
 }
 
 TEST_F(ArlessonsProgram, TheLanguageChoiceLivesInTheDataFolder) {

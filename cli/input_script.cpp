@@ -1,0 +1,201 @@
+#include "cli/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+namespace arl::cli {
+
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+class BadLine : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The words of one line, read from left to right.
+class Words {
+public:
+    explicit Words(std::string_view line) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            std::size_t j = i;
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+            if (j > i) words_.push_back(line.substr(i, j - i));
+            i = j;
+        }
+    }
+    bool empty() const { return at_ >= words_.size(); }
+    std::string_view next(const char* what) {
+        if (empty()) throw BadLine(fmt::format("expected {}", what));
+        return words_[at_++];
+    }
+    bool accept(std::string_view word) {
+        if (!empty() && words_[at_] == word) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    double number(const char* what) {
+        const std::string_view w = next(what);
+        double v = 0.0;
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc() || end != w.data() + w.size())
+            throw BadLine(fmt::format("expected {}, found '{}'", what, w));
+        return v;
+    }
+    // Seconds, written "0.5" or "0.5s"; never negative.
+    double seconds(const char* what) {
+        std::string_view w = next(what);
+        if (w.ends_with('s')) w.remove_suffix(1);
+        double v = -1.0;
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc() || end != w.data() + w.size() || v < 0.0)
+            throw BadLine(fmt::format("expected {} in seconds", what));
+        return v;
+    }
+    int finger() {
+        const double v = number("a finger number");
+        if (v < 0 || v > 9 || v != static_cast<int>(v)) throw BadLine("a finger is 0 to 9");
+        return static_cast<int>(v);
+    }
+    ScriptPoint point() {
+        ScriptPoint p;
+        if (!empty() && words_[at_].starts_with('@')) {
+            p.objectPath = std::string(next("a place").substr(1));
+            if (p.objectPath.empty()) throw BadLine("expected an object path after '@'");
+            return p;
+        }
+        p.pixels.x = static_cast<float>(number("x in pixels"));
+        p.pixels.y = static_cast<float>(number("y in pixels"));
+        return p;
+    }
+    std::string rest(const char* what) {
+        if (empty()) throw BadLine(fmt::format("expected {}", what));
+        std::string out(words_[at_++]);
+        while (!empty()) out += " " + std::string(words_[at_++]);
+        return out;
+    }
+    void end() {
+        if (!empty()) throw BadLine(fmt::format("unexpected '{}'", words_[at_]));
+    }
+
+private:
+    std::vector<std::string_view> words_;
+    std::size_t at_ = 0;
+};
+
+Key keyWord(Words& w) {
+    const std::string_view name = w.next("a key name");
+    if (auto key = keyFromName(name)) return *key;
+    throw BadLine(fmt::format("unknown key '{}'", name));
+}
+
+// Reads one event line into `action`; throws BadLine.
+void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
+    auto simple = [&](Kind k) { a.kind = k; };
+    if (verb == "down" || verb == "move" || verb == "up") {
+        simple(verb == "down" ? Kind::PointerDown : verb == "move" ? Kind::PointerMove : Kind::PointerUp);
+        a.at = w.point();
+    } else if (verb == "click") {
+        simple(Kind::Click);
+        a.at = w.point();
+    } else if (verb == "drag") {
+        simple(Kind::Drag);
+        a.at = w.point();
+        if (!w.accept("to")) throw BadLine("expected 'to' in a drag");
+        a.to = w.point();
+        if (!w.accept("over")) throw BadLine("expected 'over' in a drag");
+        a.duration = w.seconds("the drag's duration");
+    } else if (verb == "mouse-move") {
+        simple(Kind::MouseMove);
+        a.vector.x = static_cast<float>(w.number("dx in pixels"));
+        a.vector.y = static_cast<float>(w.number("dy in pixels"));
+    } else if (verb == "touch") {
+        const std::string_view phase = w.next("begin, move or end");
+        if (phase == "begin") simple(Kind::TouchBegin);
+        else if (phase == "move") simple(Kind::TouchMove);
+        else if (phase == "end") simple(Kind::TouchEnd);
+        else throw BadLine(fmt::format("unknown touch phase '{}'", phase));
+        a.finger = w.finger();
+        a.at = w.point();
+    } else if (verb == "tap" || verb == "double-tap") {
+        simple(verb == "tap" ? Kind::Tap : Kind::DoubleTap);
+        a.at = w.point();
+    } else if (verb == "key") {
+        const std::string_view dir = w.next("down or up");
+        if (dir != "down" && dir != "up") throw BadLine("expected 'key down' or 'key up'");
+        simple(dir == "down" ? Kind::KeyDown : Kind::KeyUp);
+        a.key = keyWord(w);
+    } else if (verb == "accel") {
+        simple(Kind::Acceleration);
+        for (int i = 0; i < 3; ++i) a.vector[i] = static_cast<float>(w.number("x, y and z in g"));
+    } else if (verb == "target") {
+        const std::string_view what = w.next("found or lost");
+        if (what != "found" && what != "lost") throw BadLine("expected 'target found' or 'target lost'");
+        simple(what == "found" ? Kind::TargetFound : Kind::TargetLost);
+        a.name = w.rest("a target name");
+    } else if (verb == "button") {
+        const std::string_view what = w.next("pressed or released");
+        if (what != "pressed" && what != "released")
+            throw BadLine("expected 'button pressed' or 'button released'");
+        simple(what == "pressed" ? Kind::ButtonPressed : Kind::ButtonReleased);
+        a.name = w.rest("a virtual button name");
+    } else if (verb == "pause") {
+        simple(Kind::Pause);
+    } else if (verb == "resume") {
+        simple(Kind::Resume);
+    } else if (verb == "quit") {
+        simple(Kind::Quit);
+    } else {
+        throw BadLine(fmt::format("unknown event '{}'", verb));
+    }
+    w.end();
+}
+
+}  // namespace
+
+ScriptParse parseInputScript(std::string_view text, std::string_view sourceName) {
+    ScriptParse result;
+    double now = 0.0;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        Words w(line);
+        if (w.empty()) continue;
+        try {
+            const std::string_view verb = w.next("an event");
+            if (verb == "at") {
+                const double t = w.seconds("a time");
+                if (t < now) throw BadLine("time runs backwards: 'at' before an earlier line");
+                now = t;
+                w.end();
+            } else if (verb == "wait") {
+                now += w.seconds("a time");
+                w.end();
+            } else {
+                ScriptAction a{};
+                a.line = lineNumber;
+                a.time = now;
+                readEvent(verb, w, a);
+                result.script.actions.push_back(std::move(a));
+            }
+        } catch (const BadLine& e) {
+            result.errors.push_back(fmt::format("{}:{}: {}", sourceName, lineNumber, e.what()));
+        }
+    }
+    return result;
+}
+
+}  // namespace arl::cli

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/input/input_types.h"
+
+namespace arl::cli {
+
+// A place on the screen: pixels, or the scene object at a path (its position when the
+// event happens; on a screen-overlay canvas a position is a pixel position).
+struct ScriptPoint {
+    glm::vec2 pixels{0.0f};
+    std::string objectPath;  // empty: use pixels
+};
+
+// One line of an input script.
+struct ScriptAction {
+    enum class Kind {
+        PointerDown, PointerMove, PointerUp, Click, Drag, MouseMove,
+        TouchBegin, TouchMove, TouchEnd, Tap, DoubleTap,
+        KeyDown, KeyUp, Acceleration,
+        TargetFound, TargetLost, ButtonPressed, ButtonReleased,
+        Pause, Resume, Quit,
+    };
+    Kind kind;
+    int line = 0;
+    double time = 0.0;  // seconds of running time
+    ScriptPoint at;
+    ScriptPoint to;          // drags
+    double duration = 0.0;   // drags
+    int finger = 0;
+    Key key = Key::None;
+    glm::vec3 vector{0.0f};  // acceleration; mouse movement in x, y
+    std::string name;        // targets and virtual buttons
+};
+
+struct InputScript {
+    std::vector<ScriptAction> actions;  // in time order; lines of one time keep their order
+};
+
+struct ScriptParse {
+    InputScript script;
+    std::vector<std::string> errors;  // "NAME:LINE: message", one per bad line
+};
+
+// Reads a script; every bad line is reported with its number. Never throws.
+ScriptParse parseInputScript(std::string_view text, std::string_view sourceName);
+
+}  // namespace arl::cli

@@ -1,0 +1,139 @@
+#include "cli/script_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/loop/engine.h"
+
+namespace arl::cli {
+
+namespace {
+constexpr double kTimeSlack = 1e-9;
+}
+
+ScriptPlayer::ScriptPlayer(InputScript script, Engine& engine, Report report, std::string sourceName)
+    : script_(std::move(script)), engine_(engine), report_(std::move(report)),
+      sourceName_(std::move(sourceName)) {}
+
+void ScriptPlayer::at(std::uint64_t frame, Delivery delivery) {
+    scheduled_.emplace(frame, std::move(delivery));
+}
+
+bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point, glm::vec2& out) {
+    if (point.objectPath.empty()) {
+        out = point.pixels;
+        return true;
+    }
+    if (SceneObject* o = engine_.find(point.objectPath)) {
+        const glm::vec3 p = o->transform().position();
+        out = {p.x, p.y};
+        return true;
+    }
+    report_(fmt::format("{}:{}: no active object at '{}'; the event is skipped", sourceName_,
+                        action.line, point.objectPath));
+    return false;
+}
+
+void ScriptPlayer::beforeFrame(float frameTime) {
+    const double frameEnd = engine_.time().time + frameTime;
+    while (next_ < script_.actions.size() &&
+           script_.actions[next_].time <= frameEnd + kTimeSlack)
+        expand(script_.actions[next_++], frameTime);
+
+    const std::uint64_t frame = engine_.time().frameCount + 1;
+    auto end = scheduled_.upper_bound(frame);
+    // Deliveries may schedule more; take this frame's out first.
+    std::vector<Delivery> due;
+    for (auto it = scheduled_.begin(); it != end; ++it) due.push_back(std::move(it->second));
+    scheduled_.erase(scheduled_.begin(), end);
+    for (auto& d : due) d();
+}
+
+void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
+    using Kind = ScriptAction::Kind;
+    const std::uint64_t f = engine_.time().frameCount + 1;
+    ScriptedInput& input = engine_.input().script();
+    // Positions are looked up when the event happens, so later frames see moved objects.
+    auto withPoint = [this, a](const ScriptPoint& p, auto deliver) {
+        return [this, a, p, deliver] {
+            glm::vec2 pixels;
+            if (resolve(a, p, pixels)) deliver(pixels);
+        };
+    };
+    switch (a.kind) {
+        case Kind::PointerDown:
+            at(f, withPoint(a.at, [&input](glm::vec2 p) { input.pointerDown(p); }));
+            break;
+        case Kind::PointerMove:
+            at(f, withPoint(a.at, [&input](glm::vec2 p) { input.pointerMove(p); }));
+            break;
+        case Kind::PointerUp:
+            at(f, withPoint(a.at, [&input](glm::vec2 p) { input.pointerUp(p); }));
+            break;
+        case Kind::Click:
+            at(f, withPoint(a.at, [&input](glm::vec2 p) { input.pointerDown(p); }));
+            at(f + 1, withPoint(a.at, [&input](glm::vec2 p) { input.pointerUp(p); }));
+            break;
+        case Kind::Drag: {
+            // From and to are fixed when the drag begins.
+            glm::vec2 from, to;
+            if (!resolve(a, a.at, from) || !resolve(a, a.to, to)) break;
+            const auto steps = static_cast<std::uint64_t>(
+                std::max(1.0, std::round(a.duration / std::max(frameTime, 1e-6f))));
+            at(f, [&input, from] { input.pointerDown(from); });
+            for (std::uint64_t i = 1; i <= steps; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(steps);
+                const glm::vec2 p = from + (to - from) * t;
+                at(f + i, [&input, p] { input.pointerMove(p); });
+            }
+            at(f + steps, [&input, to] { input.pointerUp(to); });
+            break;
+        }
+        case Kind::MouseMove: {
+            const glm::vec2 delta{a.vector.x, a.vector.y};
+            at(f, [this, &input, delta] { input.pointerMove(engine_.input().pointerPosition() + delta); });
+            break;
+        }
+        case Kind::TouchBegin:
+            at(f, withPoint(a.at, [&input, a](glm::vec2 p) { input.touchBegin(a.finger, p); }));
+            break;
+        case Kind::TouchMove:
+            at(f, withPoint(a.at, [&input, a](glm::vec2 p) { input.touchMove(a.finger, p); }));
+            break;
+        case Kind::TouchEnd:
+            at(f, withPoint(a.at, [&input, a](glm::vec2 p) { input.touchEnd(a.finger, p); }));
+            break;
+        case Kind::Tap:
+        case Kind::DoubleTap: {
+            const int taps = a.kind == Kind::Tap ? 1 : 2;
+            for (int i = 0; i < taps; ++i) {
+                const std::uint64_t begin = f + static_cast<std::uint64_t>(2 * i);
+                at(begin, withPoint(a.at, [&input](glm::vec2 p) { input.touchBegin(0, p); }));
+                at(begin + 1, withPoint(a.at, [&input](glm::vec2 p) { input.touchEnd(0, p); }));
+            }
+            break;
+        }
+        case Kind::KeyDown: at(f, [&input, a] { input.keyDown(a.key); }); break;
+        case Kind::KeyUp: at(f, [&input, a] { input.keyUp(a.key); }); break;
+        case Kind::Acceleration: at(f, [&input, a] { input.acceleration(a.vector); }); break;
+        case Kind::TargetFound:
+            at(f, [this, a] { engine_.tracker().scripted().findTarget(a.name); });
+            break;
+        case Kind::TargetLost:
+            at(f, [this, a] { engine_.tracker().scripted().loseTarget(a.name); });
+            break;
+        case Kind::ButtonPressed:
+            at(f, [this, a] { engine_.tracker().scripted().pressButton(a.name); });
+            break;
+        case Kind::ButtonReleased:
+            at(f, [this, a] { engine_.tracker().scripted().releaseButton(a.name); });
+            break;
+        case Kind::Pause: at(f, [&input] { input.pause(); }); break;
+        case Kind::Resume: at(f, [&input] { input.resume(); }); break;
+        case Kind::Quit: at(f, [&input] { input.quit(); }); break;
+    }
+}
+
+}  // namespace arl::cli
