@@ -124,14 +124,14 @@ void swipe_menu::centre(std::size_t slot) {
 }
 
 void swipe_menu::ClickBook() {
-    // Nothing is centred (no item yet): there is no book to open, and the carousel
-    // stays usable.
-    SceneObject* picture = interactable.tryGet();
-    if (!picture) return;
-
     scrollRect->setEnabled(false);
     reset = false;
     setCarouselInteractable(false);
+
+    // No item has been centred yet (no frame has run, or there are no items): there is
+    // no book to animate, and resetUI makes the carousel usable again.
+    SceneObject* picture = interactable.tryGet();
+    if (!picture) return;
 
     const float y = picture->transform().position().y;
     Ref<swipe_menu> self(this);

@@ -312,17 +312,24 @@ TEST_F(SwipeMenu, OneItemIsCentredFullSizeOpaqueAndClickable) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(SwipeMenu, NoItemsDoNothingAndClickBookIsIgnored) {
+TEST_F(SwipeMenu, NoItemsDoNothingAndClickBookOpensNoBook) {
     build(0);
     frames(1);
     swipeTo(0.6f);
     frames(3);
     EXPECT_FLOAT_EQ(bar->value(), 0.6f);  // no slot to glide to
+
+    // With no centred item the carousel still locks, but no book opens; resetUI frees it.
     menu->ClickBook();
+    EXPECT_FALSE(view->enabled());
+    EXPECT_FALSE(group->interactable());
+    frames(200);
+    EXPECT_TRUE(opening.empty());
+    EXPECT_TRUE(opened.empty());
+    menu->resetUI();
     EXPECT_TRUE(view->enabled());
     EXPECT_TRUE(group->interactable());
-    frames(200);
-    EXPECT_TRUE(opened.empty());
+    frames(100);
     EXPECT_TRUE(errors().empty());
 }
 
