@@ -29,6 +29,7 @@ public:
 
     // Sizes and places a root canvas to cover the screen (at scale 1, unturned). The
     // engine does this when the canvas is enabled and whenever the screen changes size.
+    // A scene built before it goes live can call it to place things in pixels at once.
     void fitToScreen();
 
     void OnEnable() override;
