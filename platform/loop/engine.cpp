@@ -61,6 +61,10 @@ void Engine::step(float frameTime) {
     phase_ = FramePhase::Routines;
     routines_.resumeFrameWaits();
 
+    phase_ = FramePhase::Packages;
+    tweens_.advance(time_.deltaTime);
+    transitions_.advance(time_.deltaTime);
+
     phase_ = FramePhase::LateUpdate;
     lifecycle_.runPhase(Phase::LateUpdate);
 

@@ -17,6 +17,8 @@
 #include "platform/loop/time.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
+#include "platform/transition/transitions.h"
+#include "platform/tween/tweens.h"
 
 namespace arl {
 
@@ -43,6 +45,9 @@ public:
     RoutineScheduler& routines() { return routines_; }
     // Input state of the frame and the scripted input source (platform/input/input.h).
     Input& input() { return input_; }
+    // The two animation packages, advanced after the routines of each frame.
+    Tweens& tweens() { return tweens_; }
+    Transitions& transitions() { return transitions_; }
 
     // One frame of the headless frame time: 1 / target frame rate, or 1/60 s when unset.
     void step();
@@ -90,6 +95,8 @@ private:
     double fixedAccumulator_ = 0.0;
     bool running_ = true;
     RoutineScheduler routines_;
+    Tweens tweens_{log_};
+    Transitions transitions_;
     Lifecycle lifecycle_;
     SceneManager scenes_;
     std::unique_ptr<Scene> templates_;
