@@ -6,6 +6,7 @@
 #include "platform/loop/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
 
 namespace arl {
 
@@ -41,6 +42,7 @@ void TargetHandler::OnTrackingLost() {
 void TargetHandler::setContentEnabled(bool enabled) {
     enableAllBelow<Renderer>(object(), enabled);
     enableAllBelow<Collider>(object(), enabled);
+    enableAllBelow<Canvas>(object(), enabled);
 }
 
 TargetHandler::Change TargetHandler::observe(TrackingStatus now) {

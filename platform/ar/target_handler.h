@@ -12,10 +12,10 @@ namespace arl {
 // The base behaviour of an image target. The tracker tells it each change of the
 // target's tracking status; becoming found calls OnTrackingFound, ceasing to be found
 // calls OnTrackingLost. Derived classes override those two and call the base versions
-// for the standard handling: found enables the renderers and colliders on the target and
-// everything below it (inactive objects included), then raises onTargetFound; lost
-// disables them, then raises onTargetLost. When the tracker first sees a target that is
-// not found, the content is disabled without a lost call, so content placed under a
+// for the standard handling: found enables the renderers, colliders and canvases on the
+// target and everything below it (inactive objects included), then raises onTargetFound;
+// lost disables them, then raises onTargetLost. When the tracker first sees a target that
+// is not found, the content is disabled without a lost call, so content placed under a
 // target stays hidden until the target is found.
 //
 // Tracking follows OnEnable and OnDisable, which are therefore final here; derived
@@ -41,7 +41,8 @@ public:
 protected:
     virtual void OnTrackingFound();
     virtual void OnTrackingLost();
-    // Switches the content below the target: renderers and colliders, inactive ones too.
+    // Switches the content below the target: renderers, colliders and canvases, inactive
+    // ones too.
     void setContentEnabled(bool enabled);
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/ar/target_handler.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -47,6 +48,7 @@ protected:
         SceneObject& stored = object("Stored", &target->object());
         stored.setActive(false);
         object("Deep", &stored).addComponent<MeshRenderer>();
+        object("Label", &model).addComponent<Canvas>();
     }
 
     NotingTarget& addTarget(const std::string& name) {
@@ -55,15 +57,18 @@ protected:
         return t;
     }
 
-    // The enabled flags of every renderer and collider under the first target.
+    // The enabled flags of every renderer, collider and canvas under the first target.
     std::vector<bool> content() const {
         std::vector<Renderer*> renderers;
         std::vector<Collider*> colliders;
+        std::vector<Canvas*> canvases;
         target->object().getComponentsInChildren<Renderer>(renderers, true);
         target->object().getComponentsInChildren<Collider>(colliders, true);
+        target->object().getComponentsInChildren<Canvas>(canvases, true);
         std::vector<bool> flags;
         for (auto* r : renderers) flags.push_back(r->enabled());
         for (auto* c : colliders) flags.push_back(c->enabled());
+        for (auto* c : canvases) flags.push_back(c->enabled());
         return flags;
     }
 
@@ -80,12 +85,12 @@ TEST_F(ArTargets, FoundAndLostReachTheOverridesAndSwitchAllContentBelowTheTarget
     frames(1);
     EXPECT_TRUE(engine.tracker().isStarted());
     EXPECT_THAT(journal, IsEmpty()) << "not seeing a target at start is no lost call";
-    EXPECT_THAT(content(), ElementsAre(false, false, false)) << "hidden until found";
+    EXPECT_THAT(content(), ElementsAre(false, false, false, false)) << "hidden until found";
 
     script().findTarget("Page1");
     frames(1);
     EXPECT_THAT(journal, ElementsAre("Page1.found"));
-    EXPECT_THAT(content(), ElementsAre(true, true, true)) << "the inactive object's too";
+    EXPECT_THAT(content(), ElementsAre(true, true, true, true)) << "the inactive object's too";
     EXPECT_EQ(foundEvents, 1);
     EXPECT_TRUE(target->isFound());
 
@@ -97,7 +102,7 @@ TEST_F(ArTargets, FoundAndLostReachTheOverridesAndSwitchAllContentBelowTheTarget
     script().loseTarget("Page1");
     frames(1);
     EXPECT_THAT(journal, ElementsAre("Page1.found", "Page1.lost"));
-    EXPECT_THAT(content(), ElementsAre(false, false, false));
+    EXPECT_THAT(content(), ElementsAre(false, false, false, false));
     EXPECT_EQ(lostEvents, 1);
 
     // A change undone before the next frame is never seen.
@@ -113,7 +118,7 @@ TEST_F(ArTargets, TheContentChangesOnlyThroughTheBaseHandling) {
     script().findTarget("Page1");
     frames(1);
     EXPECT_THAT(journal, ElementsAre("Page1.found"));
-    EXPECT_THAT(content(), ElementsAre(false, false, false));
+    EXPECT_THAT(content(), ElementsAre(false, false, false, false));
 }
 
 TEST_F(ArTargets, TheTargetIsKnownByItsOwnNameOrElseByItsObjectsName) {
