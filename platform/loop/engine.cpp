@@ -85,7 +85,8 @@ void Engine::step(float frameTime) {
 }
 
 void Engine::processApplicationNotifications() {
-    for (const auto& n : application_.takeNotifications()) {
+    application_.takeNotifications(notifications_);
+    for (const auto& n : notifications_) {
         switch (n.kind) {
             case AppNotification::Kind::Pause:
             case AppNotification::Kind::Resume: {

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/ar/ar_tracker.h"
+#include "platform/assets/asset_store.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/application.h"
@@ -37,6 +38,7 @@ public:
     Application& application() { return application_; }
     // AR tracking: runs while an AR camera is enabled (platform/ar/ar_camera.h).
     ArTracker& tracker() { return tracker_; }
+    AssetStore& assets() { return assets_; }
     SceneManager& scenes() { return scenes_; }
     const Time& time() const { return time_; }
     Time& timeSettings() { return time_; }
@@ -89,6 +91,7 @@ private:
     Log log_;
     SettingsStore settings_;
     Application application_;
+    AssetStore assets_;  // before the scenes: assets outlive everything that refers to them
     ArTracker tracker_;  // before the scenes, so it outlives every AR behaviour
     Time time_;
     FramePhase phase_ = FramePhase::Idle;
@@ -100,6 +103,7 @@ private:
     Lifecycle lifecycle_;
     SceneManager scenes_;
     std::unique_ptr<Scene> templates_;
+    std::vector<AppNotification> notifications_;
     std::vector<Doomed<SceneObject>> doomedObjects_;
     std::vector<Doomed<Component>> doomedComponents_;
     Input input_{*this};  // last: it reaches the other services through the engine
