@@ -1,0 +1,21 @@
+#include "app/ar/SceneOrientation.h"
+
+#include "platform/loop/engine.h"
+
+namespace arl::app {
+
+void SceneOrientation::Awake() {
+    engine().application().requestOrientation(static_cast<ScreenOrientation>(orientation));
+    if (SceneObject* childTargets = engine().find("ChildTargets")) engine().destroy(*childTargets);
+    // Kept for the component's whole life; the tracker drops it when the component goes.
+    engine().tracker().addStartedListener(*this, [this] { OnTrackerStarted(); });
+}
+
+void SceneOrientation::describe(Reflector& r) { r("orientation", orientation); }
+
+void SceneOrientation::OnTrackerStarted() {
+    // A camera that refuses the mode keeps its own; nothing to report.
+    engine().tracker().camera().setFocusMode(FocusMode::ContinuousAuto);
+}
+
+}  // namespace arl::app
