@@ -1,0 +1,324 @@
+#include "app/menu/MenuManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/device/application.h"
+#include "platform/loop/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/vertical_layout_group.h"
+
+namespace arl::app {
+
+namespace {
+constexpr int kFrameRate = 60;
+constexpr float kClockStart = 0.7f;
+constexpr float kClockAfterRebuild = 0.3f;
+constexpr float kSlideStagger = 0.1f;
+constexpr float kGrowStagger = 0.07f;
+constexpr float kFlyOutStagger = 0.05f;
+// A back request flies every item after the leading one out over this.
+constexpr float kBackFlyOut = 0.55f;
+constexpr float kFirstFlyOut = 0.5f;
+constexpr float kFirstGrow = 0.3f;
+constexpr float kSlidInX = 173.55f;
+constexpr float kStartPointX = 540.0f;
+constexpr glm::vec2 kItemScale{0.9182875f, 1.0f};
+constexpr glm::vec2 kBackButtonScale{0.8051f, 0.8051f};
+constexpr float kLoadReady = 0.9f;
+// Openable items carry this name; TransitionIn and retour time them on their own.
+constexpr std::string_view kOpenableName = "first";
+
+VerticalLayoutGroup& layoutGroupOf(SceneObject& container) {
+    auto* group = container.getComponent<VerticalLayoutGroup>();
+    if (!group)
+        throw std::runtime_error(fmt::format(
+            "the list container \"{}\" has no vertical layout group", container.name()));
+    return *group;
+}
+
+// Keeps the list container's world x and puts it back at world y = 0 and z = 0.
+void settleContainer(SceneObject& container) {
+    const glm::vec3 at = container.transform().position();
+    container.transform().setPosition(glm::vec3(at.x, 0.0f, 0.0f));
+}
+}  // namespace
+
+void MenuManager::Awake() {
+    TopicList.clear();
+    scroll->setEnabled(false);
+}
+
+void MenuManager::Start() {
+    engine().application().setTargetFrameRate(kFrameRate);
+    engine()
+        .tweens()
+        .scale(*LoadingText, glm::vec3(1.5f, 1.5f, 0.0f), 0.5f)
+        .setEase(Ease::InOutCubic)
+        .setLoopPingPong();
+}
+
+void MenuManager::OnDestroy() {
+    unsubscribeSceneLoaded();
+    unsubscribeSceneUnloaded();
+}
+
+void MenuManager::describe(Reflector& r) {
+    r("Position", Position);
+    r("TopicItem", TopicItem);
+    r("thumbnail", thumbnail);
+    r("TopicTitle", TopicTitle);
+    r("retourBtn", retourBtn);
+    r("glassPanel", glassPanel);
+    r("LoadingText", LoadingText);
+    r("VerticalLayout", VerticalLayout);
+    r("scroll", scroll);
+    r("delay", delay);
+    r("Menu", Menu);
+    r("TopicCanvas", TopicCanvas);
+    r.bind("ShowMyData", [this](const std::string& assetPath) { ShowMyData(assetPath); });
+    r.bind("ShowTopics", [this] { ShowTopics(); });
+    r.bind("AdjustTopicToStartPoint", [this] { AdjustTopicToStartPoint(); });
+    r.bind("ReturnFromARScene", [this] { ReturnFromARScene(); });
+    r.bind("retour", [this] { retour(); });
+    r.bind("ExitApplication", [this] { ExitApplication(); });
+    r.routineNamed("AllowClick", [this] { return AllowClick(); });
+    r.routineNamed("TransitionIn", [this] { return TransitionIn(); });
+    r.routineNamed("ReturnToTopicMenu", [this] { return ReturnToTopicMenu(); });
+}
+
+void MenuManager::ShowMyData(const std::string& assetPath) {
+    const auto* catalogue = engine().assets().find<TopicMenuData>(assetPath);
+    if (!catalogue) {
+        engine().log().write(
+            fmt::format("ShowMyData: there is no topic catalogue \"{}\"", assetPath));
+        return;
+    }
+    ShowMyData(*catalogue);
+}
+
+void MenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
+    TopicList.clear();
+    scroll->setEnabled(true);
+
+    SceneObject& container = *VerticalLayout;
+    const std::vector<SceneObject*> previous = container.children();
+    for (SceneObject* old : previous) {
+        engine().destroy(*old);
+        delay = kClockAfterRebuild;
+    }
+
+    SceneObject* lastOpenable = nullptr;
+    for (const Topic& entry : topicMenuData.Topics) {
+        SceneObject& item =
+            engine().instantiate(*TopicItem, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        auto* picture = item.getComponent<Image>();
+        auto* button = item.getComponent<Button>();
+        if (!picture || !button)
+            throw std::runtime_error(fmt::format(
+                "the topic item \"{}\" needs an image and a button on its root", item.name()));
+        thumbnail = picture;
+        const Sprite* sprite = entry.TopicImage.tryGet();
+        thumbnail->setSprite(sprite ? sprite->name() : std::string());
+
+        item.setParent(&container, false);
+        item.setAsLastSibling();
+
+        if (!entry.Scene.SceneName().empty()) {
+            Ref<MenuManager> self(this);
+            button->onClick().addListener([self, scene = entry.Scene] {
+                if (auto* menu = self.tryGet()) menu->ClickTopic(scene);
+            });
+            item.setName(std::string(kOpenableName));
+            lastOpenable = &item;
+        } else {
+            button->setInteractable(false);
+        }
+        TopicList.emplace_back(item);
+    }
+    if (lastOpenable) lastOpenable->setAsFirstSibling();
+    startRoutine(TransitionIn());
+}
+
+void MenuManager::ShowTopics() {
+    Transitions& transitions = engine().transitions();
+    for (const auto& item : TopicList) {
+        transitions.moveLocalX(*item, kSlidInX, delay, Curve::Smooth);
+        delay += kSlideStagger;
+    }
+    startRoutine(AllowClick());
+}
+
+Routine MenuManager::AllowClick() {
+    co_await waitSeconds(delay);
+    layoutGroupOf(*VerticalLayout).setEnabled(true);
+    scroll->setEnabled(true);
+    delay = kClockStart;
+}
+
+void MenuManager::AdjustTopicToStartPoint() {
+    Transitions& transitions = engine().transitions();
+    for (const auto& item : TopicList) {
+        transitions.scaleXY(*item, glm::vec2(0.0f), 0.1f, Curve::Linear);
+        transitions.moveLocalX(*item, kStartPointX, 0.2f, Curve::Smooth);
+    }
+    scroll->setEnabled(enabled());
+    settleContainer(*VerticalLayout);
+    layoutGroupOf(*VerticalLayout).setEnabled(enabled());
+}
+
+void MenuManager::shrinkFrame(float panelDuration) {
+    Transitions& transitions = engine().transitions();
+    transitions.scaleXY(TopicTitle->object(), glm::vec2(0.0f), 0.3f, Curve::Smooth);
+    transitions.scaleXY(*retourBtn, glm::vec2(0.0f), 0.3f, Curve::Smooth);
+    transitions.scaleXY(glassPanel->object(), glm::vec2(0.0f), panelDuration, Curve::Smooth);
+    scroll->setEnabled(false);
+}
+
+void MenuManager::ClickTopic(const SceneField& scenename) {
+    shrinkFrame(0.5f);
+    if (delay != kClockStart) return;  // still sliding in
+    layoutGroupOf(*VerticalLayout).setEnabled(false);
+    const float out = 2.0f * static_cast<float>(Position);
+    Transitions& transitions = engine().transitions();
+    for (const auto& item : TopicList) {
+        transitions.moveLocalX(*item, out, delay, Curve::Smooth);
+        delay += kFlyOutStagger;
+    }
+    startRoutine(LoadScene(scenename));
+    delay = kClockStart;
+
+    Ref<MenuManager> self(this);
+    auto id = std::make_shared<ListenerId>(0);
+    *id = engine().scenes().sceneUnloaded.add([self, id](Scene& current) {
+        auto* menu = self.tryGet();
+        if (!menu) return;
+        menu->OnSceneUnloaded(current);
+        menu->engine().scenes().sceneUnloaded.remove(*id);
+        std::erase(menu->sceneUnloadedSubscriptions_, *id);
+    });
+    sceneUnloadedSubscriptions_.push_back(*id);
+}
+
+Routine MenuManager::LoadScene(SceneField scene) {
+    co_await waitSeconds(delay);
+    LoadingText->setActive(true);
+    auto operation = engine().scenes().loadSceneAsync(scene.SceneName(), LoadSceneMode::Additive);
+    if (!operation) {
+        recoverFromFailedLoad(scene.SceneName());
+        co_return;
+    }
+    operation->hold();
+    subscribeSceneLoaded();
+    for (;;) {
+        if (operation->isDone()) {
+            // A scene that could not be made ends its load without a scene-loaded event.
+            if (operation->failed())
+                recoverFromFailedLoad(scene.SceneName());
+            else
+                AdjustTopicToStartPoint();
+            co_return;
+        }
+        if (operation->progress() >= kLoadReady) operation->release();
+        co_await nextFrame();
+    }
+}
+
+void MenuManager::recoverFromFailedLoad(const std::string& sceneName) {
+    engine().log().write(fmt::format(
+        "Topic scene \"{}\" could not be loaded; back to the topic menu", sceneName));
+    unsubscribeSceneLoaded();
+    unsubscribeSceneUnloaded();
+    // As the end of a load and the unload of its scene would have done.
+    AdjustTopicToStartPoint();
+    engine().application().requestOrientation(ScreenOrientation::Portrait);
+    startRoutine(ReturnToTopicMenu());
+}
+
+void MenuManager::subscribeSceneLoaded() {
+    Ref<MenuManager> self(this);
+    auto id = std::make_shared<ListenerId>(0);
+    *id = engine().scenes().sceneLoaded.add([self, id](Scene& scene, LoadSceneMode ldm) {
+        auto* menu = self.tryGet();
+        if (!menu) return;
+        menu->SceneHdri(scene, ldm);
+        menu->engine().scenes().sceneLoaded.remove(*id);
+        std::erase(menu->sceneLoadedSubscriptions_, *id);
+    });
+    sceneLoadedSubscriptions_.push_back(*id);
+}
+
+void MenuManager::unsubscribeSceneLoaded() {
+    for (ListenerId id : sceneLoadedSubscriptions_) engine().scenes().sceneLoaded.remove(id);
+    sceneLoadedSubscriptions_.clear();
+}
+
+void MenuManager::unsubscribeSceneUnloaded() {
+    for (ListenerId id : sceneUnloadedSubscriptions_) engine().scenes().sceneUnloaded.remove(id);
+    sceneUnloadedSubscriptions_.clear();
+}
+
+void MenuManager::SceneHdri(Scene& scene, LoadSceneMode /*ldm*/) {
+    LoadingText->setActive(false);
+    Menu->setEnabled(false);
+    TopicCanvas->setActive(false);
+    engine().tweens().cancel(*LoadingText);  // ends the pulse for good
+    engine().scenes().setActiveScene(scene);
+}
+
+void MenuManager::OnSceneUnloaded(Scene& /*current*/) {
+    engine().application().requestOrientation(ScreenOrientation::Portrait);
+    startRoutine(ReturnToTopicMenu());
+}
+
+Routine MenuManager::ReturnToTopicMenu() {
+    Menu->setEnabled(true);
+    TopicCanvas->setActive(true);
+    LoadingText->setActive(true);
+    co_await waitSeconds(1.0);
+    LoadingText->setActive(false);
+    co_await waitSeconds(0.1);
+    ReturnFromARScene();
+}
+
+void MenuManager::ReturnFromARScene() {
+    settleContainer(*VerticalLayout);
+    startRoutine(TransitionIn());
+}
+
+Routine MenuManager::TransitionIn() {
+    Transitions& transitions = engine().transitions();
+    transitions.scaleXY(TopicTitle->object(), glm::vec2(1.0f), 0.3f, Curve::Back);
+    transitions.scaleXY(*retourBtn, kBackButtonScale, 0.3f, Curve::Back);
+    transitions.scaleXY(glassPanel->object(), glm::vec2(1.0f), 0.5f, Curve::Back);
+    for (const auto& item : TopicList) {
+        const float duration = item->name() == kOpenableName ? kFirstGrow : delay;
+        transitions.scaleXY(*item, kItemScale, duration, Curve::Smooth);
+        delay += kGrowStagger;
+    }
+    delay = kClockStart;
+    co_await nextFrame();
+}
+
+void MenuManager::retour() {
+    shrinkFrame(0.3f);
+    if (delay != kClockStart) return;
+    layoutGroupOf(*VerticalLayout).setEnabled(false);
+    const float out = 2.0f * static_cast<float>(Position);
+    Transitions& transitions = engine().transitions();
+    for (const auto& item : TopicList) {
+        const float duration = item->name() == kOpenableName ? kFirstFlyOut : delay;
+        transitions.moveLocalX(*item, out, duration, Curve::Smooth);
+        delay = kBackFlyOut;
+    }
+    delay = kClockStart;
+}
+
+void MenuManager::ExitApplication() { engine().application().quit(); }
+
+}  // namespace arl::app
