@@ -95,8 +95,6 @@ private:
 }  // namespace
 
 // Every allocation of the program is counted, so the frames can show they make none.
-// The compiler cannot tell that these replacements pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -50,6 +50,11 @@ public:
         }
         static void* operator new(std::size_t size) { return FramePool::allocateUnpooled(size); }
         static void operator delete(void* frame) noexcept { FramePool::release(frame); }
+        // Pairs with the pooled form above, for a frame whose set-up throws.
+        template <class... Args>
+        static void operator delete(void* frame, const Behaviour&, const Args&...) noexcept {
+            FramePool::release(frame);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
