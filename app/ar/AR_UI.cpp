@@ -1,12 +1,11 @@
 #include "app/ar/AR_UI.h"
 
+#include "app/flow/load_progress.h"
 #include "platform/loop/engine.h"
 
 namespace arl::app {
 
 namespace {
-// The engine's progress for a load that waits only for the switch.
-constexpr float kLoadReady = 0.9f;
 // The start-up scene, which loads the main scene again.
 constexpr int kFirstScene = 0;
 }  // namespace
@@ -31,15 +30,7 @@ Routine AR_UI::LoadMainMenu() {
     // Not held: the engine switches as soon as the load is complete.
     auto operation = engine().scenes().loadSceneAsync(kFirstScene, LoadSceneMode::Single);
     if (!operation) co_return;
-    for (;;) {
-        const float progress = operation->progress();
-        if (progress >= kLoadReady) {
-            progressBar->setFillAmount(1.0f);
-            co_return;
-        }
-        progressBar->setFillAmount(progress / kLoadReady);
-        co_await nextFrame();
-    }
+    while (!showLoadProgress(*operation, *progressBar)) co_await nextFrame();
 }
 
 }  // namespace arl::app

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "app/flow/load_progress.h"
 #include "platform/loop/engine.h"
 
 namespace arl::app {
-
-namespace {
-// The engine's progress for a load that waits only for the switch.
-constexpr float kLoadReady = 0.9f;
-}  // namespace
 
 void Bootstrapper::Start() { startRoutine(LoadSceneAsync()); }
 

@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "app/flow/load_progress.h"
 #include "platform/loop/engine.h"
 
 namespace arl::app {
 
 namespace {
-constexpr float kLoadReady = 0.9f;
 constexpr int kFrameRate = 60;
 }  // namespace
 
@@ -65,15 +65,7 @@ Routine Tamrel_SceneManager::LoadScene() {
     auto operation = engine().scenes().loadSceneAsync(_sceneid, LoadSceneMode::Single);
     progressBarHolder->setActive(true);
     if (!operation) co_return;
-    for (;;) {
-        const float progress = operation->progress();
-        if (progress >= kLoadReady) {
-            progressBar->setFillAmount(1.0f);
-            co_return;
-        }
-        progressBar->setFillAmount(progress / kLoadReady);
-        co_await nextFrame();
-    }
+    while (!showLoadProgress(*operation, *progressBar)) co_await nextFrame();
 }
 
 }  // namespace arl::app
