@@ -123,8 +123,8 @@ void MenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
             throw std::runtime_error(fmt::format(
                 "the topic item \"{}\" needs an image and a button on its root", item.name()));
         thumbnail = picture;
-        const Sprite* sprite = entry.TopicImage.tryGet();
-        thumbnail->setSprite(sprite ? sprite->name() : std::string());
+        Sprite* sprite = entry.TopicImage.tryGet();
+        thumbnail->setSprite(sprite);
 
         item.setParent(&container, false);
         item.setAsLastSibling();

@@ -119,8 +119,8 @@ void NewMenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
             throw std::runtime_error(fmt::format(
                 "the topic item \"{}\" has no image on its first child", item.name()));
         thumbnail = item.child(0).getComponent<Image>();
-        const Sprite* picture = entry.TopicImage.tryGet();
-        thumbnail->setSprite(picture ? picture->name() : std::string());
+        Sprite* picture = entry.TopicImage.tryGet();
+        thumbnail->setSprite(picture);
 
         item.setParent(&container, false);
         item.setAsLastSibling();

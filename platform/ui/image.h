@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
+#include "platform/core/ref.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/sprite.h"
 
 namespace arl {
 
@@ -15,14 +15,15 @@ public:
     // Kept within [0, 1], as a fill can show no more than all of the picture.
     void setFillAmount(float amount);
 
-    const std::string& sprite() const { return sprite_; }
-    void setSprite(std::string sprite) { sprite_ = std::move(sprite); }
+    // The picture shown, or null for none.
+    Sprite* sprite() const { return sprite_.tryGet(); }
+    void setSprite(Sprite* sprite) { sprite_ = sprite; }
 
     void describe(Reflector& r) override;
 
 private:
     float fillAmount_ = 1.0f;
-    std::string sprite_;
+    Ref<Sprite> sprite_;
 };
 
 }  // namespace arl

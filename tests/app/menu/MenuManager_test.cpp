@@ -101,7 +101,8 @@ protected:
         return out;
     }
     static std::string pictureOf(const SceneObject& o) {
-        return o.getComponent<Image>()->sprite();
+        const Sprite* s = o.getComponent<Image>()->sprite();
+        return s ? s->name() : std::string();
     }
     std::vector<std::string> screenOrder() const {
         std::vector<std::string> out;

@@ -234,7 +234,7 @@ TEST_F(NewMenu, ShowMyDataListsOneItemPerEntryInCatalogueOrder) {
     for (std::size_t i = 0; i < 3; ++i) {
         SceneObject& it = manager->topicList()[i].get();
         EXPECT_EQ(&list->child(i), &it);
-        EXPECT_EQ(it.child(0).getComponent<Image>()->sprite(), "picture" + std::to_string(i));
+        EXPECT_EQ(it.child(0).getComponent<Image>()->sprite()->name(), "picture" + std::to_string(i));
         // The item sits at the container's origin until a layout or transition moves it.
         EXPECT_EQ(it.transform().localPosition(), glm::vec3(0.0f));
     }
@@ -343,7 +343,7 @@ TEST_F(NewMenu, AdjustTopicToStartPointMovesItemsToFiveForty) {
 TEST_F(NewMenu, EntryWithoutSceneIsListedButItsClickDoesNothing) {
     manager->ShowMyData(catalogue("cat/mixed", "Mixed", {"", "Topic"}));
     SceneObject& closed = *items()[0];
-    EXPECT_EQ(closed.child(0).getComponent<Image>()->sprite(), "picture0");
+    EXPECT_EQ(closed.child(0).getComponent<Image>()->sprite()->name(), "picture0");
     EXPECT_EQ(closed.getComponent<Button>()->onClick().runtimeListenerCount(), 0u);
     EXPECT_EQ(items()[1]->getComponent<Button>()->onClick().runtimeListenerCount(), 1u);
 
