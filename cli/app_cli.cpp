@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/check_command.h"
 #include "cli/run_command.h"
 
 namespace arl::cli {
@@ -39,6 +40,11 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                        "Print EXPR whenever it changes (PATH.property or PATH:Component.field)");
     runCmd->add_flag("--log-only", run.logOnly, "Print only the developer log, as the app wrote it");
 
+    CheckOptions check;
+    auto* checkCmd = program.add_subcommand(
+        "check", "Check a content folder: every scene and asset, with file and line of each fault");
+    checkCmd->add_option("CONTENT", check.content, "The content folder")->capture_default_str();
+
     const auto known = program.get_subcommands([&](const CLI::App* sub) {
         return !args.empty() && sub->check_name(args.front());
     });
@@ -50,8 +56,9 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         program.parse(reversed);
-    } catch (const CLI::CallForHelp& e) {
-        out << program.help(e.get_name().empty() ? "" : e.get_name());
+    } catch (const CLI::CallForHelp&) {
+        // The program's help shows the help of the subcommand asked about.
+        out << program.help();
         return 0;
     } catch (const CLI::CallForAllHelp&) {
         out << program.help("", CLI::AppFormatMode::All);
@@ -72,6 +79,7 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (*scriptOpt && !noScript) run.script = script;
         return runCommand(run, out, err);
     }
+    if (checkCmd->parsed()) return checkCommand(check, out, err);
     return kUsageError;
 }
 

@@ -28,17 +28,21 @@ EngineObject* mapped(const CopyMap& copies, EngineObject* target) {
 void copyField(const FieldPtr& from, const FieldPtr& to, const CopyMap& copies) {
     if (from.index() != to.index()) return;
     std::visit(
-        [&](auto* source) {
+        [&](auto source) {
             using P = decltype(source);
-            auto* dest = std::get<P>(to);
-            if constexpr (std::is_same_v<P, RefBase*>) {
-                dest->assign(mapped(copies, source->target()));
+            if constexpr (std::is_same_v<P, ListField>) {
+                const ListField& dest = std::get<ListField>(to);
+                dest.resize(source.size());
+                for (std::size_t i = 0; i < source.size(); ++i)
+                    copyField(source.element(i), dest.element(i), copies);
+            } else if constexpr (std::is_same_v<P, RefBase*>) {
+                std::get<P>(to)->assign(mapped(copies, source->target()));
             } else if constexpr (std::is_same_v<P, EventBase*>) {
-                auto& calls = dest->persistentCalls();
+                auto& calls = std::get<P>(to)->persistentCalls();
                 calls = source->persistentCalls();
                 for (auto& call : calls) call.target.assign(mapped(copies, call.target.target()));
             } else {
-                *dest = *source;
+                *std::get<P>(to) = *source;
             }
         },
         from);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -17,13 +18,53 @@ namespace arl {
 class RefBase;
 class EventBase;
 class Routine;
+class ListField;
 
 // The argument an authoring-time binding passes to the operation it calls.
 using Argument = std::variant<std::monostate, bool, std::int32_t, float, std::string>;
 
 // A pointer to one authoring-time field of a component.
 using FieldPtr = std::variant<bool*, std::int32_t*, float*, std::string*, glm::vec2*, glm::vec3*,
-                              glm::vec4*, glm::quat*, RefBase*, EventBase*>;
+                              glm::vec4*, glm::quat*, RefBase*, EventBase*, ListField>;
+
+// A std::vector field: its length and its elements, each reached as a field of its own
+// (so a list of references is a list of RefBase fields). A small handle that points at
+// the vector, valid as long as the component that owns the vector.
+class ListField {
+public:
+    template <class T>
+    explicit ListField(std::vector<T>& list) : list_(&list), ops_(&kOps<T>) {
+        static_assert(!std::is_same_v<T, bool>, "a list of flags is a std::vector<std::int32_t>");
+    }
+
+    std::size_t size() const { return ops_->size(list_); }
+    // New elements start as the element type's default.
+    void resize(std::size_t n) const { ops_->resize(list_, n); }
+    FieldPtr element(std::size_t i) const { return ops_->element(list_, i); }
+
+private:
+    struct Ops {
+        std::size_t (*size)(const void*);
+        void (*resize)(void*, std::size_t);
+        FieldPtr (*element)(void*, std::size_t);
+    };
+    template <class T>
+    static FieldPtr fieldOf(T& value) {
+        if constexpr (requires { ListField{value}; })
+            return FieldPtr{ListField(value)};
+        else
+            return FieldPtr{&value};
+    }
+    template <class T>
+    static constexpr Ops kOps = {
+        [](const void* l) { return static_cast<const std::vector<T>*>(l)->size(); },
+        [](void* l, std::size_t n) { static_cast<std::vector<T>*>(l)->resize(n); },
+        [](void* l, std::size_t i) { return fieldOf((*static_cast<std::vector<T>*>(l))[i]); },
+    };
+
+    void* list_;
+    const Ops* ops_;
+};
 
 // Walks the fields, bindable operations and named routines a component declares. Each
 // component declares them once, by their names in the app; copying templates, content
@@ -41,6 +82,10 @@ public:
     template <class T>
     void operator()(std::string_view name, T& value) {
         field(name, FieldPtr{&value});
+    }
+    template <class T>
+    void operator()(std::string_view name, std::vector<T>& list) {
+        field(name, FieldPtr{ListField(list)});
     }
 
     // Declares an operation that authoring-time bindings can call. `f` takes nothing or

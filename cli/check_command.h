@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace arl::cli {
+
+struct CheckOptions {
+    std::filesystem::path content = "content";
+};
+
+// Reads every scene and asset of a content folder and prints each fault found, a line
+// each ("scenes/Scene1.json:42: objects[3].components[1].loadingSpeed: expected a
+// number"), then a summary. Exit code 0 when the content is clean, 1 when anything is
+// wrong, 2 when there is no such folder.
+int checkCommand(const CheckOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace arl::cli

@@ -1,0 +1,155 @@
+#include "platform/content/asset_reader.h"
+
+#include <fmt/format.h>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/content/content_folder.h"
+#include "platform/loop/engine.h"
+#include "platform/render/material.h"
+#include "platform/ui/sprite.h"
+#include "platform/video/video_clip.h"
+
+namespace arl {
+
+AssetReadContext::AssetReadContext(ContentFolder& folder, std::string kind, std::string path,
+                                   ContentNode root)
+    : folder_(folder),
+      kind_(std::move(kind)),
+      path_(std::move(path)),
+      root_(std::move(root)),
+      errorsBefore_(root_.file().errors().size()) {}
+
+void AssetReadContext::members(std::vector<std::string_view> known) const {
+    known.push_back("kind");
+    known.push_back("name");
+    root_.rejectUnknownMembers(known, kind_, "member");
+}
+
+std::string AssetReadContext::name() const {
+    const ContentNode node = root_["name"];
+    if (node.exists()) return node.readString().value_or("");
+    const auto slash = path_.rfind('/');
+    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+void AssetReadContext::sceneName(const ContentNode& node, std::string name) {
+    folder_.mentions_.push_back({std::move(name), node.file().name(), node.line(), node.path()});
+}
+
+bool AssetReadContext::failed() const { return root_.file().errors().size() > errorsBefore_; }
+
+AssetStore& AssetReadContext::store() { return folder_.engine().assets(); }
+
+EngineObject* AssetReadContext::assetAt(const ContentNode& node, std::string_view wanted,
+                                       bool (*accepts)(const EngineObject&)) {
+    const auto path = node.readString();
+    if (!path) return nullptr;
+    return folder_.assetFor(node, *path, wanted, accepts);
+}
+
+const AssetReader* AssetKinds::find(std::string_view kind) const {
+    auto it = readers_.find(kind);
+    return it == readers_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string_view> AssetKinds::names() const {
+    std::vector<std::string_view> out;
+    for (const auto& [kind, reader] : readers_) out.push_back(kind);
+    return out;
+}
+
+namespace {
+
+// A clip's length: a number of seconds, not negative.
+std::optional<double> readLength(const AssetReadContext& ctx) {
+    const ContentNode node = ctx["length"];
+    if (!node.exists()) {
+        ctx.root().error("a clip needs a \"length\" in seconds");
+        return std::nullopt;
+    }
+    auto length = node.readDouble();
+    if (length && *length < 0.0) {
+        node.error("a length cannot be negative");
+        return std::nullopt;
+    }
+    return length;
+}
+
+template <class Clip>
+void readClip(AssetReadContext& ctx) {
+    ctx.members({"length"});
+    const std::string name = ctx.name();
+    const auto length = readLength(ctx);
+    if (length) ctx.create<Clip>(name, *length);
+}
+
+void readSprite(AssetReadContext& ctx) {
+    ctx.members({"rect"});
+    const std::string name = ctx.name();
+    const ContentNode rectNode = ctx["rect"];
+    if (!rectNode.exists()) {
+        ctx.root().error("a sprite needs a \"rect\": x, y, width, height");
+        return;
+    }
+    const auto rect = rectNode.readVec4();
+    if (rect && (rect->z < 0.0f || rect->w < 0.0f)) rectNode.error("a size cannot be negative");
+    if (rect) ctx.create<Sprite>(name, *rect);
+}
+
+// {"floats": {"_Cutoff": 0.5}, "vectors": {"_Color": "#ff0000"},
+//  "textures": {"_BaseMap": {"offset": [0, 0], "scale": [1, 1]}}, "keywords": ["_EMISSION"]}
+void readMaterial(AssetReadContext& ctx) {
+    ctx.members({"floats", "vectors", "textures", "keywords"});
+    struct Texture {
+        std::string property;
+        glm::vec2 offset{0.0f};
+        glm::vec2 scale{1.0f};
+    };
+    std::vector<std::pair<std::string, float>> floats;
+    std::vector<std::pair<std::string, glm::vec4>> vectors;
+    std::vector<Texture> textures;
+    std::vector<std::string> keywords;
+
+    if (const ContentNode node = ctx["floats"]; node.exists() && node.expectObject())
+        for (const auto& key : node.keys())
+            if (auto v = node[key].readFloat()) floats.emplace_back(key, *v);
+    if (const ContentNode node = ctx["vectors"]; node.exists() && node.expectObject())
+        for (const auto& key : node.keys())
+            if (auto v = node[key].readVec4()) vectors.emplace_back(key, *v);
+    if (const ContentNode node = ctx["textures"]; node.exists() && node.expectObject()) {
+        for (const auto& key : node.keys()) {
+            const ContentNode t = node[key];
+            if (!t.expectObject()) continue;
+            t.rejectUnknownMembers({"offset", "scale"}, "a texture", "member");
+            Texture texture{key};
+            if (t["offset"].exists()) texture.offset = t["offset"].readVec2().value_or(glm::vec2(0));
+            if (t["scale"].exists()) texture.scale = t["scale"].readVec2().value_or(glm::vec2(1));
+            textures.push_back(texture);
+        }
+    }
+    if (const ContentNode node = ctx["keywords"]; node.exists() && node.expectArray())
+        for (std::size_t i = 0; i < node.size(); ++i)
+            if (auto k = node[i].readString()) keywords.push_back(*k);
+
+    const std::string name = ctx.name();
+    Material* material = ctx.create<Material>(name);
+    if (!material) return;
+    for (const auto& [property, value] : floats) material->setFloat(property, value);
+    for (const auto& [property, value] : vectors) material->setVector(property, value);
+    for (const auto& t : textures) {
+        material->setTextureOffset(t.property, t.offset);
+        material->setTextureScale(t.property, t.scale);
+    }
+    for (const auto& k : keywords) material->enableKeyword(k);
+}
+
+}  // namespace
+
+void addPlatformAssetKinds(AssetKinds& kinds) {
+    kinds.add<AudioClip>(readClip<AudioClip>);
+    kinds.add<VideoClip>(readClip<VideoClip>);
+    kinds.add<Sprite>(readSprite);
+    kinds.add<Material>(readMaterial);
+}
+
+}  // namespace arl

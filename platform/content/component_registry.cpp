@@ -1,0 +1,69 @@
+#include "platform/content/component_registry.h"
+
+#include "platform/content/content_errors.h"
+
+namespace arl {
+
+namespace {
+
+class NameCollector final : public Reflector {
+public:
+    explicit NameCollector(bool operations) : operations_(operations) {}
+    void field(std::string_view name, FieldPtr) override {
+        if (!operations_) names.push_back(name);
+    }
+    void method(std::string_view name, const std::function<void(const Argument&)>&) override {
+        if (operations_) names.push_back(name);
+    }
+    void routine(std::string_view name, const std::function<Routine()>&) override {
+        if (operations_) names.push_back(name);
+    }
+    bool fieldsOnly() const override { return !operations_; }
+
+    std::vector<std::string_view> names;
+
+private:
+    bool operations_;
+};
+
+}  // namespace
+
+std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) const {
+    auto it = factories_.find(name);
+    return it == factories_.end() ? nullptr : it->second();
+}
+
+Component* ComponentRegistry::addTo(SceneObject& object, std::string_view name) const {
+    auto it = factories_.find(name);
+    if (it == factories_.end()) return nullptr;
+    return &object.addComponent(it->second(), it->first, it->second);
+}
+
+std::string ComponentRegistry::nearest(std::string_view name) const {
+    return nearestName(name, names());
+}
+
+std::vector<std::string_view> ComponentRegistry::names() const {
+    std::vector<std::string_view> out;
+    for (const auto& [name, factory] : factories_) out.push_back(name);
+    return out;
+}
+
+std::vector<std::string_view> ComponentRegistry::fieldNames(std::string_view name) const {
+    auto component = create(name);
+    return component ? declaredFields(*component) : std::vector<std::string_view>{};
+}
+
+std::vector<std::string_view> declaredFields(Component& component) {
+    NameCollector collector(false);
+    component.describe(collector);
+    return collector.names;
+}
+
+std::vector<std::string_view> declaredOperations(Component& component) {
+    NameCollector collector(true);
+    component.describe(collector);
+    return collector.names;
+}
+
+}  // namespace arl

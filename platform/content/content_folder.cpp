@@ -1,0 +1,217 @@
+#include "platform/content/content_folder.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "platform/content/scene_reader.h"
+#include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
+
+namespace arl {
+
+namespace {
+
+constexpr std::string_view kJson = ".json";
+
+}  // namespace
+
+ContentFolder::ContentFolder(Engine& engine, std::shared_ptr<const ContentTypes> types,
+                             std::shared_ptr<const ContentSource> source)
+    : engine_(engine), types_(std::move(types)), source_(std::move(source)) {}
+
+std::optional<std::vector<BuildScene>> ContentFolder::readBuild(ContentErrors& errors) const {
+    const auto bytes = source_->read(std::string(kBuildFile));
+    if (!bytes) {
+        errors.add(std::string(kBuildFile), 0, "", "no build file in the content");
+        return std::nullopt;
+    }
+    return readBuild(*bytes, errors);
+}
+
+std::optional<std::vector<BuildScene>> ContentFolder::readBuild(std::string_view bytes,
+                                                                ContentErrors& errors) {
+    const std::size_t before = errors.size();
+    const auto file = ContentFile::parse(std::string(kBuildFile), bytes, errors);
+    if (!file) return std::nullopt;
+    const ContentNode root = file->root();
+    if (!root.expectObject()) return std::nullopt;
+    root.rejectUnknownMembers({"scenes"}, "the build", "member");
+    const ContentNode list = root["scenes"];
+    if (!list.exists()) root.error("the build needs a list of \"scenes\"");
+    std::vector<BuildScene> scenes;
+    if (list.exists() && list.expectArray()) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentNode entry = list[i];
+            if (!entry.expectObject()) continue;
+            entry.rejectUnknownMembers({"name", "file", "loadFrames"}, "a build scene", "member");
+            BuildScene scene;
+            scene.line = entry.line();
+            scene.path = entry.path();
+            if (!entry["name"].exists()) {
+                entry.error("a build scene needs a \"name\"");
+                continue;
+            }
+            scene.name = entry["name"].readString().value_or("");
+            if (entry["name"].isString() && scene.name.empty())
+                entry["name"].error("a scene name cannot be empty");
+            for (const BuildScene& earlier : scenes)
+                if (earlier.name == scene.name && !scene.name.empty())
+                    entry["name"].error(fmt::format("scene \"{}\" is already in the build at {}",
+                                                    scene.name, earlier.path));
+            scene.file = fmt::format("scenes/{}.json", scene.name);
+            if (const ContentNode f = entry["file"]; f.exists()) {
+                scene.file = f.readString().value_or("");
+                if (f.isString() && !isContentPath(scene.file))
+                    f.error(fmt::format("\"{}\" is not a path inside the content", scene.file));
+            }
+            if (const ContentNode frames = entry["loadFrames"]; frames.exists()) {
+                const auto n = frames.readInt();
+                if (n && *n < 0) frames.error("loadFrames cannot be negative");
+                if (n) scene.loadFrames = *n;
+            }
+            scenes.push_back(std::move(scene));
+        }
+    }
+    if (errors.size() > before) return std::nullopt;
+    return scenes;
+}
+
+bool ContentFolder::readScene(const BuildScene& entry, Scene& scene, ContentErrors& errors,
+                              SceneSites* sites) {
+    const auto bytes = isContentPath(entry.file) ? source_->read(entry.file) : std::nullopt;
+    if (!bytes) {
+        errors.add(std::string(kBuildFile), entry.line, JsonDocument::memberPath(entry.path, "file"),
+                   fmt::format("no scene file \"{}\" in the content", entry.file));
+        return false;
+    }
+    return readScene(entry.file, *bytes, scene, errors, sites);
+}
+
+bool ContentFolder::readScene(const std::string& fileName, std::string_view bytes, Scene& scene,
+                              ContentErrors& errors, SceneSites* sites) {
+    const auto file = ContentFile::parse(fileName, bytes, errors);
+    if (!file) return false;
+    if (sites) sites->file = file;
+    return readSceneObjects(*this, file, scene, sites);
+}
+
+std::string ContentFolder::assetFile(std::string_view path) {
+    return fmt::format("{}/{}{}", kAssetFolder, path, kJson);
+}
+
+std::vector<std::string> ContentFolder::assetPaths() const {
+    std::vector<std::string> out;
+    const std::string prefix = std::string(kAssetFolder) + "/";
+    for (const std::string& file : source_->list(std::string(kAssetFolder)))
+        if (file.starts_with(prefix) && file.ends_with(kJson) && file.size() > prefix.size() + kJson.size())
+            out.push_back(file.substr(prefix.size(), file.size() - prefix.size() - kJson.size()));
+    return out;
+}
+
+std::string ContentFolder::assetKind(std::string_view path) const {
+    auto it = kinds_.find(path);
+    return it == kinds_.end() ? std::string() : it->second;
+}
+
+ContentFolder::AssetLookup ContentFolder::asset(std::string_view path, ContentErrors& errors) {
+    if (!isContentPath(path)) return {nullptr, AssetState::BadPath};
+    if (EngineObject* ready = engine_.assets().findAny(path)) return {ready, AssetState::Ready};
+    if (faulty_.contains(path)) return {nullptr, AssetState::Faulty};
+    const auto bytes = source_->read(assetFile(path));
+    if (!bytes) return {nullptr, AssetState::Missing};
+    return readAsset(std::string(path), *bytes, errors);
+}
+
+ContentFolder::AssetLookup ContentFolder::readAsset(const std::string& path,
+                                                    std::string_view bytes,
+                                                    ContentErrors& errors) {
+    if (!isContentPath(path)) return {nullptr, AssetState::BadPath};
+    const std::string fileName = assetFile(path);
+    if (reading_.contains(path)) {
+        errors.add(fileName, 0, "", "the asset refers back to itself through other assets");
+        return {nullptr, AssetState::Faulty};
+    }
+    const std::size_t before = errors.size();
+    EngineObject* made = nullptr;
+    reading_.insert(path);
+    if (const auto file = ContentFile::parse(fileName, bytes, errors)) {
+        const ContentNode root = file->root();
+        const ContentNode kindNode = root["kind"];
+        if (!root.expectObject()) {
+        } else if (!kindNode.exists()) {
+            root.error("an asset needs a \"kind\"");
+        } else if (const auto kind = kindNode.readString()) {
+            const AssetReader* reader = types_->assets.find(*kind);
+            if (!reader) {
+                kindNode.error(fmt::format("unknown asset kind \"{}\"{}", *kind,
+                                           didYouMean(*kind, types_->assets.names())));
+            } else {
+                AssetReadContext context(*this, *kind, path, root);
+                try {
+                    (*reader)(context);
+                } catch (const std::exception& e) {
+                    root.error(fmt::format("the {} reader failed: {}", *kind, e.what()));
+                }
+                if (errors.size() == before) {
+                    made = context.created();
+                    if (!made) root.error(fmt::format("the {} reader made no asset", *kind));
+                }
+                if (made) kinds_[path] = *kind;
+            }
+        }
+    }
+    reading_.erase(path);
+    if (errors.size() > before || !made) {
+        faulty_.insert(path);
+        return {nullptr, AssetState::Faulty};
+    }
+    return {made, AssetState::Ready};
+}
+
+EngineObject* ContentFolder::assetFor(const ContentNode& node, const std::string& path,
+                                     std::string_view wanted,
+                                     const std::function<bool(const EngineObject&)>& accepts) {
+    const AssetLookup found = asset(path, node.file().errors());
+    switch (found.state) {
+        case AssetState::Ready:
+            if (accepts(*found.asset)) return found.asset;
+            if (const std::string kind = assetKind(path); !kind.empty())
+                node.error(fmt::format("asset \"{}\" is {}, not {}", path, withArticle(kind),
+                                       withArticle(wanted)));
+            else
+                node.error(fmt::format("asset \"{}\" is not {}", path, withArticle(wanted)));
+            return nullptr;
+        case AssetState::Missing:
+            node.error(fmt::format("asset \"{}\" does not exist", path));
+            return nullptr;
+        case AssetState::Faulty:
+            node.error(fmt::format("asset \"{}\" could not be read", path));
+            return nullptr;
+        case AssetState::BadPath:
+            node.error(fmt::format("\"{}\" is not a path inside the content", path));
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool addContentBuild(const std::shared_ptr<ContentFolder>& folder, ContentErrors& errors) {
+    const auto build = folder->readBuild(errors);
+    if (!build) return false;
+    SceneManager& scenes = folder->engine().scenes();
+    for (const BuildScene& entry : *build) {
+        // The builder runs when the load reaches its last piece of work; a faulty file
+        // fails the load, and the scene manager reports it as it does an unknown scene.
+        SceneBuilder builder = [folder, entry](Scene& scene, std::string& error) {
+            ContentErrors faults;
+            if (folder->readScene(entry, scene, faults)) return true;
+            error = faults.summary();
+            return false;
+        };
+        scenes.addToBuild(entry.name, std::move(builder), entry.loadFrames);
+    }
+    return true;
+}
+
+}  // namespace arl

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/content_errors.h"
+#include "platform/content/content_node.h"
+#include "platform/content/content_source.h"
+#include "platform/content/content_types.h"
+
+namespace arl {
+
+class Component;
+class EngineObject;
+class Engine;
+class Scene;
+
+// One scene of the build, as build.json lists it.
+struct BuildScene {
+    std::string name;
+    std::string file;  // the scene file's path in the content
+    int loadFrames = 3;
+    int line = 0;      // where build.json lists it
+    std::string path;  // its path in build.json ("scenes[1]")
+};
+
+// A scene named by an asset (a catalogue entry), where it is named.
+struct SceneMention {
+    std::string name;
+    std::string file;
+    int line = 0;
+    std::string path;
+};
+
+// Where each component of a scene read from a file was declared, for checks that
+// point at the line.
+struct ComponentSite {
+    Component* component;
+    std::string path;  // "objects[0].children[2].components[1]"
+    int line;
+};
+struct SceneSites {
+    std::shared_ptr<const ContentFile> file;
+    std::vector<ComponentSite> components;
+};
+
+// A content folder read into an engine: the build, the scene files and the asset files.
+//
+//   build.json          {"scenes": [{"name": "Startup", "file": "scenes/Startup.json",
+//                                    "loadFrames": 3}, ...]}
+//   scenes/<name>.json  a scene's objects (see docs/content.md)
+//   assets/<path>.json  one asset each, known by <path> ("audio/music")
+//
+// Assets are read when first referred to and stay in engine.assets(). Every reader
+// takes bytes and reports faults with file, line and value path; none throws.
+class ContentFolder {
+public:
+    static constexpr std::string_view kBuildFile = "build.json";
+    static constexpr std::string_view kAssetFolder = "assets";
+
+    ContentFolder(Engine& engine, std::shared_ptr<const ContentTypes> types,
+                  std::shared_ptr<const ContentSource> source);
+
+    Engine& engine() const { return engine_; }
+    const ContentTypes& types() const { return *types_; }
+    const ContentSource& source() const { return *source_; }
+
+    // The build as build.json lists it; nothing, with faults, when it is faulty.
+    std::optional<std::vector<BuildScene>> readBuild(ContentErrors& errors) const;
+    static std::optional<std::vector<BuildScene>> readBuild(std::string_view bytes,
+                                                            ContentErrors& errors);
+
+    // Fills `scene` from a scene file. False when anything in it is faulty; the scene is
+    // then to be thrown away (the scene manager drops a scene its builder refuses).
+    bool readScene(const BuildScene& entry, Scene& scene, ContentErrors& errors,
+                   SceneSites* sites = nullptr);
+    bool readScene(const std::string& fileName, std::string_view bytes, Scene& scene,
+                   ContentErrors& errors, SceneSites* sites = nullptr);
+
+    // How a look-up of an asset by path went.
+    enum class AssetState { Ready, Missing, Faulty, BadPath };
+    struct AssetLookup {
+        EngineObject* asset = nullptr;
+        AssetState state = AssetState::Missing;
+    };
+    // The asset under `path`, read from its file on first use. A faulty file's faults
+    // are added to `errors` the first time it is read.
+    AssetLookup asset(std::string_view path, ContentErrors& errors);
+    // The asset named by path in `node`, of the class `wanted` as `accepts` tells; null,
+    // with a fault at `node`, when it is missing, faulty or of another kind.
+    EngineObject* assetFor(const ContentNode& node, const std::string& path,
+                           std::string_view wanted,
+                           const std::function<bool(const EngineObject&)>& accepts);
+    // Reads an asset from bytes as if from its file; for tools and tests.
+    AssetLookup readAsset(const std::string& path, std::string_view bytes, ContentErrors& errors);
+    // The paths of every asset file in the content.
+    std::vector<std::string> assetPaths() const;
+    // The kind an asset read from a file was declared as ("" for assets made in code).
+    std::string assetKind(std::string_view path) const;
+    static std::string assetFile(std::string_view path);
+
+    // Scenes named by the assets read so far.
+    const std::vector<SceneMention>& sceneMentions() const { return mentions_; }
+
+private:
+    friend class AssetReadContext;
+
+    Engine& engine_;
+    std::shared_ptr<const ContentTypes> types_;
+    std::shared_ptr<const ContentSource> source_;
+    std::map<std::string, std::string, std::less<>> kinds_;  // path -> kind, of assets read
+    std::set<std::string, std::less<>> faulty_;
+    std::set<std::string, std::less<>> reading_;  // guards against assets that refer round
+    std::vector<SceneMention> mentions_;
+};
+
+// Adds the build's scenes to the engine's build list; each scene is read from its file
+// when its load reaches its last piece of work, and a faulty file fails that load. False,
+// adding nothing, when build.json is faulty.
+bool addContentBuild(const std::shared_ptr<ContentFolder>& folder, ContentErrors& errors);
+
+}  // namespace arl

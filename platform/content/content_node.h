@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/content/content_errors.h"
+#include "platform/content/json_lines.h"
+
+namespace arl {
+
+class ContentNode;
+
+// A content file read into a document with lines, and the list its faults go to.
+class ContentFile {
+public:
+    // Parses `bytes`; null, with the fault added to `errors`, when they are not JSON.
+    static std::shared_ptr<const ContentFile> parse(std::string name, std::string_view bytes,
+                                                    ContentErrors& errors);
+
+    const std::string& name() const { return name_; }
+    const JsonDocument& document() const { return document_; }
+    ContentErrors& errors() const { return *errors_; }
+    ContentNode root() const;
+
+    ContentFile(std::string name, ContentErrors& errors) : name_(std::move(name)), errors_(&errors) {}
+    ContentFile(const ContentFile&) = delete;
+    ContentFile& operator=(const ContentFile&) = delete;
+
+private:
+
+    std::string name_;
+    JsonDocument document_;
+    ContentErrors* errors_;
+};
+
+// A value in a content file, with its path there, for reading it and for saying where a
+// fault is. A member that is not there is a node that does not exist; its faults are
+// placed on the line of the object it is missing from. Typed reads add a fault naming
+// what was expected and give nothing when the value is not of that type.
+class ContentNode {
+public:
+    ContentNode(const ContentFile& file, const nlohmann::json* value, std::string path, int line);
+
+    bool exists() const { return value_ != nullptr; }
+    const nlohmann::json& json() const;
+    const std::string& path() const { return path_; }
+    int line() const { return line_; }
+    const ContentFile& file() const { return *file_; }
+
+    bool isNull() const { return !exists() || value_->is_null(); }
+    bool isObject() const { return exists() && value_->is_object(); }
+    bool isArray() const { return exists() && value_->is_array(); }
+    bool isString() const { return exists() && value_->is_string(); }
+
+    // A member of an object, or an element of an array.
+    ContentNode operator[](std::string_view key) const;
+    ContentNode operator[](std::size_t index) const;
+    // Elements of an array, members of an object; 0 for anything else.
+    std::size_t size() const;
+    // The member names of an object, in the file's order.
+    std::vector<std::string> keys() const;
+
+    // Adds a fault at this value.
+    void error(std::string message) const;
+
+    // False, with a fault, when the value is not an object (or array).
+    bool expectObject() const;
+    bool expectArray() const;
+    // Adds a fault for each member whose name is not in `known`, naming the nearest known
+    // one; `owner` says whose member it would be ("Bootstrapper has no field ...").
+    void rejectUnknownMembers(const std::vector<std::string_view>& known,
+                              std::string_view owner, std::string_view kind = "field") const;
+
+    std::optional<bool> readBool() const;
+    std::optional<std::int32_t> readInt() const;
+    std::optional<float> readFloat() const;
+    std::optional<double> readDouble() const;
+    std::optional<std::string> readString() const;
+    std::optional<glm::vec2> readVec2() const;
+    std::optional<glm::vec3> readVec3() const;
+    // Four numbers, or a colour written "#rrggbb" or "#rrggbbaa".
+    std::optional<glm::vec4> readVec4() const;
+    // Four numbers x, y, z, w, or three Euler angles in degrees.
+    std::optional<glm::quat> readQuat() const;
+
+private:
+    template <int N>
+    bool readNumbers(float* out, std::string_view expected) const;
+
+    const ContentFile* file_;
+    const nlohmann::json* value_;
+    std::string path_;
+    int line_;
+};
+
+}  // namespace arl

@@ -1,0 +1,53 @@
+#include <fmt/format.h>
+
+#include "platform/ar/ar_camera.h"
+#include "platform/ar/target_handler.h"
+#include "platform/ar/virtual_button.h"
+#include "platform/audio/audio_source.h"
+#include "platform/content/content_types.h"
+#include "platform/physics/collider.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/text.h"
+#include "platform/ui/vertical_layout_group.h"
+#include "platform/video/video_player.h"
+
+namespace arl {
+
+void registerPlatformTypes(ContentTypes& types) {
+    ComponentRegistry& c = types.components;
+    c.add<RectTransform>();
+    c.add<Canvas>();
+    c.add<CanvasGroup>();
+    c.add<Image>();
+    c.add<Text>();
+    c.add<Button>();
+    c.add<ScrollView>();
+    c.add<Scrollbar>();
+    c.add<VerticalLayoutGroup>();
+    c.add<AudioSource>();
+    c.add<VideoPlayer>();
+    c.add<Renderer>();
+    c.add<MeshRenderer>();
+    c.add<Collider>();
+    c.add<ArCamera>();
+    c.add<TargetHandler>();
+    c.add<VirtualButton>();
+
+    addPlatformAssetKinds(types.assets);
+
+    // An image target found by the tracker loads the scene of its name.
+    types.checks.forClass<TargetHandler>([](TargetHandler& target, CheckContext& check) {
+        if (!check.sceneInBuild(target.targetName()))
+            check.problem(fmt::format("image target \"{}\" has no scene of its name in the build",
+                                      target.targetName()));
+    });
+}
+
+}  // namespace arl

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/app_cli.h"
+
+namespace arl::cli {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome arlessons(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = runProgram(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::filesystem::path demoContent() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "platform" / "content" /
+           "fixtures" / "demo";
+}
+
+// A copy of the demo content to break, removed afterwards.
+class CheckCommand : public ::testing::Test {
+protected:
+    CheckCommand()
+        : content(std::filesystem::temp_directory_path() /
+                  ("arlessons-check-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(content);
+        std::filesystem::copy(demoContent(), content, std::filesystem::copy_options::recursive);
+    }
+    ~CheckCommand() override { std::filesystem::remove_all(content); }
+
+    void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(content / path, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path content;
+};
+
+TEST_F(CheckCommand, CleanContentExitsWithZero) {
+    const auto r = arlessons({"check", content.string()});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, content.string() + ": no problems (2 scenes, 2 assets)\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CheckCommand, EveryFaultIsPrintedWithFileAndLineAndTheExitCodeIsOne) {
+    write("assets/menu/physics.json", R"({"kind": "TopicMenuData", "TopicTitle": "Physics",
+  "Topics": [{"Scene": "Lesson9"}]})");
+    write("scenes/Scene1.json", "{\"objects\": [\n"
+                                "  {\"name\": \"Main\", \"components\": [\n"
+                                "    {\"type\": \"AudioSource\", \"clip\": \"audio/song\"}]}\n"
+                                "]}");
+    const auto r = arlessons({"check", content.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "scenes/Scene1.json:3: objects[0].components[0].clip: asset \"audio/song\" "
+                     "does not exist\n"
+                     "assets/menu/physics.json:2: Topics[0].Scene: scene \"Lesson9\" is not in "
+                     "the build\n" +
+                         content.string() + ": 2 problems (2 scenes, 2 assets)\n");
+}
+
+TEST_F(CheckCommand, AMissingFolderIsAUsageError) {
+    const auto r = arlessons({"check", (content / "nowhere").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr("no content folder at"));
+
+    const auto help = arlessons({"check", "--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, HasSubstr("Usage: arlessons check [OPTIONS] [CONTENT]"));
+    EXPECT_EQ(arlessons({"check", "a", "b"}).code, 2);
+}
+
+}  // namespace
+}  // namespace arl::cli

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "app/flow/Bootstrapper.h"
+#include "app/menu/TopicMenuData.h"
+#include "content_fixture.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/material.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/video/video_clip.h"
+
+namespace arl::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// The demo content folder on disk: a start-up scene whose Bootstrapper loads "Scene1".
+class ContentBuild : public ::testing::Test {
+protected:
+    ContentBuild() { engine.log().keepInMemory(); }
+
+    std::shared_ptr<ContentFolder> open(std::shared_ptr<const ContentSource> source) {
+        return std::make_shared<ContentFolder>(engine, testTypes(), std::move(source));
+    }
+
+    Engine engine;
+    ContentErrors errors;
+};
+
+TEST_F(ContentBuild, TheStartUpSceneFromFilesLoadsScene1FromFiles) {
+    auto folder = open(std::make_shared<FolderSource>(fixtureFolder("demo")));
+    ASSERT_TRUE(addContentBuild(folder, errors)) << errors.summary();
+    ASSERT_EQ(engine.scenes().buildCount(), 2);
+    EXPECT_EQ(engine.scenes().buildEntry(1)->name, "Scene1");
+    EXPECT_EQ(engine.scenes().buildEntry(1)->loadFrames, 3);
+
+    ASSERT_TRUE(engine.scenes().openFirstScene(0));
+    SceneObject* mask = engine.find("Canvas/LoadingMask");
+    ASSERT_TRUE(mask);
+    auto* loader = engine.find("Loader")->getComponent<app::Bootstrapper>();
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->loadingSpeed, 2.5f);
+    EXPECT_EQ(loader->loadingMask.tryGet(), mask->getComponent<Image>());
+
+    std::vector<std::string> loaded;
+    engine.scenes().sceneLoaded.add([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
+    for (int i = 0; i < 10 && engine.scenes().activeScene()->name() != "Scene1"; ++i)
+        engine.step(1.0f / 60);
+    EXPECT_THAT(loaded, ElementsAre("Scene1"));
+    EXPECT_EQ(engine.find("Loader"), nullptr);
+    SceneObject* main = engine.find("Main");
+    ASSERT_TRUE(main);
+    auto* music = main->getComponent<AudioSource>();
+    ASSERT_TRUE(music && music->clip());
+    EXPECT_EQ(music->clip()->name(), "music");
+    EXPECT_TRUE(music->loop());
+    // An inactive object is in the scene, only not found by active look-ups.
+    EXPECT_EQ(engine.find("Title"), nullptr);
+    EXPECT_THAT(engine.log().messages(), IsEmpty());
+}
+
+TEST_F(ContentBuild, AFaultySceneFailsItsOwnLoadAndTheAppGoesOn) {
+    auto source = std::make_shared<MemorySource>();
+    source->put("build.json", R"({"scenes": [{"name": "Startup", "loadFrames": 0},
+                                             {"name": "Scene1", "loadFrames": 2}]})");
+    source->put("scenes/Startup.json", R"({"objects": [
+  {"name": "Loader", "components": [{"type": "Bootstrapper", "loadingMask": "Mask"}]},
+  {"name": "Mask", "components": [{"type": "Image", "fillAmount": 0}]}]})");
+    source->put("scenes/Scene1.json", "{\"objects\": [{\"name\": \"Main\",\n"
+                                      "  \"components\": [{\"type\": \"Txt\"}]}]}");
+    auto folder = open(source);
+    ASSERT_TRUE(addContentBuild(folder, errors));
+    ASSERT_TRUE(engine.scenes().openFirstScene(0));
+    for (int i = 0; i < 10; ++i) engine.step(1.0f / 60);
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Startup");
+    EXPECT_TRUE(engine.find("Loader"));
+    EXPECT_THAT(engine.log().messages(),
+                ElementsAre("Scene \"Scene1\" cannot be loaded: scenes/Scene1.json:2: "
+                            "objects[0].components[0].type: unknown component \"Txt\"; did you "
+                            "mean \"Text\"?"));
+    EXPECT_THAT(engine.log().errors(), IsEmpty());
+}
+
+TEST_F(ContentBuild, AFaultyBuildAddsNoScene) {
+    auto source = std::make_shared<MemorySource>();
+    source->put("build.json", "{\"scenes\": [\n"
+                              "  {\"name\": \"A\", \"loadFrames\": -1},\n"
+                              "  {\"name\": \"A\", \"file\": \"/etc/passwd\"},\n"
+                              "  {\"file\": \"scenes/B.json\", \"loadframes\": 2}\n"
+                              "]}");
+    EXPECT_FALSE(addContentBuild(open(source), errors));
+    EXPECT_EQ(engine.scenes().buildCount(), 0);
+    EXPECT_THAT(texts(errors),
+                ElementsAre("build.json:2: scenes[0].loadFrames: loadFrames cannot be negative",
+                            "build.json:3: scenes[1].name: scene \"A\" is already in the build at "
+                            "scenes[0]",
+                            "build.json:3: scenes[1].file: \"/etc/passwd\" is not a path inside "
+                            "the content",
+                            "build.json:4: scenes[2].loadframes: a build scene has no member "
+                            "\"loadframes\"; did you mean \"loadFrames\"?",
+                            "build.json:4: scenes[2]: a build scene needs a \"name\""));
+
+    ContentErrors missing;
+    EXPECT_FALSE(addContentBuild(open(std::make_shared<MemorySource>()), missing));
+    EXPECT_THAT(texts(missing), ElementsAre("build.json: no build file in the content"));
+}
+
+class ContentAssets : public ContentTest {};
+
+TEST_F(ContentAssets, PlatformAssetsAreReadIntoTheEnginesStore) {
+    files["assets/intro.json"] = R"({"kind": "VideoClip", "name": "Intro", "length": 12})";
+    files["assets/ui/book.json"] = R"({"kind": "Sprite", "rect": [0, 0, 256, 128]})";
+    files["assets/glow.json"] = R"({"kind": "Material",
+        "floats": {"_CutoffHeight": 0.5}, "vectors": {"_Color": "#00ff00"},
+        "textures": {"_BaseMap": {"offset": [0.5, 0], "scale": [2, 2]}},
+        "keywords": ["_EMISSION"]})";
+    for (const auto& path : folder().assetPaths())
+        EXPECT_EQ(folder().asset(path, errors).state, ContentFolder::AssetState::Ready) << path;
+    EXPECT_THAT(texts(errors), IsEmpty());
+    EXPECT_THAT(folder().assetPaths(), ElementsAre("audio/music", "glow", "intro", "ui/book"));
+
+    auto* video = engine.assets().find<VideoClip>("intro");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->name(), "Intro");
+    EXPECT_EQ(video->length(), 12.0);
+    auto* sprite = engine.assets().find<Sprite>("ui/book");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->name(), "book");
+    EXPECT_EQ(sprite->rect(), glm::vec4(0, 0, 256, 128));
+    auto* glow = engine.assets().find<Material>("glow");
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->getFloat("_CutoffHeight"), 0.5f);
+    EXPECT_EQ(glow->getColor("_Color"), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(glow->getTextureOffset("_BaseMap"), glm::vec2(0.5f, 0));
+    EXPECT_EQ(glow->getTextureScale("_BaseMap"), glm::vec2(2, 2));
+    EXPECT_TRUE(glow->isKeywordEnabled("_EMISSION"));
+}
+
+TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {R"({"kind": "AudioClip", "length": -1})",
+         {"assets/a.json:1: length: a length cannot be negative"}},
+        {R"({"kind": "AudioClip"})", {"assets/a.json:1: a clip needs a \"length\" in seconds"}},
+        {R"({"kind": "Sprit", "rect": [0, 0, 1, 1]})",
+         {"assets/a.json:1: kind: unknown asset kind \"Sprit\"; did you mean \"Sprite\"?"}},
+        {R"({"length": 1})", {"assets/a.json:1: an asset needs a \"kind\""}},
+        {R"([1, 2])", {"assets/a.json:1: expected an object"}},
+        {"{\"kind\": \"Material\",\n \"floats\": {\"_A\": \"x\"}, \"colour\": 1}",
+         {"assets/a.json:2: colour: Material has no member \"colour\"",
+          "assets/a.json:2: floats._A: expected a number"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ContentErrors faults;
+        const auto found = folder().readAsset("a", c.bytes, faults);
+        EXPECT_EQ(found.state, ContentFolder::AssetState::Faulty);
+        EXPECT_EQ(texts(faults), c.faults);
+        EXPECT_EQ(engine.assets().findAny("a"), nullptr);
+    }
+}
+
+TEST_F(ContentAssets, TheCatalogueReadsItsTopicsAndTheirSprites) {
+    files["assets/menu/heat.json"] = R"({"kind": "Sprite", "rect": [0, 0, 64, 64]})";
+    files["assets/menu/books.json"] = R"({"kind": "TopicMenuData", "TopicTitle": "Sciences",
+  "Topics": [
+    {"TopicImage": "menu/heat", "TopicName": "Heat", "Scene": "Thermometer"},
+    {"TopicImage": null, "Scene": ""}
+  ]})";
+    ASSERT_EQ(folder().asset("menu/books", errors).state, ContentFolder::AssetState::Ready)
+        << errors.summary();
+    auto* books = engine.assets().find<app::TopicMenuData>("menu/books");
+    ASSERT_TRUE(books);
+    EXPECT_EQ(books->TopicTitle, "Sciences");
+    ASSERT_EQ(books->Topics.size(), 2u);
+    EXPECT_EQ(books->Topics[0].TopicImage.tryGet(), engine.assets().find<Sprite>("menu/heat"));
+    EXPECT_EQ(books->Topics[0].TopicName, "Heat");
+    EXPECT_EQ(books->Topics[0].Scene.SceneName(), "Thermometer");
+    EXPECT_FALSE(books->Topics[1].TopicImage.isSet());
+    EXPECT_EQ(books->Topics[1].Scene.SceneName(), "");
+
+    files["assets/menu/bad.json"] = "{\"kind\": \"TopicMenuData\", \"Topics\": [\n"
+                                    "  {\"TopicImage\": \"audio/music\", \"Scene\": 3}]}";
+    Engine other;
+    other.log().keepInMemory();
+    ContentFolder fresh(other, testTypes(), std::make_shared<MemorySource>(files));
+    ContentErrors faults;
+    EXPECT_EQ(fresh.asset("menu/bad", faults).state, ContentFolder::AssetState::Faulty);
+    EXPECT_THAT(texts(faults),
+                ElementsAre("assets/menu/bad.json:2: Topics[0].TopicImage: asset \"audio/music\" "
+                            "is an AudioClip, not a Sprite",
+                            "assets/menu/bad.json:2: Topics[0].Scene: expected a string"));
+    EXPECT_EQ(other.assets().findAny("menu/bad"), nullptr);
+}
+
+// A list of references is copied with its object, and references into the copied
+// hierarchy point at the copies.
+TEST_F(ContentAssets, ListFieldsAreCopiedWithTheirObjectAndRepointedToTheCopies) {
+    files["scenes/S.json"] = R"({"objects": [{"name": "Template", "components": [
+        {"type": "Sample", "items": ["Template/Part", "Outside"], "weights": [1, 2]}],
+      "children": [{"name": "Part"}]}, {"name": "Outside"}]})";
+    Scene& scene = engine.scenes().createScene("Live");
+    ASSERT_TRUE(readS(scene)) << errors.summary();
+    SceneObject& original = *scene.rootObjects()[0];
+    SceneObject& copy = engine.instantiate(original);
+    auto& s = *copy.getComponent<Sample>();
+    ASSERT_EQ(s.items.size(), 2u);
+    EXPECT_EQ(s.items[0].tryGet(), copy.findChild("Part"));
+    EXPECT_EQ(s.items[1].tryGet(), scene.rootObjects()[1]);
+    EXPECT_THAT(s.weights, ElementsAre(1.0f, 2.0f));
+}
+
+}  // namespace
+}  // namespace arl::testing

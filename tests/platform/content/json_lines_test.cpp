@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/content/json_lines.h"
+
+namespace arl::testing {
+namespace {
+
+TEST(ContentJson, EveryValueKnowsTheLineItBeginsOn) {
+    const std::string text = "{\n"
+                             "  \"objects\": [\n"
+                             "    {\"name\": \"A\",\n"
+                             "     \"speed\": 42\n"
+                             "    },\n"
+                             "    {\"name\": \"B\", \"list\": [1,\n"
+                             "2, [3]], \"flag\": true}\n"
+                             "  ],\n"
+                             "  \"last\": 7}";
+    JsonDocument doc;
+    JsonDocument::ParseError error;
+    ASSERT_TRUE(doc.parse(text, error)) << error.message;
+    EXPECT_EQ(doc.lineOf(""), 1);
+    EXPECT_EQ(doc.lineOf("objects"), 2);
+    EXPECT_EQ(doc.lineOf("objects[0]"), 3);
+    EXPECT_EQ(doc.lineOf("objects[0].name"), 3);
+    // A number ends where the lexer sees the newline after it; it still counts as its line.
+    EXPECT_EQ(doc.lineOf("objects[0].speed"), 4);
+    EXPECT_EQ(doc.lineOf("objects[1].list"), 6);
+    EXPECT_EQ(doc.lineOf("objects[1].list[0]"), 6);
+    EXPECT_EQ(doc.lineOf("objects[1].list[1]"), 7);
+    EXPECT_EQ(doc.lineOf("objects[1].list[2][0]"), 7);
+    EXPECT_EQ(doc.lineOf("objects[1].flag"), 7);
+    EXPECT_EQ(doc.lineOf("last"), 9);
+    EXPECT_EQ(doc.lineOf("objects[2]"), 0);
+    EXPECT_EQ(doc.root()["objects"][1]["list"][2][0], 3);
+}
+
+TEST(ContentJson, MalformedBytesAreReportedWithTheirLineAndNeverThrow) {
+    struct Case {
+        std::string bytes;
+        int line;
+        std::string message;
+    };
+    const std::string deep(200, '[');
+    const Case cases[] = {
+        {"", 1, "syntax error while parsing value - unexpected end of input; expected '[', '{', "
+                "or a literal"},
+        {"{\n  \"a\": 1,\n}", 3,
+         "syntax error while parsing object key - unexpected '}'; expected string literal"},
+        {"{\"a\": \"open\n}", 1,
+         "syntax error while parsing value - invalid string: control character U+000A (LF) "
+         "must be escaped to \\u000A or \\n; last read: '\"open<U+000A>'"},
+        {"{\"a\": 1,\n \"a\": 2}", 2, "duplicate key \"a\""},
+        {"[1] [2]", 1,
+         "syntax error while parsing value - unexpected '['; expected end of input"},
+        {"{\"a\": \"\xff\"}", 1,
+         "syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+         "'\"\\xFF'"},
+        {deep, 1, "nested deeper than 128 levels"},
+        // A NUL byte ends the input, as far as the parser is concerned.
+        {std::string("{\"a\":\0}", 7), 1,
+         "syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+         "literal"},
+    };
+    for (const Case& c : cases) {
+        JsonDocument doc;
+        JsonDocument::ParseError error;
+        EXPECT_FALSE(doc.parse(c.bytes, error)) << c.bytes;
+        EXPECT_EQ(error.line, c.line) << c.bytes;
+        EXPECT_EQ(error.message, c.message) << c.bytes;
+        EXPECT_TRUE(doc.root().is_null());
+    }
+}
+
+}  // namespace
+}  // namespace arl::testing
