@@ -24,12 +24,11 @@ int checkCommand(const CheckOptions& options, std::ostream& out, std::ostream& e
     }
     auto types = std::make_shared<ContentTypes>();
     app::registerAppTypes(*types);
-    const CheckReport report =
-        checkContent(types, std::make_shared<FolderSource>(options.content));
+    const CheckReport report = checkContent(types, std::make_shared<FolderSource>(options.content));
     for (const ContentError& e : report.errors.list()) out << e.text() << "\n";
-    const std::string counts = fmt::format("{} scene{}, {} asset{}", report.scenes,
-                                           report.scenes == 1 ? "" : "s", report.assets,
-                                           report.assets == 1 ? "" : "s");
+    const std::string counts =
+        fmt::format("{} scene{}, {} asset{}", report.scenes, report.scenes == 1 ? "" : "s",
+                    report.assets, report.assets == 1 ? "" : "s");
     if (report.errors.empty()) {
         out << fmt::format("{}: no problems ({})\n", options.content.string(), counts);
         return 0;

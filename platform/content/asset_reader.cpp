@@ -36,12 +36,16 @@ void AssetReadContext::sceneName(const ContentNode& node, std::string name) {
     folder_.mentions_.push_back({std::move(name), node.file().name(), node.line(), node.path()});
 }
 
-bool AssetReadContext::failed() const { return root_.file().errors().size() > errorsBefore_; }
+bool AssetReadContext::failed() const {
+    return root_.file().errors().size() > errorsBefore_;
+}
 
-AssetStore& AssetReadContext::store() { return folder_.engine().assets(); }
+AssetStore& AssetReadContext::store() {
+    return folder_.engine().assets();
+}
 
 EngineObject* AssetReadContext::assetAt(const ContentNode& node, std::string_view wanted,
-                                       bool (*accepts)(const EngineObject&)) {
+                                        bool (*accepts)(const EngineObject&)) {
     const auto path = node.readString();
     if (!path) return nullptr;
     return folder_.assetFor(node, *path, wanted, accepts);
@@ -122,7 +126,8 @@ void readMaterial(AssetReadContext& ctx) {
             if (!t.expectObject()) continue;
             t.rejectUnknownMembers({"offset", "scale"}, "a texture", "member");
             Texture texture{key};
-            if (t["offset"].exists()) texture.offset = t["offset"].readVec2().value_or(glm::vec2(0));
+            if (t["offset"].exists())
+                texture.offset = t["offset"].readVec2().value_or(glm::vec2(0));
             if (t["scale"].exists()) texture.scale = t["scale"].readVec2().value_or(glm::vec2(1));
             textures.push_back(texture);
         }

@@ -83,7 +83,9 @@ public:
     void add(AssetReader reader) {
         add(std::string(T::kTypeName), std::move(reader));
     }
-    void add(std::string kind, AssetReader reader) { readers_[std::move(kind)] = std::move(reader); }
+    void add(std::string kind, AssetReader reader) {
+        readers_[std::move(kind)] = std::move(reader);
+    }
 
     const AssetReader* find(std::string_view kind) const;
     bool contains(std::string_view kind) const { return find(kind) != nullptr; }

@@ -76,8 +76,7 @@ CheckRule listsPairUp(std::string shorter, std::string longer) {
         const auto b = listLength(c.component(), longer);
         if (a && b && *a < *b)
             c.problem(shorter, fmt::format("\"{}\" holds {} {}, fewer than the {} of \"{}\"",
-                                           shorter, *a, *a == 1 ? "entry" : "entries", *b,
-                                           longer));
+                                           shorter, *a, *a == 1 ? "entry" : "entries", *b, longer));
     };
 }
 
@@ -116,10 +115,9 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
             if (!folder.readScene(entry, scene, report.errors, &sites)) continue;
             const JsonDocument& document = sites.file->document();
             for (const ComponentSite& site : sites.components) {
-                CheckContext context(*site.component, sceneNames, sites.file->name(), site.path,
-                                     site.line,
-                                     [&](const std::string& p) { return document.lineOf(p); },
-                                     report.errors);
+                CheckContext context(
+                    *site.component, sceneNames, sites.file->name(), site.path, site.line,
+                    [&](const std::string& p) { return document.lineOf(p); }, report.errors);
                 types->checks.run(context);
             }
         }
@@ -129,10 +127,10 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
         for (const SceneMention& m : folder.sceneMentions())
             if (!m.name.empty() &&
                 std::find(sceneNames.begin(), sceneNames.end(), m.name) == sceneNames.end())
-                report.errors.add(m.file, m.line, m.path,
-                                  fmt::format("scene \"{}\" is not in the build{}", m.name,
-                                              didYouMean(m.name, {sceneNames.begin(),
-                                                                  sceneNames.end()})));
+                report.errors.add(
+                    m.file, m.line, m.path,
+                    fmt::format("scene \"{}\" is not in the build{}", m.name,
+                                didYouMean(m.name, {sceneNames.begin(), sceneNames.end()})));
     return report;
 }
 

@@ -20,9 +20,8 @@ namespace {
 // Names and values quoted in a report may hold control characters; each report stays
 // one line.
 std::string oneLine(std::string text) {
-    if (std::none_of(text.begin(), text.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-        }))
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         return text;
     std::string out;
     for (const char c : text) {
@@ -56,7 +55,9 @@ std::string ContentErrors::summary() const {
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -77,7 +78,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string withArticle(std::string_view noun) {
-    const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun[0]) != std::string_view::npos;
+    const bool vowel =
+        !noun.empty() && std::string_view("AEIOUaeiou").find(noun[0]) != std::string_view::npos;
     return fmt::format("{} {}", vowel ? "an" : "a", noun);
 }
 
@@ -88,7 +90,8 @@ std::string nearestName(std::string_view name, const std::vector<std::string_vie
     std::string_view best;
     std::size_t bestDistance = limit + 1;
     for (std::string_view k : known) {
-        const std::size_t gap = k.size() > name.size() ? k.size() - name.size() : name.size() - k.size();
+        const std::size_t gap =
+            k.size() > name.size() ? k.size() - name.size() : name.size() - k.size();
         if (gap > limit) continue;
         const std::size_t d = editDistance(name, k);
         if (d < bestDistance) {

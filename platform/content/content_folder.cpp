@@ -82,7 +82,8 @@ bool ContentFolder::readScene(const BuildScene& entry, Scene& scene, ContentErro
                               SceneSites* sites) {
     const auto bytes = isContentPath(entry.file) ? source_->read(entry.file) : std::nullopt;
     if (!bytes) {
-        errors.add(std::string(kBuildFile), entry.line, JsonDocument::memberPath(entry.path, "file"),
+        errors.add(std::string(kBuildFile), entry.line,
+                   JsonDocument::memberPath(entry.path, "file"),
                    fmt::format("no scene file \"{}\" in the content", entry.file));
         return false;
     }
@@ -105,7 +106,8 @@ std::vector<std::string> ContentFolder::assetPaths() const {
     std::vector<std::string> out;
     const std::string prefix = std::string(kAssetFolder) + "/";
     for (const std::string& file : source_->list(std::string(kAssetFolder)))
-        if (file.starts_with(prefix) && file.ends_with(kJson) && file.size() > prefix.size() + kJson.size())
+        if (file.starts_with(prefix) && file.ends_with(kJson) &&
+            file.size() > prefix.size() + kJson.size())
             out.push_back(file.substr(prefix.size(), file.size() - prefix.size() - kJson.size()));
     return out;
 }
@@ -124,8 +126,7 @@ ContentFolder::AssetLookup ContentFolder::asset(std::string_view path, ContentEr
     return readAsset(std::string(path), *bytes, errors);
 }
 
-ContentFolder::AssetLookup ContentFolder::readAsset(const std::string& path,
-                                                    std::string_view bytes,
+ContentFolder::AssetLookup ContentFolder::readAsset(const std::string& path, std::string_view bytes,
                                                     ContentErrors& errors) {
     if (!isContentPath(path)) return {nullptr, AssetState::BadPath};
     const std::string fileName = assetFile(path);
@@ -171,8 +172,8 @@ ContentFolder::AssetLookup ContentFolder::readAsset(const std::string& path,
 }
 
 EngineObject* ContentFolder::assetFor(const ContentNode& node, const std::string& path,
-                                     std::string_view wanted,
-                                     const std::function<bool(const EngineObject&)>& accepts) {
+                                      std::string_view wanted,
+                                      const std::function<bool(const EngineObject&)>& accepts) {
     const AssetLookup found = asset(path, node.file().errors());
     switch (found.state) {
         case AssetState::Ready:
@@ -196,21 +197,31 @@ EngineObject* ContentFolder::assetFor(const ContentNode& node, const std::string
     return nullptr;
 }
 
-bool addContentBuild(const std::shared_ptr<ContentFolder>& folder, ContentErrors& errors) {
+std::optional<std::vector<BuildEntry>> contentBuildEntries(
+    const std::shared_ptr<ContentFolder>& folder, ContentErrors& errors) {
     const auto build = folder->readBuild(errors);
-    if (!build) return false;
-    SceneManager& scenes = folder->engine().scenes();
-    for (const BuildScene& entry : *build) {
+    if (!build) return std::nullopt;
+    std::vector<BuildEntry> entries;
+    for (const BuildScene& scene : *build) {
         // The builder runs when the load reaches its last piece of work; a faulty file
         // fails the load, and the scene manager reports it as it does an unknown scene.
-        SceneBuilder builder = [folder, entry](Scene& scene, std::string& error) {
+        SceneBuilder builder = [folder, scene](Scene& made, std::string& error) {
             ContentErrors faults;
-            if (folder->readScene(entry, scene, faults)) return true;
+            if (folder->readScene(scene, made, faults)) return true;
             error = faults.summary();
             return false;
         };
-        scenes.addToBuild(entry.name, std::move(builder), entry.loadFrames);
+        entries.push_back({scene.name, std::move(builder), scene.loadFrames});
     }
+    return entries;
+}
+
+bool addContentBuild(const std::shared_ptr<ContentFolder>& folder, ContentErrors& errors) {
+    auto entries = contentBuildEntries(folder, errors);
+    if (!entries) return false;
+    SceneManager& scenes = folder->engine().scenes();
+    for (BuildEntry& entry : *entries)
+        scenes.addToBuild(std::move(entry.name), std::move(entry.build), entry.loadFrames);
     return true;
 }
 

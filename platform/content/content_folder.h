@@ -13,6 +13,7 @@
 #include "platform/content/content_node.h"
 #include "platform/content/content_source.h"
 #include "platform/content/content_types.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace arl {
 
@@ -119,6 +120,11 @@ private:
     std::set<std::string, std::less<>> reading_;  // guards against assets that refer round
     std::vector<SceneMention> mentions_;
 };
+
+// The build's scenes as scene-manager entries, each with a builder that reads its file
+// (see addContentBuild); nothing, with faults, when build.json is faulty.
+std::optional<std::vector<BuildEntry>> contentBuildEntries(
+    const std::shared_ptr<ContentFolder>& folder, ContentErrors& errors);
 
 // Adds the build's scenes to the engine's build list; each scene is read from its file
 // when its load reaches its last piece of work, and a faulty file fails that load. False,

@@ -47,7 +47,8 @@ ContentNode ContentNode::operator[](std::string_view key) const {
 
 ContentNode ContentNode::operator[](std::size_t index) const {
     std::string path = JsonDocument::elementPath(path_, index);
-    const nlohmann::json* element = isArray() && index < value_->size() ? &(*value_)[index] : nullptr;
+    const nlohmann::json* element =
+        isArray() && index < value_->size() ? &(*value_)[index] : nullptr;
     const int line = element ? file_->document().lineOf(path) : line_;
     return ContentNode(*file_, element, std::move(path), line);
 }
@@ -59,12 +60,12 @@ std::size_t ContentNode::size() const {
 std::vector<std::string> ContentNode::keys() const {
     std::vector<std::string> out;
     if (!isObject()) return out;
-    // The document keeps members sorted; the file's order is the order of their lines.
-    for (auto it = value_->begin(); it != value_->end(); ++it) out.push_back(it.key());
-    std::stable_sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
-        return file_->document().lineOf(JsonDocument::memberPath(path_, a)) <
-               file_->document().lineOf(JsonDocument::memberPath(path_, b));
-    });
+    std::vector<std::pair<int, std::string>> ordered;
+    for (auto it = value_->begin(); it != value_->end(); ++it)
+        ordered.emplace_back(file_->document().orderOf(JsonDocument::memberPath(path_, it.key())),
+                             it.key());
+    std::sort(ordered.begin(), ordered.end());
+    for (auto& [order, key] : ordered) out.push_back(std::move(key));
     return out;
 }
 
@@ -90,8 +91,8 @@ void ContentNode::rejectUnknownMembers(const std::vector<std::string_view>& know
         bool found = false;
         for (std::string_view k : known) found = found || k == key;
         if (!found)
-            (*this)[key].error(fmt::format("{} has no {} \"{}\"{}", owner, kind, key,
-                                           didYouMean(key, known)));
+            (*this)[key].error(
+                fmt::format("{} has no {} \"{}\"{}", owner, kind, key, didYouMean(key, known)));
     }
 }
 
@@ -119,7 +120,12 @@ std::optional<std::int32_t> ContentNode::readInt() const {
 }
 
 std::optional<double> ContentNode::readDouble() const {
-    if (exists() && value_->is_number()) return value_->get<double>();
+    if (exists() && value_->is_number()) {
+        const double d = value_->get<double>();
+        if (std::isfinite(d)) return d;
+        error("number too large");
+        return std::nullopt;
+    }
     error("expected a number");
     return std::nullopt;
 }

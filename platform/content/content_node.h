@@ -31,12 +31,12 @@ public:
     ContentErrors& errors() const { return *errors_; }
     ContentNode root() const;
 
-    ContentFile(std::string name, ContentErrors& errors) : name_(std::move(name)), errors_(&errors) {}
+    ContentFile(std::string name, ContentErrors& errors)
+        : name_(std::move(name)), errors_(&errors) {}
     ContentFile(const ContentFile&) = delete;
     ContentFile& operator=(const ContentFile&) = delete;
 
 private:
-
     std::string name_;
     JsonDocument document_;
     ContentErrors* errors_;
@@ -77,8 +77,8 @@ public:
     bool expectArray() const;
     // Adds a fault for each member whose name is not in `known`, naming the nearest known
     // one; `owner` says whose member it would be ("Bootstrapper has no field ...").
-    void rejectUnknownMembers(const std::vector<std::string_view>& known,
-                              std::string_view owner, std::string_view kind = "field") const;
+    void rejectUnknownMembers(const std::vector<std::string_view>& known, std::string_view owner,
+                              std::string_view kind = "field") const;
 
     std::optional<bool> readBool() const;
     std::optional<std::int32_t> readInt() const;

@@ -68,9 +68,9 @@ class LineRecorder {
 public:
     using json = nlohmann::json;
 
-    LineRecorder(json& root, std::unordered_map<std::string, int>& lines,
+    LineRecorder(json& root, std::unordered_map<std::string, JsonDocument::Place>& places,
                  const LineCounter& counter)
-        : root_(root), lines_(lines), counter_(counter) {}
+        : root_(root), places_(places), counter_(counter) {}
 
     bool null() { return put(nullptr); }
     bool boolean(bool v) { return put(v); }
@@ -143,7 +143,7 @@ private:
 
     template <class V>
     bool put(V&& value) {
-        lines_.emplace(nextPath(), counter_.lastLine);
+        record(nextPath());
         place(json(std::forward<V>(value)));
         return true;
     }
@@ -152,10 +152,15 @@ private:
         if (stack_.size() >= static_cast<std::size_t>(JsonDocument::kMaxDepth))
             return fail(fmt::format("nested deeper than {} levels", JsonDocument::kMaxDepth));
         std::string path = nextPath();
-        lines_.emplace(path, counter_.lastLine);
+        record(path);
         json* at = place(std::move(empty));
         stack_.push_back({at, std::move(path), {}});
         return true;
+    }
+
+    void record(const std::string& path) {
+        places_.emplace(path,
+                        JsonDocument::Place{counter_.lastLine, static_cast<int>(places_.size())});
     }
 
     bool close() {
@@ -170,7 +175,7 @@ private:
     }
 
     json& root_;
-    std::unordered_map<std::string, int>& lines_;
+    std::unordered_map<std::string, JsonDocument::Place>& places_;
     const LineCounter& counter_;
     std::vector<Frame> stack_;
     std::string message_;
@@ -181,9 +186,9 @@ private:
 
 bool JsonDocument::parse(std::string_view bytes, ParseError& error) {
     root_ = nullptr;
-    lines_.clear();
+    places_.clear();
     LineCounter counter;
-    LineRecorder recorder(root_, lines_, counter);
+    LineRecorder recorder(root_, places_, counter);
     const CountingIterator first(bytes.data(), &counter);
     const CountingIterator last(bytes.data() + bytes.size(), &counter);
     bool ok = false;
@@ -193,7 +198,7 @@ bool JsonDocument::parse(std::string_view bytes, ParseError& error) {
         // The parser reports through the handler; this is for anything it still throws.
         error = {counter.lastLine, e.what()};
         root_ = nullptr;
-        lines_.clear();
+        places_.clear();
         return false;
     }
     if (!ok) {
@@ -201,15 +206,20 @@ bool JsonDocument::parse(std::string_view bytes, ParseError& error) {
                                            ? std::string("not a JSON document")
                                            : recorder.errorMessage()};
         root_ = nullptr;
-        lines_.clear();
+        places_.clear();
         return false;
     }
     return true;
 }
 
 int JsonDocument::lineOf(const std::string& path) const {
-    auto it = lines_.find(path);
-    return it == lines_.end() ? 0 : it->second;
+    auto it = places_.find(path);
+    return it == places_.end() ? 0 : it->second.line;
+}
+
+int JsonDocument::orderOf(const std::string& path) const {
+    auto it = places_.find(path);
+    return it == places_.end() ? -1 : it->second.order;
 }
 
 std::string JsonDocument::memberPath(const std::string& parent, std::string_view key) {

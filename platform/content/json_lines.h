@@ -27,14 +27,22 @@ public:
     const nlohmann::json& root() const { return root_; }
     // The line on which the value at `path` begins; 0 when there is no such value.
     int lineOf(const std::string& path) const;
+    // The place of the value at `path` among all values, in the file's order; -1 when
+    // there is no such value. (The document keeps an object's members sorted by name.)
+    int orderOf(const std::string& path) const;
 
     // Paths of members and elements, as the line table spells them.
     static std::string memberPath(const std::string& parent, std::string_view key);
     static std::string elementPath(const std::string& parent, std::size_t index);
 
+    struct Place {
+        int line;
+        int order;
+    };
+
 private:
     nlohmann::json root_;
-    std::unordered_map<std::string, int> lines_;
+    std::unordered_map<std::string, Place> places_;
 };
 
 }  // namespace arl

@@ -208,8 +208,8 @@ private:
     // is not there.
     bool knownComponent(const ContentNode& node, const std::string& name) {
         if (registry().contains(name)) return true;
-        node.error(fmt::format("unknown component \"{}\"{}", name,
-                               didYouMean(name, registry().names())));
+        node.error(
+            fmt::format("unknown component \"{}\"{}", name, didYouMean(name, registry().names())));
         return false;
     }
 
@@ -316,8 +316,8 @@ private:
             for (std::string_view op : declaredOperations(*c)) operations.push_back(op);
         }
         if (!typeFound && !componentName.empty()) {
-            componentNode.error(fmt::format("\"{}\" has no {}", call["target"].json().get<std::string>(),
-                                            componentName));
+            componentNode.error(fmt::format(
+                "\"{}\" has no {}", call["target"].json().get<std::string>(), componentName));
         } else {
             const std::string what =
                 componentName.empty()

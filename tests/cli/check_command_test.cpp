@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,17 +59,19 @@ TEST_F(CheckCommand, CleanContentExitsWithZero) {
 TEST_F(CheckCommand, EveryFaultIsPrintedWithFileAndLineAndTheExitCodeIsOne) {
     write("assets/menu/physics.json", R"({"kind": "TopicMenuData", "TopicTitle": "Physics",
   "Topics": [{"Scene": "Lesson9"}]})");
-    write("scenes/Scene1.json", "{\"objects\": [\n"
-                                "  {\"name\": \"Main\", \"components\": [\n"
-                                "    {\"type\": \"AudioSource\", \"clip\": \"audio/song\"}]}\n"
-                                "]}");
+    write("scenes/Scene1.json",
+          "{\"objects\": [\n"
+          "  {\"name\": \"Main\", \"components\": [\n"
+          "    {\"type\": \"AudioSource\", \"clip\": \"audio/song\"}]}\n"
+          "]}");
     const auto r = arlessons({"check", content.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "scenes/Scene1.json:3: objects[0].components[0].clip: asset \"audio/song\" "
-                     "does not exist\n"
-                     "assets/menu/physics.json:2: Topics[0].Scene: scene \"Lesson9\" is not in "
-                     "the build\n" +
-                         content.string() + ": 2 problems (2 scenes, 2 assets)\n");
+    EXPECT_EQ(r.out,
+              "scenes/Scene1.json:3: objects[0].components[0].clip: asset \"audio/song\" "
+              "does not exist\n"
+              "assets/menu/physics.json:2: Topics[0].Scene: scene \"Lesson9\" is not in "
+              "the build\n" +
+                  content.string() + ": 2 problems (2 scenes, 2 assets)\n");
 }
 
 TEST_F(CheckCommand, AMissingFolderIsAUsageError) {

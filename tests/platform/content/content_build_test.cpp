@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "app/flow/Bootstrapper.h"
 #include "app/menu/TopicMenuData.h"
@@ -69,8 +69,9 @@ TEST_F(ContentBuild, AFaultySceneFailsItsOwnLoadAndTheAppGoesOn) {
     source->put("scenes/Startup.json", R"({"objects": [
   {"name": "Loader", "components": [{"type": "Bootstrapper", "loadingMask": "Mask"}]},
   {"name": "Mask", "components": [{"type": "Image", "fillAmount": 0}]}]})");
-    source->put("scenes/Scene1.json", "{\"objects\": [{\"name\": \"Main\",\n"
-                                      "  \"components\": [{\"type\": \"Txt\"}]}]}");
+    source->put("scenes/Scene1.json",
+                "{\"objects\": [{\"name\": \"Main\",\n"
+                "  \"components\": [{\"type\": \"Txt\"}]}]}");
     auto folder = open(source);
     ASSERT_TRUE(addContentBuild(folder, errors));
     ASSERT_TRUE(engine.scenes().openFirstScene(0));
@@ -86,11 +87,12 @@ TEST_F(ContentBuild, AFaultySceneFailsItsOwnLoadAndTheAppGoesOn) {
 
 TEST_F(ContentBuild, AFaultyBuildAddsNoScene) {
     auto source = std::make_shared<MemorySource>();
-    source->put("build.json", "{\"scenes\": [\n"
-                              "  {\"name\": \"A\", \"loadFrames\": -1},\n"
-                              "  {\"name\": \"A\", \"file\": \"/etc/passwd\"},\n"
-                              "  {\"file\": \"scenes/B.json\", \"loadframes\": 2}\n"
-                              "]}");
+    source->put("build.json",
+                "{\"scenes\": [\n"
+                "  {\"name\": \"A\", \"loadFrames\": -1},\n"
+                "  {\"name\": \"A\", \"file\": \"/etc/passwd\"},\n"
+                "  {\"file\": \"scenes/B.json\", \"loadframes\": 2}\n"
+                "]}");
     EXPECT_FALSE(addContentBuild(open(source), errors));
     EXPECT_EQ(engine.scenes().buildCount(), 0);
     EXPECT_THAT(texts(errors),
@@ -185,8 +187,9 @@ TEST_F(ContentAssets, TheCatalogueReadsItsTopicsAndTheirSprites) {
     EXPECT_FALSE(books->Topics[1].TopicImage.isSet());
     EXPECT_EQ(books->Topics[1].Scene.SceneName(), "");
 
-    files["assets/menu/bad.json"] = "{\"kind\": \"TopicMenuData\", \"Topics\": [\n"
-                                    "  {\"TopicImage\": \"audio/music\", \"Scene\": 3}]}";
+    files["assets/menu/bad.json"] =
+        "{\"kind\": \"TopicMenuData\", \"Topics\": [\n"
+        "  {\"TopicImage\": \"audio/music\", \"Scene\": 3}]}";
     Engine other;
     other.log().keepInMemory();
     ContentFolder fresh(other, testTypes(), std::make_shared<MemorySource>(files));

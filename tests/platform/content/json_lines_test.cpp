@@ -8,15 +8,16 @@ namespace arl::testing {
 namespace {
 
 TEST(ContentJson, EveryValueKnowsTheLineItBeginsOn) {
-    const std::string text = "{\n"
-                             "  \"objects\": [\n"
-                             "    {\"name\": \"A\",\n"
-                             "     \"speed\": 42\n"
-                             "    },\n"
-                             "    {\"name\": \"B\", \"list\": [1,\n"
-                             "2, [3]], \"flag\": true}\n"
-                             "  ],\n"
-                             "  \"last\": 7}";
+    const std::string text =
+        "{\n"
+        "  \"objects\": [\n"
+        "    {\"name\": \"A\",\n"
+        "     \"speed\": 42\n"
+        "    },\n"
+        "    {\"name\": \"B\", \"list\": [1,\n"
+        "2, [3]], \"flag\": true}\n"
+        "  ],\n"
+        "  \"last\": 7}";
     JsonDocument doc;
     JsonDocument::ParseError error;
     ASSERT_TRUE(doc.parse(text, error)) << error.message;
@@ -34,6 +35,9 @@ TEST(ContentJson, EveryValueKnowsTheLineItBeginsOn) {
     EXPECT_EQ(doc.lineOf("last"), 9);
     EXPECT_EQ(doc.lineOf("objects[2]"), 0);
     EXPECT_EQ(doc.root()["objects"][1]["list"][2][0], 3);
+    // Members keep the file's order, even on one line.
+    EXPECT_LT(doc.orderOf("objects[1].name"), doc.orderOf("objects[1].list"));
+    EXPECT_LT(doc.orderOf("objects[1].list"), doc.orderOf("objects[1].flag"));
 }
 
 TEST(ContentJson, MalformedBytesAreReportedWithTheirLineAndNeverThrow) {
@@ -44,20 +48,21 @@ TEST(ContentJson, MalformedBytesAreReportedWithTheirLineAndNeverThrow) {
     };
     const std::string deep(200, '[');
     const Case cases[] = {
-        {"", 1, "syntax error while parsing value - unexpected end of input; expected '[', '{', "
-                "or a literal"},
+        {"", 1,
+         "syntax error while parsing value - unexpected end of input; expected '[', '{', "
+         "or a literal"},
         {"{\n  \"a\": 1,\n}", 3,
          "syntax error while parsing object key - unexpected '}'; expected string literal"},
         {"{\"a\": \"open\n}", 1,
          "syntax error while parsing value - invalid string: control character U+000A (LF) "
          "must be escaped to \\u000A or \\n; last read: '\"open<U+000A>'"},
         {"{\"a\": 1,\n \"a\": 2}", 2, "duplicate key \"a\""},
-        {"[1] [2]", 1,
-         "syntax error while parsing value - unexpected '['; expected end of input"},
+        {"[1] [2]", 1, "syntax error while parsing value - unexpected '['; expected end of input"},
         {"{\"a\": \"\xff\"}", 1,
          "syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
          "'\"\\xFF'"},
         {deep, 1, "nested deeper than 128 levels"},
+        {"[1,\n 1e400]", 2, "number overflow parsing '1e400'"},
         // A NUL byte ends the input, as far as the parser is concerned.
         {std::string("{\"a\":\0}", 7), 1,
          "syntax error while parsing value - unexpected end of input; expected '[', '{', or a "

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "content_fixture.h"
 #include "platform/ui/rect_transform.h"
@@ -125,8 +125,9 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
          {{"scenes/S.json", withFields("\"loadingSpeed\": \"fast\"")}},
          {"scenes/S.json:3: objects[0].components[0].loadingSpeed: expected a number"}},
         {"unknown component",
-         {{"scenes/S.json", "{\"objects\": [\n {\"name\": \"L\", \"components\": [\n"
-                            "  {\"type\": \"Bootstraper\", \"loadingSpeed\": 1}]}]}"}},
+         {{"scenes/S.json",
+           "{\"objects\": [\n {\"name\": \"L\", \"components\": [\n"
+           "  {\"type\": \"Bootstraper\", \"loadingSpeed\": 1}]}]}"}},
          {"scenes/S.json:3: objects[0].components[0].type: unknown component \"Bootstraper\"; "
           "did you mean \"Bootstrapper\"?"}},
         {"unknown field",
@@ -141,23 +142,27 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
          {{"scenes/S.json", withFields("\"loadingMask\": \"Canvas\"")}},
          {"scenes/S.json:3: objects[0].components[0].loadingMask: \"Canvas\" has no Image"}},
         {"scene file missing from the content",
-         {{"build.json", "{\"scenes\": [\n  {\"name\": \"S\", \"file\": \"scenes/Gone.json\"}\n]}"}},
+         {{"build.json",
+           "{\"scenes\": [\n  {\"name\": \"S\", \"file\": \"scenes/Gone.json\"}\n]}"}},
          {"build.json:2: scenes[0].file: no scene file \"scenes/Gone.json\" in the content"}},
         {"asset path that does not exist",
-         {{"scenes/S.json", "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
-                            "  {\"type\": \"AudioSource\", \"clip\": \"audio/musik\"}]}]}"}},
+         {{"scenes/S.json",
+           "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
+           "  {\"type\": \"AudioSource\", \"clip\": \"audio/musik\"}]}]}"}},
          {"scenes/S.json:2: objects[0].components[0].clip: asset \"audio/musik\" does not "
           "exist"}},
         {"faulty asset",
          {{"assets/audio/music.json", "{\"kind\": \"AudioClip\",\n \"length\": \"long\"}"},
-          {"scenes/S.json", "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
-                            "  {\"type\": \"AudioSource\", \"clip\": \"audio/music\"}]}]}"}},
+          {"scenes/S.json",
+           "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
+           "  {\"type\": \"AudioSource\", \"clip\": \"audio/music\"}]}]}"}},
          {"assets/audio/music.json:2: length: expected a number",
           "scenes/S.json:2: objects[0].components[0].clip: asset \"audio/music\" could not be "
           "read"}},
         {"asset path outside the content",
-         {{"scenes/S.json", "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
-                            "  {\"type\": \"AudioSource\", \"clip\": \"../../etc/passwd\"}]}]}"}},
+         {{"scenes/S.json",
+           "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
+           "  {\"type\": \"AudioSource\", \"clip\": \"../../etc/passwd\"}]}]}"}},
          {"scenes/S.json:2: objects[0].components[0].clip: \"../../etc/passwd\" is not a path "
           "inside the content"}},
         {"binding to an unknown operation",
@@ -168,10 +173,11 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
          {"scenes/S.json:3: objects[0].components[1].onClick[0].method: no component on \"A\" "
           "has an operation \"OnClickExit\"; did you mean \"OnClickExitApp\"?"}},
         {"misspelt object member and several faults at once",
-         {{"scenes/S.json", "{\"objects\": [\n"
-                            "  {\"name\": \"A\", \"chidren\": [],\n"
-                            "   \"transform\": {\"position\": [1, 2]},\n"
-                            "   \"components\": [{\"type\": \"Image\", \"enabled\": 0}]}]}"}},
+         {{"scenes/S.json",
+           "{\"objects\": [\n"
+           "  {\"name\": \"A\", \"chidren\": [],\n"
+           "   \"transform\": {\"position\": [1, 2]},\n"
+           "   \"components\": [{\"type\": \"Image\", \"enabled\": 0}]}]}"}},
          {"scenes/S.json:2: objects[0].chidren: an object has no member \"chidren\"; did you "
           "mean \"children\"?",
           "scenes/S.json:3: objects[0].transform.position: expected 3 numbers",
@@ -198,8 +204,8 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
         Engine e;
         e.log().keepInMemory();
         ContentErrors buildFaults;
-        ASSERT_TRUE(addContentBuild(std::make_shared<ContentFolder>(e, testTypes(), source),
-                                    buildFaults));
+        ASSERT_TRUE(
+            addContentBuild(std::make_shared<ContentFolder>(e, testTypes(), source), buildFaults));
         Scene& live = e.scenes().createScene("Live");
         live.createObject("Still here");
         auto op = e.scenes().loadSceneAsync("S", LoadSceneMode::Additive);
@@ -210,7 +216,8 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
         EXPECT_EQ(e.scenes().sceneByName("S"), nullptr);
         EXPECT_EQ(e.scenes().loadedScenes().size(), 1u);
         std::string reason = "Scene \"S\" cannot be loaded: " + c.faults.front();
-        if (c.faults.size() > 1) reason += " (and " + std::to_string(c.faults.size() - 1) + " more)";
+        if (c.faults.size() > 1)
+            reason += " (and " + std::to_string(c.faults.size() - 1) + " more)";
         EXPECT_THAT(e.log().messages(), ElementsAre(reason));
     }
 }
