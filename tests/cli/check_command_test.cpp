@@ -52,7 +52,7 @@ protected:
 TEST_F(CheckCommand, CleanContentExitsWithZero) {
     const auto r = arlessons({"check", content.string()});
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(r.out, content.string() + ": no problems (2 scenes, 2 assets)\n");
+    EXPECT_EQ(r.out, content.string() + ": no problems (2 scenes, 3 assets)\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -71,7 +71,7 @@ TEST_F(CheckCommand, EveryFaultIsPrintedWithFileAndLineAndTheExitCodeIsOne) {
               "does not exist\n"
               "assets/menu/physics.json:2: Topics[0].Scene: scene \"Lesson9\" is not in "
               "the build\n" +
-                  content.string() + ": 2 problems (2 scenes, 2 assets)\n");
+                  content.string() + ": 2 problems (2 scenes, 3 assets)\n");
 }
 
 TEST_F(CheckCommand, AMissingFolderIsAUsageError) {

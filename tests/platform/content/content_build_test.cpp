@@ -59,6 +59,10 @@ TEST_F(ContentBuild, TheStartUpSceneFromFilesLoadsScene1FromFiles) {
     EXPECT_TRUE(music->loop());
     // An inactive object is in the scene, only not found by active look-ups.
     EXPECT_EQ(engine.find("Title"), nullptr);
+    SceneObject* title = engine.scenes().activeScene()->rootObjects()[1];
+    EXPECT_EQ(title->name(), "Title");
+    EXPECT_FALSE(title->activeSelf());
+    EXPECT_EQ(title->getComponent<Image>()->sprite(), engine.assets().find<Sprite>("ui/logo"));
     EXPECT_THAT(engine.log().messages(), IsEmpty());
 }
 
