@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/check_command.h"
+#include "cli/content_dir.h"
 #include "cli/run_command.h"
 
 namespace arl::cli {
@@ -23,7 +24,9 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     float frameTime = 0.0f;
     std::string dataDir, script;
     bool noScript = false;
-    auto* runCmd = program.add_subcommand("run", "Run the build from index 0, headless");
+    run.content = defaultContentDir();
+    auto* runCmd = program.add_subcommand("run", "Run a content folder's build from index 0, headless");
+    runCmd->add_option("CONTENT", run.content, "The content folder (default: the demo content)");
     auto* framesOpt = runCmd->add_option("--frames", frames, "Run at most N frames")
                           ->check(CLI::NonNegativeNumber);
     auto* secondsOpt = runCmd->add_option("--seconds", seconds, "Run at most S seconds of running time")
@@ -36,14 +39,16 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     auto* scriptOpt =
         runCmd->add_option("--script", script, "Replay this input script (docs/input-scripts.md)");
     runCmd->add_flag("--no-script", noScript, "Replay no input script")->excludes(scriptOpt);
+    // By default a run replays the content's demo visit, when the content has one.
     runCmd->add_option("--watch", run.watches,
                        "Print EXPR whenever it changes (PATH.property or PATH:Component.field)");
     runCmd->add_flag("--log-only", run.logOnly, "Print only the developer log, as the app wrote it");
 
     CheckOptions check;
+    check.content = defaultContentDir();
     auto* checkCmd = program.add_subcommand(
         "check", "Check a content folder: every scene and asset, with file and line of each fault");
-    checkCmd->add_option("CONTENT", check.content, "The content folder")->capture_default_str();
+    checkCmd->add_option("CONTENT", check.content, "The content folder (default: the demo content)");
 
     const auto known = program.get_subcommands([&](const CLI::App* sub) {
         return !args.empty() && sub->check_name(args.front());
@@ -76,7 +81,13 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (*secondsOpt) run.seconds = seconds;
         if (*frameTimeOpt) run.frameTime = frameTime;
         if (*dataDirOpt) run.dataDir = dataDir;
-        if (*scriptOpt && !noScript) run.script = script;
+        if (*scriptOpt) {
+            run.script = script;
+        } else if (!noScript) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(defaultScript(run.content), ec))
+                run.script = defaultScript(run.content);
+        }
         return runCommand(run, out, err);
     }
     if (checkCmd->parsed()) return checkCommand(check, out, err);

@@ -5,10 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "cli/demo_build.h"
+#include "app/registry.h"
 #include "cli/input_script.h"
 #include "cli/script_player.h"
 #include "cli/watch.h"
+#include "platform/content/content_folder.h"
+#include "platform/content/content_source.h"
 #include "platform/loop/engine.h"
 
 namespace arl::cli {
@@ -68,7 +70,23 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Adds the content's build to the engine; false, with every fault written, when the
+// build cannot be read.
+bool loadBuild(Engine& engine, const std::filesystem::path& content, std::ostream& err) {
+    auto types = std::make_shared<ContentTypes>();
+    app::registerAppTypes(*types);
+    auto folder = std::make_shared<ContentFolder>(engine, types, std::make_shared<FolderSource>(content));
+    ContentErrors errors;
+    if (addContentBuild(folder, errors)) return true;
+    for (const ContentError& e : errors.list()) err << e.text() << "\n";
+    return false;
+}
+
 }  // namespace
+
+std::filesystem::path defaultScript(const std::filesystem::path& content) {
+    return content / "scripts" / "demo-visit.txt";
+}
 
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<Watch> watches;
@@ -99,14 +117,17 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (bad) return 1;
 
     Engine engine;
+    if (!loadBuild(engine, options.content, err)) return 1;
     FramePrinter printer(engine, out, options.logOnly);
     printer.attach();
     const auto dataDir = options.dataDir.value_or(SettingsStore::defaultDataDir());
     engine.useSettings(SettingsStore::openFile(
         SettingsStore::fileIn(dataDir), [&](const std::string& line) { engine.log().write(line); }));
 
-    addDemoBuild(engine.scenes());
-    if (!engine.scenes().openFirstScene(0)) return 1;
+    if (!engine.scenes().openFirstScene(0)) {
+        err << "arlessons: the content's first scene cannot be opened\n";
+        return 1;
+    }
 
     ScriptPlayer player(std::move(script), engine,
                         [&](const std::string& line) { printer.print("script", line); }, scriptName);

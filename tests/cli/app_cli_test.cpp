@@ -13,6 +13,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// A start-up scene that loads a main scene over 30 frames.
+const std::string kVisit = ARL_SOURCE_DIR "/tests/cli/fixtures/visit";
+
 struct Outcome {
     int code;
     std::string out;
@@ -36,7 +39,7 @@ protected:
 };
 
 TEST_F(ArlessonsProgram, RunPrintsSceneEventsWithTheirFrames) {
-    const auto r = runArlessons({"run", "--frames", "40", "--data-dir", dataDir.string()});
+    const auto r = runArlessons({"run", kVisit, "--frames", "40", "--data-dir", dataDir.string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("     0     0.000 scene  loaded \"Startup\" (single)\n"));
     EXPECT_THAT(r.out, HasSubstr("    32     0.533 scene  unloaded \"Startup\"\n"));
@@ -45,9 +48,18 @@ TEST_F(ArlessonsProgram, RunPrintsSceneEventsWithTheirFrames) {
     EXPECT_THAT(r.out, Not(HasSubstr("unloaded \"Scene1\"")));
 }
 
+TEST_F(ArlessonsProgram, ContentThatCannotBeReadRunsNothing) {
+    std::filesystem::create_directories(dataDir / "content");
+    std::ofstream(dataDir / "content" / "build.json") << "{\"scenes\": [{\"name\": 7}]}";
+    const auto r = runArlessons({"run", (dataDir / "content").string(), "--data-dir", dataDir.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("build.json:1: scenes[0].name:"));
+    EXPECT_EQ(r.out, "");
+}
+
 TEST_F(ArlessonsProgram, FrameTimeOptionPacesTheRun) {
     const auto r = runArlessons(
-        {"run", "--frames", "40", "--frame-time", "0.5", "--data-dir", dataDir.string()});
+        {"run", kVisit, "--frames", "40", "--frame-time", "0.5", "--data-dir", dataDir.string()});
     EXPECT_EQ(r.code, 0);
     EXPECT_THAT(r.out, HasSubstr("    32    16.000 scene  loaded \"Scene1\" (single)"));
 }
@@ -72,7 +84,7 @@ TEST_F(ArlessonsProgram, HelpAndVersion) {
     auto help = runArlessons({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_THAT(help.out, HasSubstr("run"));
-    auto runHelp = runArlessons({"run", "--help"});
+    auto runHelp = runArlessons({"run", kVisit, "--help"});
     EXPECT_EQ(runHelp.code, 0);
     EXPECT_THAT(runHelp.out, HasSubstr("--data-dir"));
     auto version = runArlessons({"--version"});
@@ -84,7 +96,7 @@ TEST_F(ArlessonsProgram, AScriptDrivesTheRunAndWatchesShowChanges) {
     std::filesystem::create_directories(dataDir);
     const auto script = dataDir / "visit.txt";
     std::ofstream(script) << "at 1.0\nquit\n";
-    const auto r = runArlessons({"run", "--data-dir", dataDir.string(), "--script", script.string(),
+    const auto r = runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--script", script.string(),
                                  "--watch", "Startup/Canvas/LoadingMask:Image.fillAmount",
                                  "--watch", "Scene1/Canvas/LanguagePanel.active"});
     EXPECT_EQ(r.code, 0) << r.err;
@@ -98,24 +110,24 @@ TEST_F(ArlessonsProgram, ABadScriptOrWatchRunsNothing) {
     std::filesystem::create_directories(dataDir);
     const auto script = dataDir / "bad.txt";
     std::ofstream(script) << "click 1 1\nfly away\n";
-    auto r = runArlessons({"run", "--data-dir", dataDir.string(), "--script", script.string()});
+    auto r = runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--script", script.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "bad.txt:2: unknown event 'fly'\n");
     EXPECT_EQ(r.out, "");
-    r = runArlessons({"run", "--data-dir", dataDir.string(), "--watch", "Scene1/Menu.colour"});
+    r = runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--watch", "Scene1/Menu.colour"});
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.err, HasSubstr("unknown object property 'colour'"));
 }
 
 TEST_F(ArlessonsProgram, LogOnlyPrintsThePlainLog) {
-    const auto r = runArlessons({"run", "--frames", "3", "--log-only", "--data-dir",
+    const auto r = runArlessons({"run", kVisit, "--frames", "3", "--log-only", "--data-dir",
                                  dataDir.string(), "--watch", "Startup/Loader.active"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");  // the start-up flow writes nothing to the developer log
 }
 
 TEST_F(ArlessonsProgram, TheLanguageChoiceLivesInTheDataFolder) {
-    runArlessons({"run", "--frames", "1", "--data-dir", dataDir.string()});
+    runArlessons({"run", kVisit, "--frames", "1", "--data-dir", dataDir.string()});
     // Nothing was chosen, so nothing was written.
     EXPECT_FALSE(std::filesystem::exists(dataDir / "settings.json"));
 }
