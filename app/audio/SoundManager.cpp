@@ -27,6 +27,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::describe(Reflector& r) {
+    r("sfx", sfx);
     r("voice", voice);
     r("ar", ar);
     r("en", en);

@@ -316,3 +316,26 @@ TEST_F(SoundManagerTest, ButtonsReachEveryOperationByName) {
 
 }  // namespace
 }  // namespace arl::testing
+
+namespace arl::testing {
+namespace {
+
+TEST_F(EngineTest, SoundManagerCopiesKeepTheirEffectList) {
+    // The effects below the template are re-pointed to the copy's own; outside ones stay.
+    SoundManager& original =
+        engine.templates().createObject("Sound").addComponent<SoundManager>();
+    SceneObject& inner = engine.templates().createObject("Splash", &original.object());
+    original.sfx = {inner.addComponent<AudioSource>(), Ref<AudioSource>()};
+    SceneObject& outside = object("Music");
+    original.sfx.push_back(outside.addComponent<AudioSource>());
+
+    SceneObject& copy = engine.instantiate(original.object());
+    const auto& effects = copy.getComponent<SoundManager>()->sfx;
+    ASSERT_EQ(effects.size(), 3u);
+    EXPECT_EQ(effects[0].tryGet(), copy.child(0).getComponent<AudioSource>());
+    EXPECT_FALSE(effects[1].isSet());
+    EXPECT_EQ(effects[2].tryGet(), outside.getComponent<AudioSource>());
+}
+
+}  // namespace
+}  // namespace arl::testing
