@@ -1,13 +1,12 @@
 #include "app/menu/MenuManager.h"
 
-#include <algorithm>
-#include <memory>
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/flow/load_progress.h"
+#include "app/menu/topic_items.h"
 #include "platform/device/application.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/button.h"
@@ -17,9 +16,6 @@ namespace arl::app {
 
 namespace {
 constexpr int kFrameRate = 60;
-constexpr float kClockStart = 0.7f;
-constexpr float kClockAfterRebuild = 0.3f;
-constexpr float kSlideStagger = 0.1f;
 constexpr float kGrowStagger = 0.07f;
 constexpr float kFlyOutStagger = 0.05f;
 // A back request flies every item after the leading one out over this.
@@ -27,19 +23,17 @@ constexpr float kBackFlyOut = 0.55f;
 constexpr float kFirstFlyOut = 0.5f;
 constexpr float kFirstGrow = 0.3f;
 constexpr float kSlidInX = 173.55f;
-constexpr float kStartPointX = 540.0f;
-constexpr glm::vec2 kItemScale{0.9182875f, 1.0f};
 constexpr glm::vec2 kBackButtonScale{0.8051f, 0.8051f};
-constexpr float kLoadReady = 0.9f;
 // Openable items carry this name; TransitionIn and retour time them on their own.
 constexpr std::string_view kOpenableName = "first";
 
-VerticalLayoutGroup& layoutGroupOf(SceneObject& container) {
-    auto* group = container.getComponent<VerticalLayoutGroup>();
-    if (!group)
+// The thumbnail and the button are both on the item's root.
+Image& thumbnailOnRoot(SceneObject& item) {
+    auto* picture = item.getComponent<Image>();
+    if (!picture || !item.getComponent<Button>())
         throw std::runtime_error(fmt::format(
-            "the list container \"{}\" has no vertical layout group", container.name()));
-    return *group;
+            "the topic item \"{}\" needs an image and a button on its root", item.name()));
+    return *picture;
 }
 
 // Keeps the list container's world x and puts it back at world y = 0 and z = 0.
@@ -93,13 +87,7 @@ void MenuManager::describe(Reflector& r) {
 }
 
 void MenuManager::ShowMyData(const std::string& assetPath) {
-    const auto* catalogue = engine().assets().find<TopicMenuData>(assetPath);
-    if (!catalogue) {
-        engine().log().write(
-            fmt::format("ShowMyData: there is no topic catalogue \"{}\"", assetPath));
-        return;
-    }
-    ShowMyData(*catalogue);
+    if (const auto* catalogue = findCatalogue(engine(), assetPath)) ShowMyData(*catalogue);
 }
 
 void MenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
@@ -107,37 +95,20 @@ void MenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
     scroll->setEnabled(true);
 
     SceneObject& container = *VerticalLayout;
-    const std::vector<SceneObject*> previous = container.children();
-    for (SceneObject* old : previous) {
-        engine().destroy(*old);
-        delay = kClockAfterRebuild;
-    }
+    removeItems(engine(), container, delay);
 
     SceneObject* lastOpenable = nullptr;
     for (const Topic& entry : topicMenuData.Topics) {
         SceneObject& item =
-            engine().instantiate(*TopicItem, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        auto* picture = item.getComponent<Image>();
-        auto* button = item.getComponent<Button>();
-        if (!picture || !button)
-            throw std::runtime_error(fmt::format(
-                "the topic item \"{}\" needs an image and a button on its root", item.name()));
-        thumbnail = picture;
-        Sprite* sprite = entry.TopicImage.tryGet();
-        thumbnail->setSprite(sprite);
-
-        item.setParent(&container, false);
-        item.setAsLastSibling();
-
-        if (!entry.Scene.SceneName().empty()) {
-            Ref<MenuManager> self(this);
-            button->onClick().addListener([self, scene = entry.Scene] {
-                if (auto* menu = self.tryGet()) menu->ClickTopic(scene);
-            });
+            addTopicItem(engine(), *TopicItem, entry, thumbnailOnRoot, thumbnail, container);
+        Button& button = *item.getComponent<Button>();
+        if (opensScene(entry)) {
+            button.onClick().addListener(whileAlive(
+                *this, [scene = entry.Scene](MenuManager& menu) { menu.ClickTopic(scene); }));
             item.setName(std::string(kOpenableName));
             lastOpenable = &item;
         } else {
-            button->setInteractable(false);
+            button.setInteractable(false);
         }
         TopicList.emplace_back(item);
     }
@@ -146,11 +117,7 @@ void MenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
 }
 
 void MenuManager::ShowTopics() {
-    Transitions& transitions = engine().transitions();
-    for (const auto& item : TopicList) {
-        transitions.moveLocalX(*item, kSlidInX, delay, Curve::Smooth);
-        delay += kSlideStagger;
-    }
+    slideIn(engine().transitions(), TopicList, kSlidInX, delay);
     startRoutine(AllowClick());
 }
 
@@ -162,11 +129,7 @@ Routine MenuManager::AllowClick() {
 }
 
 void MenuManager::AdjustTopicToStartPoint() {
-    Transitions& transitions = engine().transitions();
-    for (const auto& item : TopicList) {
-        transitions.scaleXY(*item, glm::vec2(0.0f), 0.1f, Curve::Linear);
-        transitions.moveLocalX(*item, kStartPointX, 0.2f, Curve::Smooth);
-    }
+    collapseToStartPoint(engine().transitions(), TopicList);
     scroll->setEnabled(enabled());
     settleContainer(*VerticalLayout);
     layoutGroupOf(*VerticalLayout).setEnabled(enabled());
@@ -192,17 +155,7 @@ void MenuManager::ClickTopic(const SceneField& scenename) {
     }
     startRoutine(LoadScene(scenename));
     delay = kClockStart;
-
-    Ref<MenuManager> self(this);
-    auto id = std::make_shared<ListenerId>(0);
-    *id = engine().scenes().sceneUnloaded.add([self, id](Scene& current) {
-        auto* menu = self.tryGet();
-        if (!menu) return;
-        menu->OnSceneUnloaded(current);
-        menu->engine().scenes().sceneUnloaded.remove(*id);
-        std::erase(menu->sceneUnloadedSubscriptions_, *id);
-    });
-    sceneUnloadedSubscriptions_.push_back(*id);
+    subscribeSceneUnloaded();
 }
 
 Routine MenuManager::LoadScene(SceneField scene) {
@@ -230,8 +183,7 @@ Routine MenuManager::LoadScene(SceneField scene) {
 }
 
 void MenuManager::recoverFromFailedLoad(const std::string& sceneName) {
-    engine().log().write(fmt::format(
-        "Topic scene \"{}\" could not be loaded; back to the topic menu", sceneName));
+    logFailedTopicLoad(engine().log(), sceneName);
     unsubscribeSceneLoaded();
     unsubscribeSceneUnloaded();
     // As the end of a load and the unload of its scene would have done.
@@ -240,35 +192,31 @@ void MenuManager::recoverFromFailedLoad(const std::string& sceneName) {
     startRoutine(ReturnToTopicMenu());
 }
 
+// Each subscription serves one load, or one opened topic.
 void MenuManager::subscribeSceneLoaded() {
-    Ref<MenuManager> self(this);
-    auto id = std::make_shared<ListenerId>(0);
-    *id = engine().scenes().sceneLoaded.add([self, id](Scene& scene, LoadSceneMode ldm) {
-        auto* menu = self.tryGet();
-        if (!menu) return;
-        menu->SceneHdri(scene, ldm);
-        menu->engine().scenes().sceneLoaded.remove(*id);
-        std::erase(menu->sceneLoadedSubscriptions_, *id);
-    });
-    sceneLoadedSubscriptions_.push_back(*id);
+    subscribeOnce(*this, engine().scenes().sceneLoaded, &MenuManager::sceneLoadedSubscriptions_,
+                  [](MenuManager& menu, Scene& scene, LoadSceneMode ldm) {
+                      menu.SceneHdri(scene, ldm);
+                  });
+}
+
+void MenuManager::subscribeSceneUnloaded() {
+    subscribeOnce(*this, engine().scenes().sceneUnloaded,
+                  &MenuManager::sceneUnloadedSubscriptions_,
+                  [](MenuManager& menu, Scene& current) { menu.OnSceneUnloaded(current); });
 }
 
 void MenuManager::unsubscribeSceneLoaded() {
-    for (ListenerId id : sceneLoadedSubscriptions_) engine().scenes().sceneLoaded.remove(id);
-    sceneLoadedSubscriptions_.clear();
+    unsubscribeAll(engine().scenes().sceneLoaded, sceneLoadedSubscriptions_);
 }
 
 void MenuManager::unsubscribeSceneUnloaded() {
-    for (ListenerId id : sceneUnloadedSubscriptions_) engine().scenes().sceneUnloaded.remove(id);
-    sceneUnloadedSubscriptions_.clear();
+    unsubscribeAll(engine().scenes().sceneUnloaded, sceneUnloadedSubscriptions_);
 }
 
 void MenuManager::SceneHdri(Scene& scene, LoadSceneMode /*ldm*/) {
-    LoadingText->setActive(false);
-    Menu->setEnabled(false);
-    TopicCanvas->setActive(false);
-    engine().tweens().cancel(*LoadingText);  // ends the pulse for good
-    engine().scenes().setActiveScene(scene);
+    // The tweens on the loading indicator are its pulse: it ends for good.
+    switchToLoadedScene(engine(), scene, *LoadingText, *Menu, *TopicCanvas);
 }
 
 void MenuManager::OnSceneUnloaded(Scene& /*current*/) {

@@ -73,6 +73,7 @@ private:
 
     void shrinkFrame(float panelDuration);
     void subscribeSceneLoaded();
+    void subscribeSceneUnloaded();
     void unsubscribeSceneLoaded();
     void unsubscribeSceneUnloaded();
     // A topic scene that cannot be loaded: the menu comes back as after an unload.

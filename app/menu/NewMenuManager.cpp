@@ -1,12 +1,12 @@
 #include "app/menu/NewMenuManager.h"
 
-#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
+#include "app/flow/load_progress.h"
+#include "app/menu/topic_items.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/vertical_layout_group.h"
@@ -15,22 +15,17 @@ namespace arl::app {
 
 namespace {
 constexpr int kFrameRate = 60;
-constexpr float kClockStart = 0.7f;
-// The clock after a rebuild that removed the previous catalogue's items.
-constexpr float kClockAfterRebuild = 0.3f;
-constexpr float kStagger = 0.1f;
+constexpr float kGrowStagger = 0.1f;
 constexpr float kSlidInX = 347.1f;
-constexpr float kStartPointX = 540.0f;
-constexpr glm::vec2 kItemScale{0.9182875f, 1.0f};
-constexpr float kLoadReady = 0.9f;
 constexpr std::size_t kProgressBarChild = 1;
 
-VerticalLayoutGroup& layoutGroupOf(SceneObject& container) {
-    auto* group = container.getComponent<VerticalLayoutGroup>();
-    if (!group)
-        throw std::runtime_error(fmt::format(
-            "the list container \"{}\" has no vertical layout group", container.name()));
-    return *group;
+// The thumbnail sits on the item's first child.
+Image& thumbnailOnFirstChild(SceneObject& item) {
+    Image* picture = item.childCount() > 0 ? item.child(0).getComponent<Image>() : nullptr;
+    if (!picture)
+        throw std::runtime_error(
+            fmt::format("the topic item \"{}\" has no image on its first child", item.name()));
+    return *picture;
 }
 }  // namespace
 
@@ -43,11 +38,10 @@ void NewMenuManager::Start() {
     engine().application().setTargetFrameRate(kFrameRate);
     // Lasts as long as the manager: OnDestroy ends it, and the handler checks the manager
     // is still there in case it is raised during the manager's own teardown.
-    Ref<NewMenuManager> self(this);
-    sceneLoadedSubscription_ =
-        engine().scenes().sceneLoaded.add([self](Scene& scene, LoadSceneMode ldm) {
-            if (auto* menu = self.tryGet()) menu->SceneHdri(scene, ldm);
-        });
+    sceneLoadedSubscription_ = engine().scenes().sceneLoaded.add(
+        whileAlive(*this, [](NewMenuManager& menu, Scene& scene, LoadSceneMode ldm) {
+            menu.SceneHdri(scene, ldm);
+        }));
 }
 
 void NewMenuManager::OnDestroy() {
@@ -82,13 +76,7 @@ void NewMenuManager::describe(Reflector& r) {
 }
 
 void NewMenuManager::ShowMyData(const std::string& assetPath) {
-    const auto* catalogue = engine().assets().find<TopicMenuData>(assetPath);
-    if (!catalogue) {
-        engine().log().write(
-            fmt::format("ShowMyData: there is no topic catalogue \"{}\"", assetPath));
-        return;
-    }
-    ShowMyData(*catalogue);
+    if (const auto* catalogue = findCatalogue(engine(), assetPath)) ShowMyData(*catalogue);
 }
 
 void NewMenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
@@ -98,14 +86,8 @@ void NewMenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
     TopicTitle->setText(topicMenuData.TopicTitle);
 
     SceneObject& container = *VerticalLayout;
-    // Destroying takes an item out of the child list at once, so walk a copy.
-    const std::vector<SceneObject*> previous = container.children();
-    for (SceneObject* old : previous) {
-        engine().destroy(*old);
-        delay = kClockAfterRebuild;
-    }
     // The removed items leave the slot table at once, so an empty catalogue leaves none.
-    if (!previous.empty())
+    if (removeItems(engine(), container, delay))
         if (auto* carousel = container.getComponent<swipe_menu>()) carousel->Start();
 
     for (const Topic& entry : *topics) {
@@ -113,29 +95,18 @@ void NewMenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
         click->topic = entry;
 
         SceneObject& item =
-            engine().instantiate(*TopicItem, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            addTopicItem(engine(), *TopicItem, entry, thumbnailOnFirstChild, thumbnail, container);
         click->item = item;
-        if (item.childCount() == 0 || !item.child(0).getComponent<Image>())
-            throw std::runtime_error(fmt::format(
-                "the topic item \"{}\" has no image on its first child", item.name()));
-        thumbnail = item.child(0).getComponent<Image>();
-        Sprite* picture = entry.TopicImage.tryGet();
-        thumbnail->setSprite(picture);
-
-        item.setParent(&container, false);
-        item.setAsLastSibling();
         // The carousel's slot table follows the items that stay.
         if (auto* carousel = item.parent()->getComponent<swipe_menu>()) carousel->Start();
 
-        if (!entry.Scene.SceneName().empty()) {
+        if (opensScene(entry)) {
             auto* button = item.getComponent<Button>();
             if (!button)
                 throw std::runtime_error(
                     fmt::format("the topic item \"{}\" has no button", item.name()));
-            Ref<NewMenuManager> self(this);
-            button->onClick().addListener([self, click] {
-                if (auto* menu = self.tryGet()) menu->ClickItem(*click);
-            });
+            button->onClick().addListener(
+                whileAlive(*this, [click](NewMenuManager& menu) { menu.ClickItem(*click); }));
         }
         TopicList.emplace_back(item);
     }
@@ -151,21 +122,14 @@ void NewMenuManager::ClickItem(ItemClick& click) {
     if (!carousel)
         throw std::runtime_error(fmt::format("the topic item \"{}\" is not under a carousel",
                                              click.item->name()));
-    if (!click.bookOpened) {
-        Ref<NewMenuManager> self(this);
-        click.bookOpened = [self, scene = click.topic.Scene] {
-            if (auto* menu = self.tryGet()) menu->ClickTopic(scene);
-        };
-    }
+    if (!click.bookOpened)
+        click.bookOpened = whileAlive(
+            *this, [scene = click.topic.Scene](NewMenuManager& menu) { menu.ClickTopic(scene); });
     carousel->BookOpened.addListener(click.bookOpened);
 }
 
 void NewMenuManager::ShowTopics() {
-    Transitions& transitions = engine().transitions();
-    for (const auto& item : TopicList) {
-        transitions.moveLocalX(*item, kSlidInX, delay, Curve::Smooth);
-        delay += kStagger;
-    }
+    slideIn(engine().transitions(), TopicList, kSlidInX, delay);
     startRoutine(AllowClick());
 }
 
@@ -177,11 +141,7 @@ Routine NewMenuManager::AllowClick() {
 }
 
 void NewMenuManager::AdjustTopicToStartPoint() {
-    Transitions& transitions = engine().transitions();
-    for (const auto& item : TopicList) {
-        transitions.scaleXY(*item, glm::vec2(0.0f), 0.1f, Curve::Linear);
-        transitions.moveLocalX(*item, kStartPointX, 0.2f, Curve::Smooth);
-    }
+    collapseToStartPoint(engine().transitions(), TopicList);
     PagesScroll->setEnabled(enabled());
     layoutGroupOf(*VerticalLayout).setEnabled(enabled());
 }
@@ -233,8 +193,7 @@ Routine NewMenuManager::LoadScene(SceneField scene) {
 }
 
 void NewMenuManager::recoverFromFailedLoad(const std::string& sceneName) {
-    engine().log().write(fmt::format(
-        "Topic scene \"{}\" could not be loaded; back to the topic menu", sceneName));
+    logFailedTopicLoad(engine().log(), sceneName);
     // When this happens within ClickTopic, it must not subscribe to unloads afterwards.
     loadRefused_ = true;
     unsubscribeSceneUnloaded();
@@ -242,33 +201,21 @@ void NewMenuManager::recoverFromFailedLoad(const std::string& sceneName) {
 }
 
 void NewMenuManager::SceneHdri(Scene& scene, LoadSceneMode /*ldm*/) {
-    LoadingText->setActive(false);
-    Menu->setEnabled(false);
-    TopicCanvas->setActive(false);
-    engine().tweens().cancel(*LoadingText);
-    engine().scenes().setActiveScene(scene);
+    switchToLoadedScene(engine(), scene, *LoadingText, *Menu, *TopicCanvas);
 }
 
 void NewMenuManager::subscribeSceneUnloaded() {
-    // Each subscription serves one opened topic and removes itself when it fires.
-    Ref<NewMenuManager> self(this);
-    auto id = std::make_shared<ListenerId>(0);
-    *id = engine().scenes().sceneUnloaded.add([self, id](Scene& current) {
-        if (auto* menu = self.tryGet()) menu->OnSceneUnloaded(current, *id);
-    });
-    sceneUnloadedSubscriptions_.push_back(*id);
+    // Each subscription serves one opened topic.
+    subscribeOnce(*this, engine().scenes().sceneUnloaded,
+                  &NewMenuManager::sceneUnloadedSubscriptions_,
+                  [](NewMenuManager& menu, Scene& current) { menu.OnSceneUnloaded(current); });
 }
 
 void NewMenuManager::unsubscribeSceneUnloaded() {
-    for (ListenerId id : sceneUnloadedSubscriptions_) engine().scenes().sceneUnloaded.remove(id);
-    sceneUnloadedSubscriptions_.clear();
+    unsubscribeAll(engine().scenes().sceneUnloaded, sceneUnloadedSubscriptions_);
 }
 
-void NewMenuManager::OnSceneUnloaded(Scene& /*current*/, ListenerId subscription) {
-    startRoutine(ReturnToTopicMenu());
-    engine().scenes().sceneUnloaded.remove(subscription);
-    std::erase(sceneUnloadedSubscriptions_, subscription);
-}
+void NewMenuManager::OnSceneUnloaded(Scene& /*current*/) { startRoutine(ReturnToTopicMenu()); }
 
 Routine NewMenuManager::ReturnToTopicMenu() {
     LoadingText->setActive(true);
@@ -293,7 +240,7 @@ Routine NewMenuManager::TransitionIn() {
     transitions.scaleXY(*retourBtn, glm::vec2(1.0f), 0.3f, Curve::Back);
     for (const auto& item : TopicList) {
         transitions.scaleXY(*item, kItemScale, delay, Curve::Smooth);
-        delay += kStagger;
+        delay += kGrowStagger;
     }
     delay = kClockStart;
     co_await nextFrame();

@@ -78,7 +78,7 @@ private:
     Routine AllowClick();
     Routine LoadScene(SceneField scene);
     void SceneHdri(Scene& scene, LoadSceneMode ldm);
-    void OnSceneUnloaded(Scene& current, ListenerId subscription);
+    void OnSceneUnloaded(Scene& current);
     Routine ReturnToTopicMenu();
 
     void subscribeSceneUnloaded();

@@ -6,37 +6,26 @@
 #include <vector>
 
 #include "app/menu/MenuManager.h"
-#include "app/menu/TopicMenuData.h"
-#include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/sprite.h"
-#include "platform/ui/vertical_layout_group.h"
-#include "support/engine_fixture.h"
+#include "menu_fixture.h"
 
 namespace arl::testing {
 namespace {
 
 using app::MenuManager;
 using app::SceneField;
-using app::Topic;
-using app::TopicMenuData;
 using ::testing::ElementsAre;
 
 // The legacy menu as authored: a canvas with the topic screen, the title graphic, the
 // back control, the glass panel, the scroll view with the plain list, the pulsing
 // loading indicator and the manager. The build has the main scene at index 0 and topic
 // scenes after it.
-class LegacyMenu : public ::testing::Test {
+class LegacyMenu : public MenuFixture<MenuManager, Image> {
 protected:
     LegacyMenu() {
-        engine.log().keepInMemory();
         engine.scenes().addToBuild("Main", [this](Scene& s, std::string&) { return build(s); }, 0);
         engine.scenes().addToBuild("Topic", nullptr, 1);
         engine.scenes().addToBuild("Other", nullptr, 1);
-        engine.scenes().addToBuild("Broken", [](Scene&, std::string& error) {
-            error = "its file is damaged";
-            return false;
-        });
+        addBrokenScene("Broken");
         item = &engine.templates().createObject("TopicItem");
         RectTransform::of(*item).setSize({300.0f, 120.0f});
         item->addComponent<Image>();
@@ -45,61 +34,28 @@ protected:
         engine.step(kFrame);  // Start
     }
 
-    // No callback failed along the way.
-    void TearDown() override { EXPECT_THAT(engine.log().errors(), ::testing::IsEmpty()); }
-
     bool build(Scene& s) {
-        SceneObject& canvasObject = s.createObject("Canvas");
-        menu = &canvasObject.addComponent<Canvas>();
-        topicCanvas = &s.createObject("TopicCanvas", &canvasObject);
-        title = &s.createObject("Title", topicCanvas).addComponent<Image>();
-        back = &s.createObject("Back", topicCanvas);
-        back->addComponent<Button>();
+        SceneObject& canvasObject = buildTopicScreen(s);
         panel = &s.createObject("GlassPanel", topicCanvas).addComponent<Image>();
-        SceneObject& scrollObject = s.createObject("Scroll", topicCanvas);
-        RectTransform::of(scrollObject).setSize({1080.0f, 900.0f});
-        scroll = &scrollObject.addComponent<ScrollView>();
-        list = &s.createObject("VerticalLayout", &scrollObject);
-        RectTransform::of(*list).setSize({1080.0f, 900.0f});
-        layout = &list->addComponent<VerticalLayoutGroup>();
-        layout->setEnabled(false);  // transitions move the items until AllowClick
+        scroll = &buildList(s, "Scroll", {1080.0f, 900.0f});
         loading = &s.createObject("LoadingText", &canvasObject);
         loading->setActive(false);
 
-        SceneObject& managerObject = s.createObject("Manager");
-        manager = &managerObject.addComponent<MenuManager>();
-        manager->TopicItem = *item;
-        manager->TopicTitle = *title;
-        manager->retourBtn = *back;
+        manager = &s.createObject("Manager").addComponent<MenuManager>();
+        wireManager();
         manager->glassPanel = *panel;
-        manager->LoadingText = *loading;
-        manager->VerticalLayout = *list;
         manager->scroll = *scroll;
-        manager->Menu = *menu;
-        manager->TopicCanvas = *topicCanvas;
         return true;
     }
 
     // A catalogue whose entries open the given scenes ("" for none); entry i shows the
     // picture named by `names[i]`.
-    const TopicMenuData& catalogue(const std::string& path, const std::vector<std::string>& names,
-                                   const std::vector<std::string>& scenes) {
-        std::vector<Topic> topics;
-        for (std::size_t i = 0; i < scenes.size(); ++i) {
-            Topic t;
-            t.TopicImage = &engine.assets().add<Sprite>(path + "/" + names[i], names[i],
-                                                        glm::vec4(0, 0, 64, 64));
-            t.Scene = SceneField(scenes[i]);
-            topics.push_back(std::move(t));
-        }
-        return engine.assets().add<TopicMenuData>(path, "not shown", std::move(topics));
+    const app::TopicMenuData& catalogue(const std::string& path,
+                                        const std::vector<std::string>& names,
+                                        const std::vector<std::string>& scenes) {
+        return addCatalogue(path, "not shown", names, scenes);
     }
 
-    std::vector<SceneObject*> items() const {
-        std::vector<SceneObject*> out;
-        for (const auto& i : manager->topicList()) out.push_back(&i.get());
-        return out;
-    }
     static std::string pictureOf(const SceneObject& o) {
         const Sprite* s = o.getComponent<Image>()->sprite();
         return s ? s->name() : std::string();
@@ -110,40 +66,6 @@ protected:
         return out;
     }
 
-    // For each object, the time from now at which its transition of `property` ends,
-    // stepping frames of `dt`; -1 for one that runs no such transition now.
-    std::vector<float> transitionEnds(const std::vector<SceneObject*>& objects,
-                                      TransitionProperty property, float dt = 0.01f) {
-        std::vector<float> ends(objects.size(), -1.0f);
-        std::vector<bool> running(objects.size());
-        for (std::size_t i = 0; i < objects.size(); ++i)
-            running[i] = engine.transitions().isRunning(*objects[i], property);
-        for (int frame = 1; frame <= 500; ++frame) {
-            engine.step(dt);
-            bool any = false;
-            for (std::size_t i = 0; i < objects.size(); ++i) {
-                if (!running[i]) continue;
-                if (engine.transitions().isRunning(*objects[i], property)) {
-                    any = true;
-                } else {
-                    running[i] = false;
-                    ends[i] = static_cast<float>(frame) * dt;
-                }
-            }
-            if (!any) break;
-        }
-        return ends;
-    }
-
-    void seconds(float s, float dt = kFrame) {
-        const int n = static_cast<int>(s / dt + 0.5f);
-        for (int i = 0; i < n; ++i) engine.step(dt);
-    }
-    bool isLoaded(const std::string& name) { return engine.scenes().sceneByName(name) != nullptr; }
-    int logCount(const std::string& line) {
-        const auto m = engine.log().messages();
-        return static_cast<int>(std::count(m.begin(), m.end(), line));
-    }
     std::size_t portraitTurns() {
         const auto& r = engine.application().orientationRequests();
         return static_cast<std::size_t>(
@@ -155,18 +77,8 @@ protected:
         seconds(1.5f);
     }
 
-    Engine engine;
-    SceneObject* item = nullptr;
-    Canvas* menu = nullptr;
-    SceneObject* topicCanvas = nullptr;
-    Image* title = nullptr;
-    SceneObject* back = nullptr;
     Image* panel = nullptr;
     ScrollView* scroll = nullptr;
-    SceneObject* list = nullptr;
-    VerticalLayoutGroup* layout = nullptr;
-    SceneObject* loading = nullptr;
-    MenuManager* manager = nullptr;
 };
 
 TEST_F(LegacyMenu, SetsUpWithAPulseOnTheLoadingIndicatorAndNoSceneSubscription) {

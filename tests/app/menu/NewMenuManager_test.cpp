@@ -1,30 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/menu/NewMenuManager.h"
-#include "app/menu/TopicMenuData.h"
-#include "app/menu/swipe_menu.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scrollbar.h"
-#include "platform/ui/sprite.h"
-#include "platform/ui/vertical_layout_group.h"
-#include "support/engine_fixture.h"
+#include "menu_fixture.h"
 
 namespace arl::testing {
 namespace {
 
 using app::NewMenuManager;
 using app::SceneField;
-using app::swipe_menu;
-using app::Topic;
-using app::TopicMenuData;
 
 // Writes down each call of its bound operation, so tests can bind it to events.
 class Pinged : public Behaviour {
@@ -34,157 +20,31 @@ public:
     void describe(Reflector& r) override { r.bind("Ping", [this] { ++pings; }); }
 };
 
-// The main scene's topic menu as authored: a canvas with the topic screen, the title,
-// the back control, the scroll view with the carousel list, the loading indicator with
-// its bar, the two sounds and the manager. The build has the main scene at index 0 and
-// topic scenes after it.
-class NewMenu : public ::testing::Test {
+// The main scene's topic menu as authored, with a listener to bind to its events. The
+// build has the main scene at index 0 and topic scenes after it.
+class NewMenu : public NewMenuFixture {
 protected:
     NewMenu() {
-        engine.log().keepInMemory();
         engine.scenes().addToBuild("Main", [this](Scene& s, std::string&) { return build(s); }, 0);
         engine.scenes().addToBuild("Topic", nullptr, 1);
         engine.scenes().addToBuild("Other", nullptr, 1);
         engine.scenes().addToBuild("Slow", nullptr, 9);
-        engine.scenes().addToBuild("Broken", [](Scene&, std::string& error) {
-            error = "its file is damaged";
-            return false;
-        });
+        addBrokenScene("Broken");
         makeTemplate();
         engine.scenes().openFirstScene(0);
         engine.step(kFrame);  // Start
     }
 
-    // No callback failed along the way.
-    void TearDown() override { EXPECT_THAT(engine.log().errors(), ::testing::IsEmpty()); }
-
-    void makeTemplate() {
-        item = &engine.templates().createObject("TopicItem");
-        RectTransform::of(*item).setSize({300.0f, 200.0f});
-        item->addComponent<Image>();
-        item->addComponent<Button>();
-        SceneObject& picture = engine.templates().createObject("Picture", item);
-        RectTransform::of(picture).setSize({300.0f, 200.0f});
-        picture.addComponent<Image>();
-    }
-
     bool build(Scene& s) {
-        SceneObject& canvasObject = s.createObject("Canvas");
-        menu = &canvasObject.addComponent<Canvas>();
-        topicCanvas = &s.createObject("TopicCanvas", &canvasObject);
-        title = &s.createObject("Title", topicCanvas).addComponent<Text>();
-        back = &s.createObject("Back", topicCanvas);
-        back->addComponent<Button>();
-
-        SceneObject& scrollObject = s.createObject("PagesScroll", topicCanvas);
-        RectTransform::of(scrollObject).setSize({1080.0f, 600.0f});
-        pages = &scrollObject.addComponent<ScrollView>();
-        list = &s.createObject("VerticalLayout", &scrollObject);
-        RectTransform::of(*list).setSize({1080.0f, 600.0f});
-        layout = &list->addComponent<VerticalLayoutGroup>();
-        layout->setEnabled(false);  // the slide-in moves the items; AllowClick turns it on
-        list->addComponent<CanvasGroup>();
-        carousel = &list->addComponent<swipe_menu>();
-        SceneObject& barObject = s.createObject("Scrollbar", topicCanvas);
-        scrollbar = &barObject.addComponent<Scrollbar>();
-        pages->setContent(&RectTransform::of(*list));
-        pages->setHorizontal(true);
-        pages->setVertical(false);
-        pages->setHorizontalScrollbar(scrollbar);
-        carousel->scrollbar = barObject;
-        carousel->scrollRect = *pages;
-
-        loading = &s.createObject("LoadingText", &canvasObject);
-        s.createObject("Label", loading);
-        bar = &s.createObject("Bar", loading).addComponent<Image>();
-        loading->setActive(false);
-
-        auto& clickClip = engine.assets().add<AudioClip>("clips/click", "click", 0.3);
-        auto& musicClip = engine.assets().add<AudioClip>("clips/music", "music", 90.0);
-        clicksound = &s.createObject("ClickSound").addComponent<AudioSource>();
-        clicksound->setPlayOnAwake(false);
-        clicksound->setClip(&clickClip);
-        music = &s.createObject("Music").addComponent<AudioSource>();
-        music->setLoop(true);
-        music->setClip(&musicClip);
-
+        buildMenu(s);
         pinged = &s.createObject("Listener").addComponent<Pinged>();
-
-        SceneObject& managerObject = s.createObject("Manager");
-        manager = &managerObject.addComponent<NewMenuManager>();
-        manager->TopicItem = *item;
-        manager->TopicTitle = *title;
-        manager->retourBtn = *back;
-        manager->LoadingText = *loading;
-        manager->VerticalLayout = *list;
-        manager->PagesScroll = *pages;
-        manager->Menu = *menu;
-        manager->TopicCanvas = *topicCanvas;
-        manager->Swipe_Menu = *carousel;
-        manager->clicksound = *clicksound;
-        manager->backgroundMusic = *music;
         return true;
     }
 
     // A catalogue asset whose entries open the given scenes ("" for none).
-    const TopicMenuData& catalogue(const std::string& path, const std::string& titleText,
-                                   const std::vector<std::string>& scenes) {
-        std::vector<Topic> topics;
-        for (std::size_t i = 0; i < scenes.size(); ++i) {
-            Topic t;
-            t.TopicImage = &engine.assets().add<Sprite>(path + "/" + std::to_string(i),
-                                                        "picture" + std::to_string(i),
-                                                        glm::vec4(0, 0, 64, 64));
-            t.TopicName = "entry " + std::to_string(i);
-            t.Scene = SceneField(scenes[i]);
-            topics.push_back(std::move(t));
-        }
-        return engine.assets().add<TopicMenuData>(path, titleText, std::move(topics));
-    }
-
-    std::vector<SceneObject*> items() const {
-        std::vector<SceneObject*> out;
-        for (const auto& i : manager->topicList()) out.push_back(&i.get());
-        return out;
-    }
-
-    // For each object, the time from now at which its transition of `property` ends,
-    // stepping frames of `dt`; -1 for one that runs no such transition now.
-    std::vector<float> transitionEnds(const std::vector<SceneObject*>& objects,
-                                      TransitionProperty property, float dt = 0.01f) {
-        std::vector<float> ends(objects.size(), -1.0f);
-        std::vector<bool> running(objects.size());
-        for (std::size_t i = 0; i < objects.size(); ++i)
-            running[i] = engine.transitions().isRunning(*objects[i], property);
-        for (int frame = 1; frame <= 500; ++frame) {
-            engine.step(dt);
-            bool any = false;
-            for (std::size_t i = 0; i < objects.size(); ++i) {
-                if (!running[i]) continue;
-                if (engine.transitions().isRunning(*objects[i], property)) {
-                    any = true;
-                } else {
-                    running[i] = false;
-                    ends[i] = static_cast<float>(frame) * dt;
-                }
-            }
-            if (!any) break;
-        }
-        return ends;
-    }
-
-    void seconds(float s, float dt = kFrame) {
-        const int n = static_cast<int>(s / dt + 0.5f);
-        for (int i = 0; i < n; ++i) engine.step(dt);
-    }
-
-    bool isLoaded(const std::string& name) {
-        return engine.scenes().sceneByName(name) != nullptr;
-    }
-
-    int logCount(const std::string& line) {
-        const auto m = engine.log().messages();
-        return static_cast<int>(std::count(m.begin(), m.end(), line));
+    const app::TopicMenuData& catalogue(const std::string& path, const std::string& titleText,
+                                        const std::vector<std::string>& scenes) {
+        return addCatalogue(path, titleText, numbered("picture", scenes.size()), scenes);
     }
 
     void expectMenuShown() {
@@ -196,23 +56,7 @@ protected:
         EXPECT_EQ(carousel->BookOpened.runtimeListenerCount(), 0u);
     }
 
-    Engine engine;
-    SceneObject* item = nullptr;
-    Canvas* menu = nullptr;
-    SceneObject* topicCanvas = nullptr;
-    Text* title = nullptr;
-    SceneObject* back = nullptr;
-    ScrollView* pages = nullptr;
-    Scrollbar* scrollbar = nullptr;
-    SceneObject* list = nullptr;
-    VerticalLayoutGroup* layout = nullptr;
-    swipe_menu* carousel = nullptr;
-    SceneObject* loading = nullptr;
-    Image* bar = nullptr;
-    AudioSource* clicksound = nullptr;
-    AudioSource* music = nullptr;
     Pinged* pinged = nullptr;
-    NewMenuManager* manager = nullptr;
 };
 
 // --- Lists ---------------------------------------------------------------------------

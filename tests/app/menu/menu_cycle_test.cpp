@@ -3,36 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "app/menu/NewMenuManager.h"
-#include "app/menu/TopicMenuData.h"
-#include "app/menu/swipe_menu.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scrollbar.h"
-#include "platform/ui/sprite.h"
-#include "platform/ui/vertical_layout_group.h"
-#include "support/engine_fixture.h"
+#include "menu_fixture.h"
 
 namespace arl::testing {
 namespace {
 
-using app::NewMenuManager;
-using app::SceneField;
-using app::swipe_menu;
-using app::Topic;
-using app::TopicMenuData;
-
 // The whole road of a visit through the topic menu, with the real carousel: a main scene
 // built as authored, two catalogues and two lesson scenes in the build.
-class MenuCycle : public ::testing::Test {
+class MenuCycle : public NewMenuFixture {
 protected:
     // A lesson loads in a second at the menu's below-normal priority.
     static constexpr int kLoadFrames = 30;
 
     MenuCycle() {
-        engine.log().keepInMemory();
         engine.scenes().addToBuild(
             "Scene1", [this](Scene& s, std::string&) { return build(s); }, 0);
         engine.scenes().addToBuild("Lesson", [](Scene& s, std::string&) {
@@ -42,107 +25,23 @@ protected:
         engine.scenes().addToBuild("Lab", nullptr, kLoadFrames);
         catalogue("catalogues/physics", "Physics", {"Lesson", ""});
         catalogue("catalogues/chemistry", "Chemistry", {"Lab", "Lesson"});
-
-        item = &engine.templates().createObject("TopicItem");
-        RectTransform::of(*item).setSize({300.0f, 200.0f});
-        item->addComponent<Image>();
-        item->addComponent<Button>();
-        SceneObject& picture = engine.templates().createObject("Picture", item);
-        RectTransform::of(picture).setSize({300.0f, 200.0f});
-        picture.addComponent<Image>();
-
+        makeTemplate();
         engine.scenes().openFirstScene(0);
     }
 
-    void TearDown() override { EXPECT_TRUE(engine.log().errors().empty()); }
-
     void catalogue(const std::string& path, const std::string& titleText,
                    const std::vector<std::string>& scenes) {
-        std::vector<Topic> topics;
-        for (std::size_t i = 0; i < scenes.size(); ++i) {
-            Topic t;
-            t.TopicImage = &engine.assets().add<Sprite>(path + "/" + std::to_string(i),
-                                                        titleText + std::to_string(i),
-                                                        glm::vec4(0, 0, 64, 64));
-            t.Scene = SceneField(scenes[i]);
-            topics.push_back(std::move(t));
-        }
-        engine.assets().add<TopicMenuData>(path, titleText, std::move(topics));
+        addCatalogue(path, titleText, numbered(titleText, scenes.size()), scenes);
     }
 
     bool build(Scene& s) {
-        SceneObject& canvasObject = s.createObject("Canvas");
-        menu = &canvasObject.addComponent<Canvas>();
-        topicCanvas = &s.createObject("TopicCanvas", &canvasObject);
-        title = &s.createObject("Title", topicCanvas).addComponent<Text>();
-        back = &s.createObject("Back", topicCanvas);
-        back->addComponent<Button>();
-        SceneObject& scrollObject = s.createObject("PagesScroll", topicCanvas);
-        RectTransform::of(scrollObject).setSize({1080.0f, 600.0f});
-        pages = &scrollObject.addComponent<ScrollView>();
-        list = &s.createObject("VerticalLayout", &scrollObject);
-        RectTransform::of(*list).setSize({1080.0f, 600.0f});
-        layout = &list->addComponent<VerticalLayoutGroup>();
-        layout->setEnabled(false);
-        list->addComponent<CanvasGroup>();
-        carousel = &list->addComponent<swipe_menu>();
-        SceneObject& barObject = s.createObject("Scrollbar", topicCanvas);
-        auto& scrollbar = barObject.addComponent<Scrollbar>();
-        pages->setContent(&RectTransform::of(*list));
-        pages->setVertical(false);
-        pages->setHorizontalScrollbar(&scrollbar);
-        carousel->scrollbar = barObject;
-        carousel->scrollRect = *pages;
+        buildMenu(s);
         carousel->BookOpening.addListener([this] { ++bookOpenings; });
-
-        loading = &s.createObject("LoadingText", &canvasObject);
-        s.createObject("Label", loading);
-        bar = &s.createObject("Bar", loading).addComponent<Image>();
-        loading->setActive(false);
-
-        clicksound = &s.createObject("ClickSound").addComponent<AudioSource>();
-        clicksound->setPlayOnAwake(false);
-        clicksound->setClip(&engine.assets().add<AudioClip>("clips/click", "click", 0.3));
-        music = &s.createObject("Music").addComponent<AudioSource>();
-        music->setLoop(true);
-        music->setClip(&engine.assets().add<AudioClip>("clips/music", "music", 90.0));
-
-        manager = &s.createObject("Manager").addComponent<NewMenuManager>();
-        manager->TopicItem = *item;
-        manager->TopicTitle = *title;
-        manager->retourBtn = *back;
-        manager->LoadingText = *loading;
-        manager->VerticalLayout = *list;
-        manager->PagesScroll = *pages;
-        manager->Menu = *menu;
-        manager->TopicCanvas = *topicCanvas;
-        manager->Swipe_Menu = *carousel;
-        manager->clicksound = *clicksound;
-        manager->backgroundMusic = *music;
         return true;
     }
 
-    void seconds(float s) {
-        const int n = static_cast<int>(s / kFrame + 0.5f);
-        for (int i = 0; i < n; ++i) engine.step(kFrame);
-    }
     SceneObject& listed(std::size_t i) { return manager->topicList()[i].get(); }
 
-    Engine engine;
-    SceneObject* item = nullptr;
-    Canvas* menu = nullptr;
-    SceneObject* topicCanvas = nullptr;
-    Text* title = nullptr;
-    SceneObject* back = nullptr;
-    ScrollView* pages = nullptr;
-    SceneObject* list = nullptr;
-    VerticalLayoutGroup* layout = nullptr;
-    swipe_menu* carousel = nullptr;
-    SceneObject* loading = nullptr;
-    Image* bar = nullptr;
-    AudioSource* clicksound = nullptr;
-    AudioSource* music = nullptr;
-    NewMenuManager* manager = nullptr;
     int bookOpenings = 0;
 };
 

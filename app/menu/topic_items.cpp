@@ -1,0 +1,83 @@
+#include "app/menu/topic_items.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/loop/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/vertical_layout_group.h"
+
+namespace arl::app {
+
+const TopicMenuData* findCatalogue(Engine& engine, const std::string& assetPath) {
+    const auto* catalogue = engine.assets().find<TopicMenuData>(assetPath);
+    if (!catalogue)
+        engine.log().write(
+            fmt::format("ShowMyData: there is no topic catalogue \"{}\"", assetPath));
+    return catalogue;
+}
+
+bool removeItems(Engine& engine, SceneObject& container, float& delay) {
+    // Destroying takes an item out of the child list at once, so walk a copy.
+    const std::vector<SceneObject*> previous = container.children();
+    for (SceneObject* old : previous) {
+        engine.destroy(*old);
+        delay = kClockAfterRebuild;
+    }
+    return !previous.empty();
+}
+
+SceneObject& addTopicItem(Engine& engine, const SceneObject& itemTemplate, const Topic& entry,
+                          ThumbnailOf thumbnailOf, Ref<Image>& thumbnail, SceneObject& container) {
+    SceneObject& item =
+        engine.instantiate(itemTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    thumbnail = thumbnailOf(item);
+    Sprite* picture = entry.TopicImage.tryGet();
+    thumbnail->setSprite(picture);
+
+    item.setParent(&container, false);
+    item.setAsLastSibling();
+    return item;
+}
+
+void slideIn(Transitions& transitions, const std::vector<Ref<SceneObject>>& items, float targetX,
+             float& delay) {
+    for (const auto& item : items) {
+        transitions.moveLocalX(*item, targetX, delay, Curve::Smooth);
+        delay += kSlideStagger;
+    }
+}
+
+void collapseToStartPoint(Transitions& transitions, const std::vector<Ref<SceneObject>>& items) {
+    for (const auto& item : items) {
+        transitions.scaleXY(*item, glm::vec2(0.0f), 0.1f, Curve::Linear);
+        transitions.moveLocalX(*item, kStartPointX, 0.2f, Curve::Smooth);
+    }
+}
+
+VerticalLayoutGroup& layoutGroupOf(SceneObject& container) {
+    auto* group = container.getComponent<VerticalLayoutGroup>();
+    if (!group)
+        throw std::runtime_error(fmt::format(
+            "the list container \"{}\" has no vertical layout group", container.name()));
+    return *group;
+}
+
+void switchToLoadedScene(Engine& engine, Scene& scene, SceneObject& loadingText, Canvas& menu,
+                         SceneObject& topicCanvas) {
+    loadingText.setActive(false);
+    menu.setEnabled(false);
+    topicCanvas.setActive(false);
+    engine.tweens().cancel(loadingText);
+    engine.scenes().setActiveScene(scene);
+}
+
+void logFailedTopicLoad(Log& log, const std::string& sceneName) {
+    log.write(
+        fmt::format("Topic scene \"{}\" could not be loaded; back to the topic menu", sceneName));
+}
+
+}  // namespace arl::app
