@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,13 +25,23 @@ public:
         return ref;
     }
 
-    // The asset under `path` if it is a T, else null.
+    // Makes, on demand, an asset asked for by path that is not made yet (a content folder
+    // reads its file); null when there is none. Code that names assets by path at run
+    // time (a menu given a catalogue's path) so finds assets nothing else referred to.
+    using Loader = std::function<EngineObject*(std::string_view path)>;
+    void setLoader(Loader loader) { loader_ = std::move(loader); }
+
+    // The asset under `path` if it is a T, else null; one not made yet comes from the loader.
     template <class T>
     T* find(std::string_view path) const {
-        auto it = assets_.find(path);
-        return it == assets_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+        return dynamic_cast<T*>(findAny(path));
     }
     EngineObject* findAny(std::string_view path) const {
+        if (EngineObject* made = findMade(path)) return made;
+        return loader_ ? loader_(path) : nullptr;
+    }
+    // Only the assets made so far.
+    EngineObject* findMade(std::string_view path) const {
         auto it = assets_.find(path);
         return it == assets_.end() ? nullptr : it->second.get();
     }
@@ -38,6 +49,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<EngineObject>, std::less<>> assets_;
+    Loader loader_;
 };
 
 }  // namespace arl

@@ -119,7 +119,7 @@ std::string ContentFolder::assetKind(std::string_view path) const {
 
 ContentFolder::AssetLookup ContentFolder::asset(std::string_view path, ContentErrors& errors) {
     if (!isContentPath(path)) return {nullptr, AssetState::BadPath};
-    if (EngineObject* ready = engine_.assets().findAny(path)) return {ready, AssetState::Ready};
+    if (EngineObject* ready = engine_.assets().findMade(path)) return {ready, AssetState::Ready};
     if (faulty_.contains(path)) return {nullptr, AssetState::Faulty};
     const auto bytes = source_->read(assetFile(path));
     if (!bytes) return {nullptr, AssetState::Missing};
@@ -222,6 +222,15 @@ bool addContentBuild(const std::shared_ptr<ContentFolder>& folder, ContentErrors
     SceneManager& scenes = folder->engine().scenes();
     for (BuildEntry& entry : *entries)
         scenes.addToBuild(std::move(entry.name), std::move(entry.build), entry.loadFrames);
+    // Assets named by path at run time (a catalogue passed to a menu by a binding) are
+    // read from the folder when first asked for; the build's builders keep it alive.
+    std::weak_ptr<ContentFolder> weak = folder;
+    folder->engine().assets().setLoader([weak](std::string_view path) -> EngineObject* {
+        const auto content = weak.lock();
+        if (!content) return nullptr;
+        ContentErrors faults;  // `arlessons check` reports them; here the asset is just absent
+        return content->asset(path, faults).asset;
+    });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/content/content_types.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
+#include "platform/scenes/keep_alive.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -39,6 +40,7 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<ArCamera>();
     c.add<TargetHandler>();
     c.add<VirtualButton>();
+    c.add<KeepAlive>();
 
     addPlatformAssetKinds(types.assets);
 
