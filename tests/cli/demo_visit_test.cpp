@@ -1,0 +1,226 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ar/ARManager.h"
+#include "app/registry.h"
+#include "cli/app_cli.h"
+#include "cli/input_script.h"
+#include "cli/script_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/content/content_folder.h"
+#include "platform/content/content_source.h"
+#include "platform/loop/engine.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/settings/settings_store.h"
+
+// The demo content shipped with the program and its demo visit, played end to end: the
+// start-up loader, the main scene with its intro, language and carousel, the AR topic
+// scene on top, a page's scene in single mode, home and the main scene again.
+namespace arl::cli {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const std::string kContent = ARL_SOURCE_DIR "/content";
+const std::string kVisit = kContent + "/scripts/demo-visit.txt";
+
+// One line of a run's output: "frame time kind text".
+struct Printed {
+    std::string kind;
+    std::string text;
+};
+
+std::vector<Printed> printedLines(const std::string& out) {
+    std::vector<Printed> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long frame = 0;
+        double time = 0.0;
+        Printed p;
+        fields >> frame >> time >> p.kind;
+        std::getline(fields >> std::ws, p.text);
+        lines.push_back(std::move(p));
+    }
+    return lines;
+}
+
+std::vector<std::string> textsOf(const std::vector<Printed>& lines, const std::string& kind,
+                                 const std::string& prefix = "") {
+    std::vector<std::string> out;
+    for (const Printed& p : lines)
+        if (p.kind == kind && p.text.starts_with(prefix)) out.push_back(p.text.substr(prefix.size()));
+    return out;
+}
+
+class DemoVisit : public ::testing::Test {
+protected:
+    // The tracking flags are process-wide: each visit starts from a fresh launch.
+    void SetUp() override {
+        app::ARManager::resetSharedFlags();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("arlessons-demo-visit-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override {
+        app::ARManager::resetSharedFlags();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    std::string storedLanguage() const {
+        return SettingsStore::openFile(SettingsStore::fileIn(dataDir), [](const std::string&) {})
+            .getString("Lang");
+    }
+
+    std::filesystem::path dataDir;
+};
+
+TEST_F(DemoVisit, TheShippedContentChecksClean) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runProgram({"check", kContent}, out, err), 0) << out.str() << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("no problems"));
+}
+
+TEST_F(DemoVisit, WalksFromTheLoaderToAnArPageAndHomeKeepingTheLanguage) {
+    std::ostringstream out, err;
+    const int code = runProgram(
+        {"run", kContent, "--script", kVisit, "--data-dir", dataDir.string(), "--watch",
+         "Scene1/MainCanvas/UI.active", "--watch", "ARRig.active", "--watch",
+         "Lungs/Lungs:ShowLungsDetails.isDown"},
+        out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    const auto lines = printedLines(out.str());
+
+    // Index 0, "Scene1", the topic scene on top of it, the page's scene replacing both,
+    // home to index 0 and "Scene1" again.
+    std::vector<std::string> loads;
+    for (const std::string& s : textsOf(lines, "scene"))
+        if (!s.starts_with("active")) loads.push_back(s);
+    EXPECT_THAT(loads, ElementsAreArray({
+                           "loaded \"Startup\" (single)",
+                           "unloaded \"Startup\"",
+                           "loaded \"Scene1\" (single)",
+                           "loaded \"HumanBody\" (additive)",
+                           "unloaded \"Scene1\"",
+                           "unloaded \"HumanBody\"",
+                           "loaded \"Lungs\" (single)",
+                           "unloaded \"Lungs\"",
+                           "loaded \"Startup\" (single)",
+                           "unloaded \"Startup\"",
+                           "loaded \"Scene1\" (single)",
+                       }));
+    // The menu makes the topic scene the active one while the main scene stays under it.
+    const auto actives = textsOf(lines, "scene", "active ");
+    EXPECT_THAT(actives, ElementsAre("\"Startup\"", "\"Scene1\"", "\"HumanBody\"", "\"Lungs\"",
+                                     "\"Startup\"", "\"Scene1\""));
+
+    // The how-to video under the main screen is prepared once the screen shows; nothing
+    // failed and every scripted event found its object.
+    EXPECT_THAT(textsOf(lines, "log"), ElementsAre("Loaded ..."));
+    EXPECT_THAT(textsOf(lines, "error"), IsEmpty());
+    EXPECT_THAT(textsOf(lines, "script"), IsEmpty());
+    EXPECT_THAT(textsOf(lines, "quit"), ElementsAre("the application quit"));
+
+    // The touch shows the main screen; the camera and its targets outlive every load
+    // after the topic scene's; covering the virtual button is seen and so is uncovering it.
+    EXPECT_THAT(textsOf(lines, "watch", "Scene1/MainCanvas/UI.active = "),
+                ElementsAre("(no object)", "False", "True", "(no object)", "False"));
+    EXPECT_THAT(textsOf(lines, "watch", "ARRig.active = "), ElementsAre("(no object)", "True"));
+    EXPECT_THAT(textsOf(lines, "watch", "Lungs/Lungs:ShowLungsDetails.isDown = "),
+                ElementsAre("(no object)", "False", "True", "False", "(no object)"));
+
+    EXPECT_EQ(storedLanguage(), "en");
+}
+
+// The same visit, looked at inside the scenes: what the wiring of the content makes the
+// behaviours do, and the intro of the second main scene left to end by itself.
+TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
+    constexpr float kDt = 1.0f / 60.0f;
+    Engine engine;
+    engine.log().keepInMemory();
+    auto types = std::make_shared<ContentTypes>();
+    app::registerAppTypes(*types);
+    auto folder = std::make_shared<ContentFolder>(engine, types,
+                                                  std::make_shared<FolderSource>(kContent));
+    ContentErrors faults;
+    ASSERT_TRUE(addContentBuild(folder, faults)) << faults.summary();
+    engine.useSettings(
+        SettingsStore::openFile(SettingsStore::fileIn(dataDir), [](const std::string&) {}));
+    ASSERT_TRUE(engine.scenes().openFirstScene(0));
+
+    std::ifstream file(kVisit);
+    std::stringstream text;
+    text << file.rdbuf();
+    ScriptParse parsed = parseInputScript(text.str(), "demo-visit.txt");
+    ASSERT_THAT(parsed.errors, IsEmpty());
+    std::vector<std::string> reports;
+    ScriptPlayer player(std::move(parsed.script), engine,
+                        [&](const std::string& line) { reports.push_back(line); }, "demo-visit.txt");
+    auto playUntil = [&](double t) {
+        while (engine.isRunning() && engine.time().time < t - 1e-9) {
+            player.beforeFrame(kDt);
+            engine.step(kDt);
+        }
+    };
+    auto lungsAlpha = [&] {
+        const auto* r = engine.find("Lungs/Model")->getComponent<MeshRenderer>()->renderedMaterial();
+        return r ? r->getColor("_Color").w : -1.0f;
+    };
+
+    // The virtual button is covered at 7.2 s: by 7.85 s the lungs have faded to half, and
+    // the play button it relays to has started the English narration.
+    playUntil(7.2);
+    ASSERT_NE(engine.scenes().sceneByName("Lungs"), nullptr);
+    EXPECT_FLOAT_EQ(lungsAlpha(), 1.0f);  // the authored colour until the first press
+    playUntil(7.88);
+    EXPECT_EQ(lungsAlpha(), 0.5f);
+    const AudioSource& voice = *engine.find("Narration")->getComponent<AudioSource>();
+    ASSERT_NE(voice.clip(), nullptr);
+    EXPECT_EQ(voice.clip()->name(), "lungs-en");
+    EXPECT_TRUE(voice.isPlaying());
+    EXPECT_FALSE(voice.mute());
+    // Uncovered at 7.9 s: back to opaque.
+    playUntil(8.6);
+    EXPECT_EQ(lungsAlpha(), 1.0f);
+
+    // Home, then "Scene1" again: the language stays, the AR rig is still kept aside, and
+    // a target found again does not reload while its scene counts as loaded.
+    playUntil(9.6);
+    ASSERT_NE(engine.scenes().sceneByName("Scene1"), nullptr);
+    EXPECT_EQ(engine.settings().getString("Lang"), "en");
+    Scene& kept = engine.scenes().keepAliveScene();
+    ASSERT_EQ(kept.rootObjects().size(), 1u);
+    EXPECT_EQ(kept.rootObjects()[0]->name(), "ARRig");
+    EXPECT_TRUE(app::ARManager::isLoaded());
+    EXPECT_FALSE(app::ARManager::working);
+
+    // No more script: the second intro plays to its end (6 s) and shows the main screen.
+    const double secondIntro = engine.time().time;
+    while (engine.time().time < secondIntro + 6.2) engine.step(kDt);
+    EXPECT_TRUE(engine.isRunning());
+    EXPECT_NE(engine.find("MainCanvas/UI"), nullptr);
+    EXPECT_EQ(engine.find("IntroCanvas/IntroVideo"), nullptr);
+    EXPECT_EQ(engine.find("IntroCanvas/Skip"), nullptr);
+    EXPECT_THAT(engine.log().messages(),
+                ElementsAre("Loaded ...", "Finished playing", "Loaded ..."));
+    EXPECT_THAT(engine.log().errors(), IsEmpty());
+    EXPECT_THAT(reports, IsEmpty());
+}
+
+}  // namespace
+}  // namespace arl::cli
