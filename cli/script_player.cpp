@@ -1,5 +1,7 @@
 #include "cli/script_player.h"
 
+#include "cli/object_path.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,7 +28,7 @@ bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point,
         out = point.pixels;
         return true;
     }
-    if (SceneObject* o = engine_.find(point.objectPath)) {
+    if (SceneObject* o = findByPath(engine_, point.objectPath, true)) {
         const glm::vec3 p = o->transform().position();
         out = {p.x, p.y};
         return true;

@@ -1,5 +1,7 @@
 #include "cli/watch.h"
 
+#include "cli/object_path.h"
+
 #include <fmt/format.h>
 
 #include "platform/core/event.h"
@@ -129,26 +131,7 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
 
 SceneObject* Watch::findObject(Engine& engine) const {
     // Inactive objects count: their active flag is worth watching.
-    auto inScene = [](Scene& scene, std::string_view path) -> SceneObject* {
-        const auto slash = path.find('/');
-        const std::string_view head = path.substr(0, slash);
-        for (SceneObject* root : scene.rootObjects()) {
-            if (root->name() != head) continue;
-            if (slash == std::string_view::npos) return root;
-            if (SceneObject* o = root->findChild(path.substr(slash + 1))) return o;
-        }
-        return nullptr;
-    };
-    std::vector<Scene*> scenes = engine.scenes().loadedScenes();
-    scenes.push_back(&engine.scenes().keepAliveScene());
-    const std::string_view path = path_;
-    const auto slash = path.find('/');
-    for (Scene* s : scenes)
-        if (slash != std::string_view::npos && s->name() == path.substr(0, slash))
-            if (SceneObject* o = inScene(*s, path.substr(slash + 1))) return o;
-    for (Scene* s : scenes)
-        if (SceneObject* o = inScene(*s, path)) return o;
-    return nullptr;
+    return findByPath(engine, path_, false);
 }
 
 std::string Watch::read(Engine& engine) const {
