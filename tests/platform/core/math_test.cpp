@@ -1,3 +1,4 @@
+#include "support/math_expect.h"
 #include "platform/core/math.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,11 @@ constexpr float kVecTol = 1e-5f;
 constexpr float kDegTol = 1e-3f;
 
 void expectVecNear(glm::vec3 actual, glm::vec3 expected, float tol = kVecTol) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
+    testing::expectVecNear(actual, expected, tol);
 }
 
-// Two quaternions are the same rotation when they turn every axis alike (q and -q too).
 void expectSameRotation(glm::quat actual, glm::quat expected, float tol = kVecTol) {
-    expectVecNear(actual * kRight, expected * kRight, tol);
-    expectVecNear(actual * kUp, expected * kUp, tol);
-    expectVecNear(actual * kForward, expected * kForward, tol);
+    testing::expectSameRotation(actual, expected, tol);
 }
 
 void expectEulerInRange(glm::vec3 e) {
@@ -106,7 +102,7 @@ TEST(MathEuler, ReadsBackEachAngleModulo360) {
         {{-90, 10, 40}, {270, 50, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "set " << c.set.x << ", " << c.set.y << ", "
+        SCOPED_TRACE(::testing::Message() << "set " << c.set.x << ", " << c.set.y << ", "
                                         << c.set.z);
         const glm::vec3 e = quatToEuler(eulerToQuat(c.set));
         expectEulerInRange(e);

@@ -1,3 +1,4 @@
+#include "support/math_expect.h"
 #include "platform/core/transform.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,11 @@ namespace {
 constexpr float kTol = 1e-4f;
 
 void expectVecNear(glm::vec3 actual, glm::vec3 expected, float tol = kTol) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
+    testing::expectVecNear(actual, expected, tol);
 }
 
 void expectSameRotation(glm::quat actual, glm::quat expected, float tol = kTol) {
-    expectVecNear(actual * kRight, expected * kRight, tol);
-    expectVecNear(actual * kUp, expected * kUp, tol);
-    expectVecNear(actual * kForward, expected * kForward, tol);
+    testing::expectSameRotation(actual, expected, tol);
 }
 
 void expectMatNear(const glm::mat4& actual, const glm::mat4& expected, float tol = kTol) {
@@ -39,7 +36,7 @@ void setLocal(Transform& t, glm::vec3 position, glm::quat rotation, glm::vec3 sc
 }
 
 // Three levels with rotations and non-uniform scales on each.
-class TransformChain : public testing::Test {
+class TransformChain : public ::testing::Test {
 protected:
     TransformChain() {
         setLocal(root, {1, 2, 3}, eulerToQuat({0, 90, 0}), {2, 2, 2});
