@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/event.h"
 #include "platform/core/log_format.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
+#include "platform/render/renderer.h"
 
 namespace arl::cli {
 
@@ -72,6 +74,24 @@ std::string fieldValue(const FieldPtr& field) {
                 return valueOf(f);
         },
         field);
+}
+
+// State that is not a declared field: whether a source plays, and the properties of the
+// material a renderer draws with ("material._Color").
+std::optional<std::string> stateValue(const Component& c, std::string_view member) {
+    if (const auto* source = dynamic_cast<const AudioSource*>(&c); source && member == "playing")
+        return logValue(source->isPlaying());
+    constexpr std::string_view kMaterial = "material.";
+    if (const auto* renderer = dynamic_cast<const Renderer*>(&c); renderer && member.starts_with(kMaterial)) {
+        const std::string_view property = member.substr(kMaterial.size());
+        const Material* m = renderer->renderedMaterial();
+        if (!m) return "(no material)";
+        if (m->hasFloat(property)) return logValue(m->getFloat(property));
+        if (m->hasVector(property)) return logValue(m->getVector(property));
+        if (m->isKeywordEnabled(property)) return "keyword on";
+        return fmt::format("(no property '{}')", property);
+    }
+    return std::nullopt;
 }
 
 class FieldFinder final : public Reflector {
@@ -140,6 +160,7 @@ std::string Watch::read(Engine& engine) const {
     if (component_.empty()) return objectValue(*o, member_);
     for (const auto& c : o->components()) {
         if (c->typeName() != component_) continue;
+        if (auto state = stateValue(*c, member_)) return *state;
         FieldFinder finder(member_);
         c->describe(finder);
         if (!finder.found) return fmt::format("(no field '{}')", member_);

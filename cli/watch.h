@@ -14,7 +14,8 @@ namespace arl::cli {
 
 // A watched value: `PATH.PROPERTY` for an object (active, activeInHierarchy, position,
 // localPosition, rotation, eulerAngles, localEulerAngles, scale) or
-// `PATH:Component.field` for any declared field of a component, private ones included.
+// `PATH:Component.field` for any declared field of a component, private ones included,
+// and `PATH:AudioSource.playing`, `PATH:MeshRenderer.material.PROPERTY` for state.
 // PATH is an object path, optionally starting with its scene's name
 // ("Scene1/Menu/Carousel:swipe_menu.scroll_pos").
 class Watch {

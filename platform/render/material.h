@@ -43,8 +43,10 @@ public:
     glm::vec2 getTextureOffset(std::string_view property) const;
     void setTextureScale(std::string_view property, const glm::vec2& scale);
     glm::vec2 getTextureScale(std::string_view property) const;
-    // True when the property has been given a value of any kind.
+    // True when the property has been given a value of any kind, or of that kind.
     bool hasProperty(std::string_view property) const;
+    bool hasFloat(std::string_view property) const { return floats_.contains(property); }
+    bool hasVector(std::string_view property) const { return vectors_.contains(property); }
 
     void enableKeyword(std::string_view keyword);
     void disableKeyword(std::string_view keyword);
