@@ -19,6 +19,9 @@ namespace {
 
 std::atomic<long> allocations{0};
 
+// The frame of the issue: 10 000 of each; 1 000 as well, which fit in the caches, so the
+// two sizes tell the loop's own work from the cost of reaching memory.
+constexpr int kSmall = 1'000;
 constexpr int kBehaviours = 10'000;
 
 
@@ -35,11 +38,11 @@ struct Waiter : arl::Behaviour {
 };
 
 void PlainVirtualLoop(benchmark::State& state) {
-    auto items = bench::makeCallables(kBehaviours);
+    auto items = bench::makeCallables(static_cast<int>(state.range(0)));
     for (auto _ : state)
         for (auto& item : items) item->call();
 }
-BENCHMARK(PlainVirtualLoop);
+BENCHMARK(PlainVirtualLoop)->Arg(kSmall)->Arg(kBehaviours);
 
 // Runs warm-up frames, then counts the allocations of the measured frames.
 void measureFrames(benchmark::State& state, arl::Engine& engine) {
@@ -53,21 +56,21 @@ void measureFrames(benchmark::State& state, arl::Engine& engine) {
 void FrameOfEmptyUpdates(benchmark::State& state) {
     arl::Engine engine;
     auto& scene = engine.scenes().createScene("Bench");
-    for (int i = 0; i < kBehaviours; ++i) scene.createObject("B").addComponent<EmptyUpdate>();
+    for (int i = 0; i < state.range(0); ++i) scene.createObject("B").addComponent<EmptyUpdate>();
     measureFrames(state, engine);
 }
-BENCHMARK(FrameOfEmptyUpdates);
+BENCHMARK(FrameOfEmptyUpdates)->Arg(kSmall)->Arg(kBehaviours);
 
 void FrameOfWaitingRoutines(benchmark::State& state) {
     arl::Engine engine;
     auto& scene = engine.scenes().createScene("Bench");
-    for (int i = 0; i < kBehaviours; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         auto& w = scene.createObject("W").addComponent<Waiter>();
         w.startRoutine(w.waitForever());
     }
     measureFrames(state, engine);
 }
-BENCHMARK(FrameOfWaitingRoutines);
+BENCHMARK(FrameOfWaitingRoutines)->Arg(kSmall)->Arg(kBehaviours);
 
 // Prints the usual table, then the ratios of each frame to the plain loop.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -81,11 +84,14 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto base = perIteration_.find("PlainVirtualLoop");
-        if (base == perIteration_.end() || base->second <= 0) return;
-        std::printf("\nratio to PlainVirtualLoop (%d calls):\n", kBehaviours);
-        for (const auto& [name, time] : perIteration_)
-            if (name != base->first) std::printf("  %-24s %.2f\n", name.c_str(), time / base->second);
+        std::printf("\nratio to PlainVirtualLoop of the same size:\n");
+        for (const auto& [name, time] : perIteration_) {
+            const auto slash = name.find('/');
+            if (name.starts_with("PlainVirtualLoop") || slash == std::string::npos) continue;
+            const auto base = perIteration_.find("PlainVirtualLoop" + name.substr(slash));
+            if (base == perIteration_.end() || base->second <= 0) continue;
+            std::printf("  %-30s %.2f\n", name.c_str(), time / base->second);
+        }
     }
 
 private:

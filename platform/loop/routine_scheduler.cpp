@@ -56,8 +56,9 @@ void RoutineScheduler::step(std::size_t index) {
     --passDepth_;
     Entry& entry = entries_[index];  // the vector may have grown during the step
     entry.running = false;
-    if (auto error = h.promise().error) {
-        report(entry, error);
+    // Tested in place: copying the exception pointer costs a call, every step.
+    if (h.promise().error) {
+        report(entry, h.promise().error);
         end(entry);
         return;
     }
@@ -71,8 +72,8 @@ void RoutineScheduler::step(std::size_t index) {
     if (wait.kind == WaitKind::EndOfFrame) ++endOfFrameWaits_;
     entry.phase = phase_;
     entry.frame = time_.frameCount;
-    entry.deadline = time_.time + wait.seconds;
-    entry.operation = wait.operation;
+    if (wait.kind == WaitKind::Seconds) entry.deadline = time_.time + wait.seconds;
+    if (wait.kind == WaitKind::Operation) entry.operation = wait.operation;
 }
 
 void RoutineScheduler::report(const Entry& entry, const std::exception_ptr& error) {
@@ -99,9 +100,14 @@ void RoutineScheduler::end(Entry& entry) {
 
 void RoutineScheduler::resumeDue(bool endOfFrame) {
     const std::size_t n = entries_.size();
+    const std::uint64_t frame = time_.frameCount;
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
-        if (e.handle && !e.stopped && due(e, endOfFrame)) step(i);
+        if (!e.handle || e.stopped) continue;
+        // The common wait, decided here without a call.
+        const bool isDue = !endOfFrame && e.kind == WaitKind::NextFrame ? e.frame < frame
+                                                                         : due(e, endOfFrame);
+        if (isDue) step(i);
     }
     compact();
 }
