@@ -211,7 +211,7 @@ std::optional<std::vector<BuildEntry>> contentBuildEntries(
             error = faults.summary();
             return false;
         };
-        entries.push_back({scene.name, std::move(builder), scene.loadFrames});
+        entries.push_back({scene.name, std::move(builder), scene.loadFrames, {}});
     }
     return entries;
 }

@@ -23,7 +23,16 @@ SceneManager::SceneManager(Engine& engine)
 SceneManager::~SceneManager() = default;
 
 int SceneManager::addToBuild(std::string name, SceneBuilder build, int loadFrames) {
-    build_.push_back({std::move(name), std::move(build), std::max(0, loadFrames)});
+    build_.push_back({std::move(name), std::move(build), std::max(0, loadFrames), {}});
+    return static_cast<int>(build_.size()) - 1;
+}
+
+int SceneManager::addToBuild(std::string name, SceneBuilder build, std::vector<float> progressSteps) {
+    for (float& p : progressSteps) p = std::clamp(p, 0.0f, kReadyProgress);
+    if (progressSteps.empty() || progressSteps.back() < kReadyProgress)
+        progressSteps.push_back(kReadyProgress);
+    const int frames = static_cast<int>(progressSteps.size());
+    build_.push_back({std::move(name), std::move(build), frames, std::move(progressSteps)});
     return static_cast<int>(build_.size()) - 1;
 }
 
@@ -72,7 +81,13 @@ std::shared_ptr<SceneOperation> SceneManager::beginLoad(int buildIndex, LoadScen
     auto op = std::make_shared<SceneOperation>();
     op->mode_ = mode;
     op->buildIndex_ = buildIndex;
-    op->framesNeeded_ = framesFor(build_[static_cast<std::size_t>(buildIndex)].loadFrames);
+    const BuildEntry& entry = build_[static_cast<std::size_t>(buildIndex)];
+    if (entry.progressSteps.empty()) {
+        op->framesNeeded_ = framesFor(entry.loadFrames);
+    } else {
+        op->steps_ = entry.progressSteps;
+        op->framesNeeded_ = static_cast<int>(entry.progressSteps.size());
+    }
     if (op->framesNeeded_ == 0) {
         op->progress_ = kReadyProgress;
         buildScene(*op);
@@ -99,9 +114,12 @@ void SceneManager::advanceLoad(SceneOperation& op) {
     if (op.framesDone_ < op.framesNeeded_) {
         ++op.framesDone_;
         // Worked out in double so each step is the float nearest its true value (0.3, 0.6).
-        op.progress_ = op.framesDone_ == op.framesNeeded_
-                           ? kReadyProgress
-                           : static_cast<float>(0.9 * op.framesDone_ / op.framesNeeded_);
+        if (!op.steps_.empty())
+            op.progress_ = op.steps_[static_cast<std::size_t>(op.framesDone_ - 1)];
+        else
+            op.progress_ = op.framesDone_ == op.framesNeeded_
+                               ? kReadyProgress
+                               : static_cast<float>(0.9 * op.framesDone_ / op.framesNeeded_);
         // The scene's objects are made with the last piece of loading work. Reaching 0.9
         // is this frame's news: the switch comes at the earliest in the next frame.
         if (op.framesDone_ == op.framesNeeded_) buildScene(op);

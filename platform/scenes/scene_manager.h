@@ -28,6 +28,9 @@ struct BuildEntry {
     std::string name;
     SceneBuilder build;
     int loadFrames;  // frames a load takes to reach 0.9 at normal priority
+    // When set, the progress after each frame of a load, whatever the priority (tests
+    // use it for loads that report uneven steps); 0.9 follows the last step if it is less.
+    std::vector<float> progressSteps;
 };
 
 // An asynchronous scene load or unload. A load's progress rises from 0 to 0.9 and
@@ -51,6 +54,7 @@ private:
     LoadSceneMode mode_ = LoadSceneMode::Single;
     int buildIndex_ = -1;
     int framesNeeded_ = 0;
+    std::vector<float> steps_;  // the build entry's progress steps, when it has them
     int framesDone_ = 0;
     float progress_ = 0.0f;
     bool held_ = false;
@@ -70,6 +74,7 @@ public:
 
     // Adds a scene to the build; returns its build index.
     int addToBuild(std::string name, SceneBuilder build, int loadFrames = kDefaultLoadFrames);
+    int addToBuild(std::string name, SceneBuilder build, std::vector<float> progressSteps);
     int buildCount() const { return static_cast<int>(build_.size()); }
     const BuildEntry* buildEntry(int index) const;
     int buildIndexOf(std::string_view name) const;

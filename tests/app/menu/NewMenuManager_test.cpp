@@ -29,6 +29,7 @@ protected:
         engine.scenes().addToBuild("Topic", nullptr, 1);
         engine.scenes().addToBuild("Other", nullptr, 1);
         engine.scenes().addToBuild("Slow", nullptr, 9);
+        engine.scenes().addToBuild("Stepped", nullptr, std::vector<float>{0.5f, 0.8f});
         addBrokenScene("Broken");
         makeTemplate();
         engine.scenes().openFirstScene(0);
@@ -231,6 +232,7 @@ TEST_F(NewMenu, ProgressBarShowsRawProgressThenFullAndOnlyThenTheSceneSwitches) 
     for (int k = 0; k < 18; ++k) slow.push_back(static_cast<float>(0.9 * k / 18));
     slow.push_back(1.0f);
     const FillCase cases[] = {
+        {"Stepped", {0.0f, 0.5f, 0.8f, 1.0f}},  // a load reporting 0.5, 0.8, then 0.9
         {"Topic", {0.0f, 0.45f, 1.0f}},
         {"Slow", slow},  // ..., 0.5, ..., 0.8, 0.85, 1
     };

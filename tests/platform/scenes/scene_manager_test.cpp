@@ -166,3 +166,26 @@ TEST_F(SceneLoading, TheLastSceneCannotBeUnloaded) {
 
 }  // namespace
 }  // namespace arl::testing
+
+namespace arl::testing {
+namespace {
+
+TEST(SceneLoadingSteps, ABuildEntryMayReportItsOwnProgressSteps) {
+    Engine e;
+    e.log().keepInMemory();
+    e.scenes().addToBuild("A", nullptr, 1);
+    e.scenes().addToBuild("B", nullptr, std::vector<float>{0.5f, 0.8f, 2.0f});
+    e.scenes().openFirstScene(0);
+    e.scenes().setBackgroundLoadingPriority(LoadingPriority::Low);  // steps ignore priority
+    auto op = e.scenes().loadSceneAsync("B");
+    std::vector<float> progress{op->progress()};
+    while (!op->isDone() && progress.size() < 10) {
+        e.step(kFrame);
+        progress.push_back(op->progress());
+    }
+    // Steps above 0.9 count as 0.9; the switch comes the frame after.
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.5f, 0.8f, 0.9f, 0.9f}));
+}
+
+}  // namespace
+}  // namespace arl::testing
