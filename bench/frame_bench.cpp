@@ -19,8 +19,8 @@ namespace {
 
 std::atomic<long> allocations{0};
 
-// The frame of the issue: 10 000 of each; 1 000 as well, which fit in the caches, so the
-// two sizes tell the loop's own work from the cost of reaching memory.
+// 10 000 of each, and 1 000, whose data sits closer in the caches: the two sizes show
+// how much of a frame's cost is reaching memory.
 constexpr int kSmall = 1'000;
 constexpr int kBehaviours = 10'000;
 
