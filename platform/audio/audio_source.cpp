@@ -1,7 +1,6 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/loop/engine.h"
 
@@ -19,33 +18,24 @@ void AudioSource::play() {
         stop();
         return;
     }
-    if (state_ == State::Playing) time_ = 0.0;
-    if (time_ >= c->length()) time_ = 0.0;
-    state_ = State::Playing;
-    startClockNow();
+    if (clock_.isPlaying() || clock_.time() >= c->length()) clock_.setTime(0.0);
+    clock_.start(frameNow());
 }
 
-void AudioSource::pause() {
-    if (state_ == State::Playing) state_ = State::Paused;
-}
+void AudioSource::pause() { clock_.pause(); }
 
 void AudioSource::unPause() {
-    if (state_ != State::Paused) return;
-    state_ = State::Playing;
-    startClockNow();
+    if (clock_.isPaused()) clock_.start(frameNow());
 }
 
-void AudioSource::stop() {
-    state_ = State::Stopped;
-    time_ = 0.0;
-}
+void AudioSource::stop() { clock_.stop(); }
 
 void AudioSource::setTime(double seconds) {
     const AudioClip* c = clip();
-    time_ = std::clamp(seconds, 0.0, c ? c->length() : 0.0);
+    clock_.setTime(std::clamp(seconds, 0.0, c ? c->length() : 0.0));
 }
 
-void AudioSource::startClockNow() { clockFrame_ = engine().time().frameCount; }
+std::uint64_t AudioSource::frameNow() const { return engine().time().frameCount; }
 
 void AudioSource::OnEnable() {
     if (playOnAwake_) play();
@@ -54,22 +44,15 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { stop(); }
 
 void AudioSource::Update() {
-    if (state_ != State::Playing) return;
     const Time& t = engine().time();
-    if (t.frameCount == clockFrame_) return;
+    if (!clock_.runsIn(t.frameCount)) return;
     const AudioClip* c = clip();
     if (!c) {
         stop();  // the clip has gone away under a playing source
         return;
     }
-    time_ += t.unscaledDeltaTime;
-    const double length = c->length();
-    if (time_ < length) return;
-    if (!loop_) {
-        stop();
-    } else {
-        time_ = length > 0.0 ? std::fmod(time_, length) : 0.0;
-    }
+    // A clip that is not looping rewinds at its end.
+    if (clock_.advance(t.unscaledDeltaTime, c->length(), loop_) && !loop_) stop();
 }
 
 void AudioSource::describe(Reflector& r) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/assets/playback_clock.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -39,11 +40,11 @@ public:
     void unPause();
     // Ends playback and rewinds.
     void stop();
-    bool isPlaying() const { return state_ == State::Playing; }
-    bool isPaused() const { return state_ == State::Paused; }
+    bool isPlaying() const { return clock_.isPlaying(); }
+    bool isPaused() const { return clock_.isPaused(); }
 
     // Playback position in seconds.
-    double time() const { return time_; }
+    double time() const { return clock_.time(); }
     // Moves the position, kept within the clip.
     void setTime(double seconds);
 
@@ -53,18 +54,13 @@ public:
     void describe(Reflector& r) override;
 
 private:
-    enum class State : std::uint8_t { Stopped, Playing, Paused };
-
-    void startClockNow();
+    std::uint64_t frameNow() const;
 
     bool mute_ = false;
     bool loop_ = false;
     bool playOnAwake_ = true;
     Ref<AudioClip> clip_;
-    State state_ = State::Stopped;
-    double time_ = 0.0;
-    // The frame in which playback (re)started; the clock first moves in the frame after.
-    std::uint64_t clockFrame_ = 0;
+    PlaybackClock clock_;
 };
 
 }  // namespace arl

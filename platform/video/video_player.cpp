@@ -1,7 +1,5 @@
 #include "platform/video/video_player.h"
 
-#include <cmath>
-
 #include "platform/loop/engine.h"
 
 namespace arl {
@@ -22,20 +20,16 @@ void VideoPlayer::prepare() {
 
 void VideoPlayer::play() {
     const VideoClip* c = clip();
-    if (!c || state_ == State::Playing) return;
-    if (state_ == State::Stopped && time_ >= c->length()) time_ = 0.0;
-    state_ = State::Playing;
-    clockFrame_ = frameNow();
+    if (!c || clock_.isPlaying()) return;
+    if (clock_.isStopped() && clock_.time() >= c->length()) clock_.setTime(0.0);
+    clock_.start(frameNow());
     if (!prepared_) prepare();
 }
 
-void VideoPlayer::pause() {
-    if (state_ == State::Playing) state_ = State::Paused;
-}
+void VideoPlayer::pause() { clock_.pause(); }
 
 void VideoPlayer::stop() {
-    state_ = State::Stopped;
-    time_ = 0.0;
+    clock_.stop();
     preparing_ = false;
     prepared_ = false;
 }
@@ -52,11 +46,10 @@ void VideoPlayer::Update() {
         const bool playbackWaited = !prepared_;
         preparing_ = false;
         prepared_ = true;
-        if (playbackWaited) clockFrame_ = t.frameCount;  // it begins now
+        if (playbackWaited && clock_.isPlaying()) clock_.start(t.frameCount);  // it begins now
         prepareCompleted_.invoke(*this);
     }
-    if (state_ == State::Playing && prepared_ && t.frameCount != clockFrame_)
-        advanceClock(t.unscaledDeltaTime);
+    if (prepared_ && clock_.runsIn(t.frameCount)) advanceClock(t.unscaledDeltaTime);
 }
 
 void VideoPlayer::advanceClock(double seconds) {
@@ -65,16 +58,8 @@ void VideoPlayer::advanceClock(double seconds) {
         stop();  // the clip has gone away under a playing player
         return;
     }
-    time_ += seconds;
-    const double length = c->length();
-    if (time_ < length) return;
-    if (isLooping_) {
-        time_ = length > 0.0 ? std::fmod(time_, length) : 0.0;
-    } else {
-        time_ = length;
-        state_ = State::Stopped;
-    }
-    endReached_.invoke(*this);
+    // A clip that is not looping keeps its last picture at its end.
+    if (clock_.advance(seconds, c->length(), isLooping_)) endReached_.invoke(*this);
 }
 
 void VideoPlayer::describe(Reflector& r) {

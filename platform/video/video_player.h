@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal.h"
+#include "platform/assets/playback_clock.h"
 #include "platform/video/video_clip.h"
 
 namespace arl {
@@ -45,10 +46,10 @@ public:
     void play();
     void pause();
     void stop();
-    bool isPlaying() const { return state_ == State::Playing; }
-    bool isPaused() const { return state_ == State::Paused; }
+    bool isPlaying() const { return clock_.isPlaying(); }
+    bool isPaused() const { return clock_.isPaused(); }
     // Playback position in seconds.
-    double time() const { return time_; }
+    double time() const { return clock_.time(); }
 
     // Each notification passes the player. Listeners may be added and removed at any
     // time; a listener that captures a component must be removed before that component
@@ -62,21 +63,16 @@ public:
     void describe(Reflector& r) override;
 
 private:
-    enum class State : std::uint8_t { Stopped, Playing, Paused };
-
     std::uint64_t frameNow() const;
     void advanceClock(double seconds);
 
     Ref<VideoClip> clip_;
     bool playOnAwake_ = true;
     bool isLooping_ = false;
-    State state_ = State::Stopped;
     bool preparing_ = false;
     bool prepared_ = false;
     std::uint64_t preparedFrame_ = 0;  // when the pending preparation completes
-    double time_ = 0.0;
-    // The frame in which the clock (re)started; it first moves in the frame after.
-    std::uint64_t clockFrame_ = 0;
+    PlaybackClock clock_;
     Signal<VideoPlayer&> prepareCompleted_;
     Signal<VideoPlayer&> endReached_;
 };
