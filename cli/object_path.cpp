@@ -6,22 +6,6 @@
 
 namespace arl::cli {
 
-namespace {
-
-SceneObject* inScene(const Scene& scene, std::string_view path, bool activeOnly) {
-    const auto slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
-    for (SceneObject* root : scene.rootObjects()) {
-        if (root->name() != head) continue;
-        SceneObject* found =
-            slash == std::string_view::npos ? root : root->findChild(path.substr(slash + 1));
-        if (found && (!activeOnly || found->activeInHierarchy())) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 SceneObject* findByPath(Engine& engine, std::string_view path, bool activeOnly) {
     std::vector<Scene*> scenes = engine.scenes().loadedScenes();
     scenes.push_back(&engine.scenes().keepAliveScene());
@@ -29,9 +13,9 @@ SceneObject* findByPath(Engine& engine, std::string_view path, bool activeOnly) 
     if (slash != std::string_view::npos)
         for (Scene* s : scenes)
             if (s->name() == path.substr(0, slash))
-                if (SceneObject* o = inScene(*s, path.substr(slash + 1), activeOnly)) return o;
+                if (SceneObject* o = s->find(path.substr(slash + 1), activeOnly)) return o;
     for (Scene* s : scenes)
-        if (SceneObject* o = inScene(*s, path, activeOnly)) return o;
+        if (SceneObject* o = s->find(path, activeOnly)) return o;
     return nullptr;
 }
 

@@ -21,14 +21,14 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     return object;
 }
 
-SceneObject* Scene::findActive(std::string_view path) const {
+SceneObject* Scene::find(std::string_view path, bool activeOnly) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (SceneObject* root : roots_) {
-        if (root->name() != head || !root->activeInHierarchy()) continue;
-        if (slash == std::string_view::npos) return root;
-        SceneObject* found = root->findChild(path.substr(slash + 1));
-        if (found && found->activeInHierarchy()) return found;
+        if (root->name() != head) continue;
+        SceneObject* found =
+            slash == std::string_view::npos ? root : root->findChild(path.substr(slash + 1));
+        if (found && (!activeOnly || found->activeInHierarchy())) return found;
     }
     return nullptr;
 }

@@ -30,8 +30,10 @@ public:
 
     const std::vector<SceneObject*>& rootObjects() const { return roots_; }
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
-    // An active object by name or path ("Canvas/Panel"), searched from the roots.
-    SceneObject* findActive(std::string_view path) const;
+    // An object by name or path ("Canvas/Panel"), searched from the roots; with
+    // `activeOnly`, only one active in the hierarchy counts.
+    SceneObject* find(std::string_view path, bool activeOnly) const;
+    SceneObject* findActive(std::string_view path) const { return find(path, true); }
 
 private:
     friend class SceneObject;
