@@ -24,7 +24,6 @@ std::atomic<long> allocations{0};
 constexpr int kSmall = 1'000;
 constexpr int kBehaviours = 10'000;
 
-
 struct EmptyUpdate : arl::Behaviour {
     static constexpr std::string_view kTypeName = "EmptyUpdate";
     void Update() override { benchmark::ClobberMemory(); }
@@ -79,8 +78,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
             if (!run.error_occurred && run.iterations > 0)
-                perIteration_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime();
+                perIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();

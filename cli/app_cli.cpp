@@ -25,34 +25,37 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string dataDir, script;
     bool noScript = false;
     run.content = defaultContentDir();
-    auto* runCmd = program.add_subcommand("run", "Run a content folder's build from index 0, headless");
+    auto* runCmd =
+        program.add_subcommand("run", "Run a content folder's build from index 0, headless");
     runCmd->add_option("CONTENT", run.content, "The content folder (default: the demo content)");
     auto* framesOpt = runCmd->add_option("--frames", frames, "Run at most N frames")
                           ->check(CLI::NonNegativeNumber);
-    auto* secondsOpt = runCmd->add_option("--seconds", seconds, "Run at most S seconds of running time")
-                           ->check(CLI::NonNegativeNumber);
-    auto* frameTimeOpt = runCmd->add_option("--frame-time", frameTime,
-                                            "Seconds per frame (default: 1 / target frame rate)")
+    auto* secondsOpt =
+        runCmd->add_option("--seconds", seconds, "Run at most S seconds of running time")
+            ->check(CLI::NonNegativeNumber);
+    auto* frameTimeOpt = runCmd
+                             ->add_option("--frame-time", frameTime,
+                                          "Seconds per frame (default: 1 / target frame rate)")
                              ->check(CLI::PositiveNumber);
-    auto* dataDirOpt =
-        runCmd->add_option("--data-dir", dataDir, "Folder of the settings store");
+    auto* dataDirOpt = runCmd->add_option("--data-dir", dataDir, "Folder of the settings store");
     auto* scriptOpt =
         runCmd->add_option("--script", script, "Replay this input script (docs/input-scripts.md)");
     runCmd->add_flag("--no-script", noScript, "Replay no input script")->excludes(scriptOpt);
     // By default a run replays the content's demo visit, when the content has one.
     runCmd->add_option("--watch", run.watches,
                        "Print EXPR whenever it changes (PATH.property or PATH:Component.field)");
-    runCmd->add_flag("--log-only", run.logOnly, "Print only the developer log, as the app wrote it");
+    runCmd->add_flag("--log-only", run.logOnly,
+                     "Print only the developer log, as the app wrote it");
 
     CheckOptions check;
     check.content = defaultContentDir();
     auto* checkCmd = program.add_subcommand(
         "check", "Check a content folder: every scene and asset, with file and line of each fault");
-    checkCmd->add_option("CONTENT", check.content, "The content folder (default: the demo content)");
+    checkCmd->add_option("CONTENT", check.content,
+                         "The content folder (default: the demo content)");
 
-    const auto known = program.get_subcommands([&](const CLI::App* sub) {
-        return !args.empty() && sub->check_name(args.front());
-    });
+    const auto known = program.get_subcommands(
+        [&](const CLI::App* sub) { return !args.empty() && sub->check_name(args.front()); });
     if (!args.empty() && !args.front().starts_with('-') && known.empty()) {
         err << "arlessons: unknown command '" << args.front() << "'\n"
             << "Run 'arlessons --help' for usage.\n";
@@ -72,7 +75,8 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << ARL_VERSION << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "arlessons: " << e.what() << "\n" << "Run 'arlessons --help' for usage.\n";
+        err << "arlessons: " << e.what() << "\n"
+            << "Run 'arlessons --help' for usage.\n";
         return kUsageError;
     }
 

@@ -101,7 +101,9 @@ Key keyWord(Words& w) {
 void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
     auto simple = [&](Kind k) { a.kind = k; };
     if (verb == "down" || verb == "move" || verb == "up") {
-        simple(verb == "down" ? Kind::PointerDown : verb == "move" ? Kind::PointerMove : Kind::PointerUp);
+        simple(verb == "down"   ? Kind::PointerDown
+               : verb == "move" ? Kind::PointerMove
+                                : Kind::PointerUp);
         a.at = w.point();
     } else if (verb == "click") {
         simple(Kind::Click);
@@ -119,10 +121,14 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
         a.vector.y = static_cast<float>(w.number("dy in pixels"));
     } else if (verb == "touch") {
         const std::string_view phase = w.next("begin, move or end");
-        if (phase == "begin") simple(Kind::TouchBegin);
-        else if (phase == "move") simple(Kind::TouchMove);
-        else if (phase == "end") simple(Kind::TouchEnd);
-        else throw BadLine(fmt::format("unknown touch phase '{}'", phase));
+        if (phase == "begin")
+            simple(Kind::TouchBegin);
+        else if (phase == "move")
+            simple(Kind::TouchMove);
+        else if (phase == "end")
+            simple(Kind::TouchEnd);
+        else
+            throw BadLine(fmt::format("unknown touch phase '{}'", phase));
         a.finger = w.finger();
         a.at = w.point();
     } else if (verb == "tap" || verb == "double-tap") {
@@ -138,7 +144,8 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
         for (int i = 0; i < 3; ++i) a.vector[i] = static_cast<float>(w.number("x, y and z in g"));
     } else if (verb == "target") {
         const std::string_view what = w.next("found or lost");
-        if (what != "found" && what != "lost") throw BadLine("expected 'target found' or 'target lost'");
+        if (what != "found" && what != "lost")
+            throw BadLine("expected 'target found' or 'target lost'");
         simple(what == "found" ? Kind::TargetFound : Kind::TargetLost);
         a.name = w.rest("a target name");
     } else if (verb == "button") {
@@ -170,7 +177,8 @@ ScriptParse parseInputScript(std::string_view text, std::string_view sourceName)
         const std::size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
-        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const auto hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         Words w(line);
         if (w.empty()) continue;

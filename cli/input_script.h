@@ -22,18 +22,34 @@ struct ScriptPoint {
 // One line of an input script.
 struct ScriptAction {
     enum class Kind {
-        PointerDown, PointerMove, PointerUp, Click, Drag, MouseMove,
-        TouchBegin, TouchMove, TouchEnd, Tap, DoubleTap,
-        KeyDown, KeyUp, Acceleration,
-        TargetFound, TargetLost, ButtonPressed, ButtonReleased,
-        Pause, Resume, Quit,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Click,
+        Drag,
+        MouseMove,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        Tap,
+        DoubleTap,
+        KeyDown,
+        KeyUp,
+        Acceleration,
+        TargetFound,
+        TargetLost,
+        ButtonPressed,
+        ButtonReleased,
+        Pause,
+        Resume,
+        Quit,
     };
     Kind kind;
     int line = 0;
     double time = 0.0;  // seconds of running time
     ScriptPoint at;
-    ScriptPoint to;          // drags
-    double duration = 0.0;   // drags
+    ScriptPoint to;         // drags
+    double duration = 0.0;  // drags
     int finger = 0;
     Key key = Key::None;
     glm::vec3 vector{0.0f};  // acceleration; mouse movement in x, y

@@ -75,7 +75,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 bool loadBuild(Engine& engine, const std::filesystem::path& content, std::ostream& err) {
     auto types = std::make_shared<ContentTypes>();
     app::registerAppTypes(*types);
-    auto folder = std::make_shared<ContentFolder>(engine, types, std::make_shared<FolderSource>(content));
+    auto folder =
+        std::make_shared<ContentFolder>(engine, types, std::make_shared<FolderSource>(content));
     ContentErrors errors;
     if (addContentBuild(folder, errors)) return true;
     for (const ContentError& e : errors.list()) err << e.text() << "\n";
@@ -121,16 +122,18 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     FramePrinter printer(engine, out, options.logOnly);
     printer.attach();
     const auto dataDir = options.dataDir.value_or(SettingsStore::defaultDataDir());
-    engine.useSettings(SettingsStore::openFile(
-        SettingsStore::fileIn(dataDir), [&](const std::string& line) { engine.log().write(line); }));
+    engine.useSettings(
+        SettingsStore::openFile(SettingsStore::fileIn(dataDir),
+                                [&](const std::string& line) { engine.log().write(line); }));
 
     if (!engine.scenes().openFirstScene(0)) {
         err << "arlessons: the content's first scene cannot be opened\n";
         return 1;
     }
 
-    ScriptPlayer player(std::move(script), engine,
-                        [&](const std::string& line) { printer.print("script", line); }, scriptName);
+    ScriptPlayer player(
+        std::move(script), engine, [&](const std::string& line) { printer.print("script", line); },
+        scriptName);
     auto report = [&] {
         if (options.logOnly) return;
         for (auto& w : watches)
@@ -138,8 +141,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
                 printer.print("watch", fmt::format("{} = {}", w.expression(), *value));
     };
     report();
-    const int frameLimit =
-        options.frames.value_or(options.seconds ? std::numeric_limits<int>::max() : kDefaultRunFrames);
+    const int frameLimit = options.frames.value_or(options.seconds ? std::numeric_limits<int>::max()
+                                                                   : kDefaultRunFrames);
     for (int i = 0; i < frameLimit && engine.isRunning(); ++i) {
         if (options.seconds && engine.time().time >= *options.seconds - 1e-9) break;
         const float dt = options.frameTime.value_or(engine.headlessFrameTime());

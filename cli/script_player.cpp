@@ -15,8 +15,11 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 }
 
-ScriptPlayer::ScriptPlayer(InputScript script, Engine& engine, Report report, std::string sourceName)
-    : script_(std::move(script)), engine_(engine), report_(std::move(report)),
+ScriptPlayer::ScriptPlayer(InputScript script, Engine& engine, Report report,
+                           std::string sourceName)
+    : script_(std::move(script)),
+      engine_(engine),
+      report_(std::move(report)),
       sourceName_(std::move(sourceName)) {}
 
 void ScriptPlayer::at(std::uint64_t frame, Delivery delivery) {
@@ -40,8 +43,7 @@ bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point,
 
 void ScriptPlayer::beforeFrame(float frameTime) {
     const double frameEnd = engine_.time().time + frameTime;
-    while (next_ < script_.actions.size() &&
-           script_.actions[next_].time <= frameEnd + kTimeSlack)
+    while (next_ < script_.actions.size() && script_.actions[next_].time <= frameEnd + kTimeSlack)
         expand(script_.actions[next_++], frameTime);
 
     const std::uint64_t frame = engine_.time().frameCount + 1;
@@ -95,7 +97,9 @@ void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
         }
         case Kind::MouseMove: {
             const glm::vec2 delta{a.vector.x, a.vector.y};
-            at(f, [this, &input, delta] { input.pointerMove(engine_.input().pointerPosition() + delta); });
+            at(f, [this, &input, delta] {
+                input.pointerMove(engine_.input().pointerPosition() + delta);
+            });
             break;
         }
         case Kind::TouchBegin:

@@ -16,8 +16,8 @@ namespace arl::cli {
 namespace {
 
 constexpr std::string_view kObjectProperties[] = {
-    "active", "activeInHierarchy", "position", "localPosition", "rotation",
-    "eulerAngles", "localEulerAngles", "scale"};
+    "active",   "activeInHierarchy", "position",         "localPosition",
+    "rotation", "eulerAngles",       "localEulerAngles", "scale"};
 
 std::string objectValue(SceneObject& o, std::string_view property) {
     const Transform& t = o.transform();
@@ -82,7 +82,8 @@ std::optional<std::string> stateValue(const Component& c, std::string_view membe
     if (const auto* source = dynamic_cast<const AudioSource*>(&c); source && member == "playing")
         return logValue(source->isPlaying());
     constexpr std::string_view kMaterial = "material.";
-    if (const auto* renderer = dynamic_cast<const Renderer*>(&c); renderer && member.starts_with(kMaterial)) {
+    if (const auto* renderer = dynamic_cast<const Renderer*>(&c);
+        renderer && member.starts_with(kMaterial)) {
         const std::string_view property = member.substr(kMaterial.size());
         const Material* m = renderer->renderedMaterial();
         if (!m) return "(no material)";
@@ -135,10 +136,11 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
         w.member_ = std::string(expression.substr(dot + 1));
         if (std::find(std::begin(kObjectProperties), std::end(kObjectProperties), w.member_) ==
             std::end(kObjectProperties)) {
-            error = fmt::format("'{}': unknown object property '{}' (known: active, "
-                                "activeInHierarchy, position, localPosition, rotation, "
-                                "eulerAngles, localEulerAngles, scale)",
-                                expression, w.member_);
+            error = fmt::format(
+                "'{}': unknown object property '{}' (known: active, "
+                "activeInHierarchy, position, localPosition, rotation, "
+                "eulerAngles, localEulerAngles, scale)",
+                expression, w.member_);
             return std::nullopt;
         }
     }

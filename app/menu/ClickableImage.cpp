@@ -32,9 +32,7 @@ void ClickableImage::onDrag(PointerEventData& data) {
 
 void ClickableImage::onEndDrag(PointerEventData& /*data*/) {}
 
-void ClickableImage::onPointerClick(PointerEventData& /*data*/) {
-    engine().log().write("clicked");
-}
+void ClickableImage::onPointerClick(PointerEventData& /*data*/) { engine().log().write("clicked"); }
 
 bool ClickableImage::IsRectTransformInsideSreen(const RectTransform& rectTransform) const {
     const Application& app = engine().application();

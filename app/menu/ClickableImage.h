@@ -18,7 +18,7 @@ class ClickableImage : public Behaviour,
                        public DragHandler,
                        public EndDragHandler,
                        public PointerClickHandler {
-  public:
+public:
     static constexpr std::string_view kTypeName = "ClickableImage";
 
     void onBeginDrag(PointerEventData& data) override;
@@ -26,7 +26,7 @@ class ClickableImage : public Behaviour,
     void onEndDrag(PointerEventData& data) override;
     void onPointerClick(PointerEventData& data) override;
 
-  private:
+private:
     // All four corners lie on the screen: 0 <= x < width and 0 <= y < height.
     bool IsRectTransformInsideSreen(const RectTransform& rectTransform) const;
 

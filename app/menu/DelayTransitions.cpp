@@ -2,9 +2,7 @@
 
 namespace arl::app {
 
-void DelayTransitions::Start() {
-    transitions.invoke();
-}
+void DelayTransitions::Start() { transitions.invoke(); }
 
 void DelayTransitions::describe(Reflector& r) {
     r("transitions", transitions);
@@ -13,9 +11,7 @@ void DelayTransitions::describe(Reflector& r) {
     r.bind("DelayAnimation", [this] { DelayAnimation(); });
 }
 
-void DelayTransitions::DelayAnimation() {
-    startRoutine(DelayTransition(DelayTime));
-}
+void DelayTransitions::DelayAnimation() { startRoutine(DelayTransition(DelayTime)); }
 
 Routine DelayTransitions::DelayTransition(float time) {
     co_await waitSeconds(time);

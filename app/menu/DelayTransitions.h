@@ -8,7 +8,7 @@ namespace arl::app {
 
 // Fires one event before the first frame, and another a set time after each request.
 class DelayTransitions : public Behaviour {
-  public:
+public:
     static constexpr std::string_view kTypeName = "DelayTransitions";
 
     // Fired before the first frame.
@@ -24,7 +24,7 @@ class DelayTransitions : public Behaviour {
     // calls do not cancel one another.
     void DelayAnimation();
 
-  private:
+private:
     Routine DelayTransition(float time);
 };
 

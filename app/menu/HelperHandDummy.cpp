@@ -10,9 +10,7 @@ constexpr double kRotationWait = 3.0;
 constexpr float kSlideTime = 0.5f;
 }  // namespace
 
-void HelperHandDummy::Start() {
-    startRoutine(WaitForScreenRotation());
-}
+void HelperHandDummy::Start() { startRoutine(WaitForScreenRotation()); }
 
 void HelperHandDummy::describe(Reflector& r) {
     r("offset", offset);

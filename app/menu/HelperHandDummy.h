@@ -8,7 +8,7 @@ namespace arl::app {
 // A hint hand that slides back and forth once the screen has had time to turn to
 // landscape; Disable dismisses it for good.
 class HelperHandDummy : public Behaviour {
-  public:
+public:
     static constexpr std::string_view kTypeName = "HelperHandDummy";
 
     void Start() override;
@@ -17,7 +17,7 @@ class HelperHandDummy : public Behaviour {
     // Stops the slide and destroys the hand.
     void Disable();
 
-  private:
+private:
     Routine WaitForScreenRotation();
 
     // The length of the slide, in the parent's local units, and its axes.

@@ -194,15 +194,13 @@ void MenuManager::recoverFromFailedLoad(const std::string& sceneName) {
 
 // Each subscription serves one load, or one opened topic.
 void MenuManager::subscribeSceneLoaded() {
-    subscribeOnce(*this, engine().scenes().sceneLoaded, &MenuManager::sceneLoadedSubscriptions_,
-                  [](MenuManager& menu, Scene& scene, LoadSceneMode ldm) {
-                      menu.SceneHdri(scene, ldm);
-                  });
+    subscribeOnce(
+        *this, engine().scenes().sceneLoaded, &MenuManager::sceneLoadedSubscriptions_,
+        [](MenuManager& menu, Scene& scene, LoadSceneMode ldm) { menu.SceneHdri(scene, ldm); });
 }
 
 void MenuManager::subscribeSceneUnloaded() {
-    subscribeOnce(*this, engine().scenes().sceneUnloaded,
-                  &MenuManager::sceneUnloadedSubscriptions_,
+    subscribeOnce(*this, engine().scenes().sceneUnloaded, &MenuManager::sceneUnloadedSubscriptions_,
                   [](MenuManager& menu, Scene& current) { menu.OnSceneUnloaded(current); });
 }
 

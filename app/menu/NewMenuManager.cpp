@@ -38,10 +38,9 @@ void NewMenuManager::Start() {
     engine().application().setTargetFrameRate(kFrameRate);
     // Lasts as long as the manager: OnDestroy ends it, and the handler checks the manager
     // is still there in case it is raised during the manager's own teardown.
-    sceneLoadedSubscription_ = engine().scenes().sceneLoaded.add(
-        whileAlive(*this, [](NewMenuManager& menu, Scene& scene, LoadSceneMode ldm) {
-            menu.SceneHdri(scene, ldm);
-        }));
+    sceneLoadedSubscription_ = engine().scenes().sceneLoaded.add(whileAlive(
+        *this,
+        [](NewMenuManager& menu, Scene& scene, LoadSceneMode ldm) { menu.SceneHdri(scene, ldm); }));
 }
 
 void NewMenuManager::OnDestroy() {
@@ -120,8 +119,8 @@ void NewMenuManager::ClickItem(ItemClick& click) {
     SceneObject* parent = click.item->parent();
     auto* carousel = parent ? parent->getComponent<swipe_menu>() : nullptr;
     if (!carousel)
-        throw std::runtime_error(fmt::format("the topic item \"{}\" is not under a carousel",
-                                             click.item->name()));
+        throw std::runtime_error(
+            fmt::format("the topic item \"{}\" is not under a carousel", click.item->name()));
     if (!click.bookOpened)
         click.bookOpened = whileAlive(
             *this, [scene = click.topic.Scene](NewMenuManager& menu) { menu.ClickTopic(scene); });

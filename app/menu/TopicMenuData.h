@@ -15,7 +15,7 @@ namespace arl::app {
 // A reference to any engine object; used for the scene asset a catalogue entry was
 // authored with.
 class SceneAssetRef : public RefBase {
-  public:
+public:
     SceneAssetRef() = default;
     explicit SceneAssetRef(EngineObject* object) { assign(object); }
 
@@ -26,7 +26,7 @@ class SceneAssetRef : public RefBase {
 // Names a scene so that it can be loaded by name at run time. The scene asset is kept
 // for authoring tools only; the running app reads the name alone.
 class SceneField {
-  public:
+public:
     SceneField() = default;
     explicit SceneField(std::string sceneName, EngineObject* sceneAsset = nullptr)
         : m_SceneAsset(sceneAsset), m_SceneName(std::move(sceneName)) {}
@@ -40,7 +40,7 @@ class SceneField {
         r("m_SceneName", m_SceneName);
     }
 
-  private:
+private:
     SceneAssetRef m_SceneAsset;
     std::string m_SceneName;
 };
@@ -62,7 +62,7 @@ struct Topic {
 // One catalogue: a title and its entries in display order. An asset of the engine
 // (engine.assets()), shared by every menu that refers to it and never changed at run time.
 class TopicMenuData : public EngineObject {
-  public:
+public:
     static constexpr std::string_view kTypeName = "TopicMenuData";
 
     TopicMenuData() = default;

@@ -20,7 +20,7 @@ namespace arl::app {
 // one; the others shrink to 80 % and take `color`. A click on the centred item plays the
 // book-opening animation (`ClickBook`); `resetUI` plays it backwards.
 class swipe_menu : public Behaviour {
-  public:
+public:
     static constexpr std::string_view kTypeName = "swipe_menu";
 
     // The scrollbar whose value (0 to 1) is the scroll position.
@@ -58,7 +58,7 @@ class swipe_menu : public Behaviour {
     // The picture of the centred item (the object the opening animation moves), or null.
     SceneObject* centredPicture() const { return interactable.tryGet(); }
 
-  private:
+private:
     // Whether `scroll_pos` lies inside the window of a slot (half a slot on each side,
     // bounds excluded).
     bool windowHolds(std::size_t slot) const;

@@ -54,9 +54,7 @@ SceneObject& addTopicItem(Engine& engine, const SceneObject& itemTemplate, const
                           ThumbnailOf thumbnailOf, Ref<Image>& thumbnail, SceneObject& container);
 
 // True for an entry that opens a scene; the others are listed but cannot be opened.
-inline bool opensScene(const Topic& entry) {
-    return !entry.Scene.SceneName().empty();
-}
+inline bool opensScene(const Topic& entry) { return !entry.Scene.SceneName().empty(); }
 
 // Slides every item to local x = `targetX`, item k over the clock's value after k steps.
 void slideIn(Transitions& transitions, const std::vector<Ref<SceneObject>>& items, float targetX,

@@ -121,8 +121,8 @@ void ArTracker::dropRemovedListeners() {
 }
 
 template <class... Args>
-void ArTracker::raise(std::vector<Listener<Args...>>& listeners, ArCamera& camera,
-                      const char* what, Args... args) {
+void ArTracker::raise(std::vector<Listener<Args...>>& listeners, ArCamera& camera, const char* what,
+                      Args... args) {
     ++raising_;
     const std::size_t n = listeners.size();
     for (std::size_t i = 0; i < n; ++i) {

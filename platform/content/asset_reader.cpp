@@ -36,13 +36,9 @@ void AssetReadContext::sceneName(const ContentNode& node, std::string name) {
     folder_.mentions_.push_back({std::move(name), node.file().name(), node.line(), node.path()});
 }
 
-bool AssetReadContext::failed() const {
-    return root_.file().errors().size() > errorsBefore_;
-}
+bool AssetReadContext::failed() const { return root_.file().errors().size() > errorsBefore_; }
 
-AssetStore& AssetReadContext::store() {
-    return folder_.engine().assets();
-}
+AssetStore& AssetReadContext::store() { return folder_.engine().assets(); }
 
 EngineObject* AssetReadContext::assetAt(const ContentNode& node, std::string_view wanted,
                                         bool (*accepts)(const EngineObject&)) {

@@ -53,9 +53,7 @@ ContentNode ContentNode::operator[](std::size_t index) const {
     return ContentNode(*file_, element, std::move(path), line);
 }
 
-std::size_t ContentNode::size() const {
-    return isArray() || isObject() ? value_->size() : 0;
-}
+std::size_t ContentNode::size() const { return isArray() || isObject() ? value_->size() : 0; }
 
 std::vector<std::string> ContentNode::keys() const {
     std::vector<std::string> out;

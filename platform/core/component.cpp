@@ -45,8 +45,8 @@ void Component::invokeMethod(std::string_view name, const Argument& argument) {
         if (!b) throw std::runtime_error(fmt::format("{} cannot run routines", typeName()));
         b->startRoutine(finder.routine_());
     } else {
-        throw std::runtime_error(
-            fmt::format("{} on \"{}\" has no operation named '{}'", typeName(), object_->name(), name));
+        throw std::runtime_error(fmt::format("{} on \"{}\" has no operation named '{}'", typeName(),
+                                             object_->name(), name));
     }
 }
 

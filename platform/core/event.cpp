@@ -18,7 +18,8 @@ void EventBase::invokePersistent() {
     for (std::size_t i = 0; i < n; ++i) {
         // Copies: the call may change this event's bindings.
         const PersistentCall call = persistent_[i];
-        if (Component* target = call.target.tryGet()) target->invokeMethod(call.method, call.argument);
+        if (Component* target = call.target.tryGet())
+            target->invokeMethod(call.method, call.argument);
     }
 }
 

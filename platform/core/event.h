@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/reflection.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflection.h"
 #include "platform/core/signal.h"
 
 namespace arl {

@@ -71,7 +71,7 @@ template <class T>
 class Ref : public RefBase {
 public:
     Ref() = default;
-    Ref(T* object) { set(object); }  // NOLINT: a reference is made from its target
+    Ref(T* object) { set(object); }   // NOLINT: a reference is made from its target
     Ref(T& object) { set(&object); }  // NOLINT
 
     Ref& operator=(T* object) {

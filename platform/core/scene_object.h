@@ -16,7 +16,9 @@ class Scene;
 class Engine;
 
 template <class T>
-concept ComponentType = std::derived_from<T, Component> && requires { T::kTypeName; };
+concept ComponentType = std::derived_from<T, Component> && requires {
+    T::kTypeName;
+};
 
 // A named object in a scene, with a transform, components and children. Its own active
 // flag and those of its parents decide whether it takes part in the frame.
@@ -61,9 +63,8 @@ public:
     T& addComponent() {
         auto owned = std::make_unique<T>();
         T& ref = *owned;
-        adopt(std::move(owned), T::kTypeName, []() -> std::unique_ptr<Component> {
-            return std::make_unique<T>();
-        });
+        adopt(std::move(owned), T::kTypeName,
+              []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
         return ref;
     }
     Component& addComponent(std::unique_ptr<Component> component, std::string_view typeName,

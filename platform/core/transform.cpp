@@ -199,8 +199,8 @@ void Transform::lookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
 }
 
 void Transform::translate(glm::vec3 translation, Space relativeTo) {
-    const glm::vec3 move = relativeTo == Space::Self ? transformDirection(translation)
-                                                     : translation;
+    const glm::vec3 move =
+        relativeTo == Space::Self ? transformDirection(translation) : translation;
     setPosition(position() + move);
 }
 

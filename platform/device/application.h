@@ -8,7 +8,13 @@ namespace arl {
 
 enum class DeviceKind { Handheld, Desktop, Unknown };
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    AutoRotation
+};
 
 // An application notification waiting for the next frame.
 struct AppNotification {
@@ -43,7 +49,9 @@ public:
     ScreenOrientation orientation() const { return orientation_; }
     // Turns the screen: portrait keeps the long side vertical, landscape horizontal.
     void requestOrientation(ScreenOrientation orientation);
-    const std::vector<ScreenOrientation>& orientationRequests() const { return orientationRequests_; }
+    const std::vector<ScreenOrientation>& orientationRequests() const {
+        return orientationRequests_;
+    }
 
     // URLs the app asked to open, in order. A host that wants them opened for real
     // reads them from here and hands each to its system opener directly, never to a shell.

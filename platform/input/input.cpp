@@ -151,8 +151,7 @@ bool Input::mayApplyThisFrame(const InputEvent& e) const {
             if (fingerChanged(e.finger)) return false;
             return !(pointerFinger_ < 0 && touchPrimaryChanged_);
         case Kind::TouchEnd:
-        case Kind::TouchCancel:
-            return !activeTouch(e.finger) || !fingerChanged(e.finger);
+        case Kind::TouchCancel: return !activeTouch(e.finger) || !fingerChanged(e.finger);
         case Kind::KeyDown:
         case Kind::KeyUp: {
             const bool changes = (e.kind == Kind::KeyDown) != keyHeld_.test(index(e.key));

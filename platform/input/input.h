@@ -20,8 +20,8 @@ struct InputSettings {
     float mouseAxisScale = 0.1f;
     // A touch (or press) that begins within this time and distance of the end of the
     // previous one counts one more tap than it.
-    float tapInterval = 0.3f;    // seconds, unscaled
-    float tapDistance = 40.0f;   // pixels
+    float tapInterval = 0.3f;   // seconds, unscaled
+    float tapDistance = 40.0f;  // pixels
     // How far a press has to move before a drag begins on the element under it.
     float dragThreshold = 10.0f;  // pixels
 };

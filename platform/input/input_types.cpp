@@ -8,14 +8,28 @@ namespace arl {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "Return", "Escape", "Backspace", "Tab", "Delete",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "None",       "A",           "B",
+    "C",          "D",           "E",
+    "F",          "G",           "H",
+    "I",          "J",           "K",
+    "L",          "M",           "N",
+    "O",          "P",           "Q",
+    "R",          "S",           "T",
+    "U",          "V",           "W",
+    "X",          "Y",           "Z",
+    "0",          "1",           "2",
+    "3",          "4",           "5",
+    "6",          "7",           "8",
+    "9",          "Space",       "Return",
+    "Escape",     "Backspace",   "Tab",
+    "Delete",     "UpArrow",     "DownArrow",
+    "LeftArrow",  "RightArrow",  "LeftShift",
+    "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt",    "F1",
+    "F2",         "F3",          "F4",
+    "F5",         "F6",          "F7",
+    "F8",         "F9",          "F10",
+    "F11",        "F12",
 };
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {

@@ -11,8 +11,7 @@ namespace arl {
 
 namespace {
 
-constexpr std::string_view kPhaseNames[] = {"FixedUpdate", "Update", "LateUpdate",
-                                            "OnPostRender"};
+constexpr std::string_view kPhaseNames[] = {"FixedUpdate", "Update", "LateUpdate", "OnPostRender"};
 
 void callPhase(Behaviour& b, Phase phase) {
     switch (phase) {
@@ -29,7 +28,8 @@ bool isLive(const SceneObject& object) { return object.scene().isLive(); }
 }  // namespace
 
 void Lifecycle::reportError(Component& c, std::string_view callback, std::string_view what) {
-    log_.error(fmt::format("{} [{}.{} on \"{}\"]", what, c.typeName(), callback, c.object().name()));
+    log_.error(
+        fmt::format("{} [{}.{} on \"{}\"]", what, c.typeName(), callback, c.object().name()));
 }
 
 void Lifecycle::wake(Behaviour& b) {
@@ -41,8 +41,7 @@ void Lifecycle::wake(Behaviour& b) {
 }
 
 void Lifecycle::enable(Behaviour& b) {
-    if (b.enableCalled_ || !b.awoken_ || !b.enabled_ || b.dying_ ||
-        !b.object().activeInHierarchy())
+    if (b.enableCalled_ || !b.awoken_ || !b.enabled_ || b.dying_ || !b.object().activeInHierarchy())
         return;
     b.enableCalled_ = true;
     if (b.started_) {
@@ -149,7 +148,8 @@ void Lifecycle::runStart() {
 
 void Lifecycle::runPhase(Phase phase) {
     const std::string_view name = kPhaseNames[index(phase)];
-    phases_[index(phase)].forEach([&](Behaviour& b) { guarded(b, name, [&] { callPhase(b, phase); }); });
+    phases_[index(phase)].forEach(
+        [&](Behaviour& b) { guarded(b, name, [&] { callPhase(b, phase); }); });
 }
 
 void Lifecycle::broadcastPause(bool paused) {

@@ -43,8 +43,8 @@ public:
     }
 
     std::size_t size() const {
-        return static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(),
-                                                      [](Behaviour* b) { return b != nullptr; }));
+        return static_cast<std::size_t>(
+            std::count_if(items_.begin(), items_.end(), [](Behaviour* b) { return b != nullptr; }));
     }
 
 private:

@@ -84,7 +84,9 @@ private:
 template <WaitKind Kind>
 struct FrameWait {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Kind, 0.0, nullptr}; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {Kind, 0.0, nullptr};
+    }
     void await_resume() const noexcept {}
 };
 

@@ -39,8 +39,7 @@ bool RoutineScheduler::due(const Entry& e, bool endOfFrame) const {
     }
     switch (e.kind) {
         case WaitKind::NextFrame: return e.frame < frame;
-        case WaitKind::Seconds:
-            return e.frame < frame && time_.time + kDeadlineSlack >= e.deadline;
+        case WaitKind::Seconds: return e.frame < frame && time_.time + kDeadlineSlack >= e.deadline;
         case WaitKind::Operation: return !e.operation || e.operation->isDone();
         default: return false;
     }
@@ -83,8 +82,8 @@ void RoutineScheduler::report(const Entry& entry, const std::exception_ptr& erro
         log_.error(fmt::format("{} [routine of {} on \"{}\"]", e.what(), entry.owner->typeName(),
                                entry.owner->object().name()));
     } catch (...) {
-        log_.error(fmt::format("unknown error [routine of {} on \"{}\"]",
-                               entry.owner->typeName(), entry.owner->object().name()));
+        log_.error(fmt::format("unknown error [routine of {} on \"{}\"]", entry.owner->typeName(),
+                               entry.owner->object().name()));
     }
 }
 
@@ -105,8 +104,8 @@ void RoutineScheduler::resumeDue(bool endOfFrame) {
         const Entry& e = entries_[i];
         if (!e.handle || e.stopped) continue;
         // The common wait, decided here without a call.
-        const bool isDue = !endOfFrame && e.kind == WaitKind::NextFrame ? e.frame < frame
-                                                                         : due(e, endOfFrame);
+        const bool isDue =
+            !endOfFrame && e.kind == WaitKind::NextFrame ? e.frame < frame : due(e, endOfFrame);
         if (isDue) step(i);
     }
     compact();

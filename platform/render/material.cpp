@@ -82,8 +82,6 @@ bool Material::isKeywordEnabled(std::string_view keyword) const {
     return keywords_.contains(keyword);
 }
 
-std::vector<std::string> Material::keywords() const {
-    return {keywords_.begin(), keywords_.end()};
-}
+std::vector<std::string> Material::keywords() const { return {keywords_.begin(), keywords_.end()}; }
 
 }  // namespace arl

@@ -27,7 +27,8 @@ int SceneManager::addToBuild(std::string name, SceneBuilder build, int loadFrame
     return static_cast<int>(build_.size()) - 1;
 }
 
-int SceneManager::addToBuild(std::string name, SceneBuilder build, std::vector<float> progressSteps) {
+int SceneManager::addToBuild(std::string name, SceneBuilder build,
+                             std::vector<float> progressSteps) {
     for (float& p : progressSteps) p = std::clamp(p, 0.0f, kReadyProgress);
     if (progressSteps.empty() || progressSteps.back() < kReadyProgress)
         progressSteps.push_back(kReadyProgress);
@@ -51,7 +52,8 @@ std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(std::string_view na
                                                              LoadSceneMode mode) {
     const int index = buildIndexOf(name);
     if (index < 0) {
-        engine_.log().write(fmt::format("Scene \"{}\" cannot be loaded: it is not in the build", name));
+        engine_.log().write(
+            fmt::format("Scene \"{}\" cannot be loaded: it is not in the build", name));
         return nullptr;
     }
     return beginLoad(index, mode);
@@ -59,9 +61,9 @@ std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(std::string_view na
 
 std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (!buildEntry(buildIndex)) {
-        engine_.log().write(fmt::format(
-            "Scene with build index {} cannot be loaded: the build has {} scenes", buildIndex,
-            buildCount()));
+        engine_.log().write(
+            fmt::format("Scene with build index {} cannot be loaded: the build has {} scenes",
+                        buildIndex, buildCount()));
         return nullptr;
     }
     return beginLoad(buildIndex, mode);
@@ -211,8 +213,8 @@ std::shared_ptr<SceneOperation> SceneManager::unloadSceneAsync(std::string_view 
 
 std::shared_ptr<SceneOperation> SceneManager::unloadSceneAsync(Scene& scene) {
     if (loaded_.size() <= 1) {
-        engine_.log().write(
-            fmt::format("Scene \"{}\" cannot be unloaded: it is the only loaded scene", scene.name()));
+        engine_.log().write(fmt::format(
+            "Scene \"{}\" cannot be unloaded: it is the only loaded scene", scene.name()));
         return nullptr;
     }
     auto op = std::make_shared<SceneOperation>();

@@ -24,13 +24,11 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 
-std::string systemError(int err) {
-    return std::strerror(err);
-}
+std::string systemError(int err) { return std::strerror(err); }
 
 // Closes the descriptor on every path out of a function.
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -41,7 +39,7 @@ class FileDescriptor {
     // Closes now so the caller can see the error; close errors can mean lost data.
     int close() { return ::close(std::exchange(fd_, -1)); }
 
-  private:
+private:
     int fd_;
 };
 
@@ -250,9 +248,7 @@ fs::path SettingsStore::defaultDataDir() {
     return fs::path(".arlessons-data");
 }
 
-fs::path SettingsStore::fileIn(const fs::path& dataDir) {
-    return dataDir / "settings.json";
-}
+fs::path SettingsStore::fileIn(const fs::path& dataDir) { return dataDir / "settings.json"; }
 
 SettingsStore::SettingsStore(SettingsStore&& other) noexcept
     : values_(std::exchange(other.values_, {})),

@@ -19,7 +19,7 @@ namespace arl {
 // with the file never throw: they go to the report callback as one plain line each, and
 // the store keeps working from memory. Used from one thread at a time.
 class SettingsStore {
-  public:
+public:
     using Report = std::function<void(const std::string&)>;
 
     // In memory only; nothing touches the disk.
@@ -52,7 +52,7 @@ class SettingsStore {
     // The backing file, or nothing for an in-memory store.
     const std::optional<std::filesystem::path>& file() const { return file_; }
 
-  private:
+private:
     using Value = std::variant<std::string, std::int32_t>;
 
     void load();

@@ -62,8 +62,7 @@ void Transitions::start(SceneObject& object, TransitionProperty property, glm::v
 
 bool Transitions::isRunning(const SceneObject& object, TransitionProperty property) const {
     return std::any_of(transitions_.begin(), transitions_.end(), [&](const Transition& t) {
-        return t.target == &object && t.property == property && !t.finished &&
-               t.liveness->alive;
+        return t.target == &object && t.property == property && !t.finished && t.liveness->alive;
     });
 }
 

@@ -62,8 +62,8 @@ float ease(Ease type, float t) {
             if (t < 0.5f)
                 return -std::exp2(20.0f * t - 10.0f) *
                        std::sin((20.0f * t - 11.125f) * kElasticInOut) / 2.0f;
-            return std::exp2(-20.0f * t + 10.0f) *
-                       std::sin((20.0f * t - 11.125f) * kElasticInOut) / 2.0f +
+            return std::exp2(-20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * kElasticInOut) /
+                       2.0f +
                    1.0f;
     }
     return t;

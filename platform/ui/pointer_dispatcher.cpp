@@ -74,9 +74,8 @@ void PointerDispatcher::execute(SceneObject* target, PointerEventData& data,
     }
 }
 
-void PointerDispatcher::collectCanvasGraphics(SceneObject& object, glm::vec2 point,
-                                              bool raycasts, std::int32_t order,
-                                              std::uint32_t& drawIndex) {
+void PointerDispatcher::collectCanvasGraphics(SceneObject& object, glm::vec2 point, bool raycasts,
+                                              std::int32_t order, std::uint32_t& drawIndex) {
     if (!object.activeInHierarchy()) return;
     bool onCanvas = order != kNoCanvas;
     if (auto* canvas = object.getComponent<Canvas>()) {

@@ -27,7 +27,7 @@ class ScrollView : public Behaviour,
                    public BeginDragHandler,
                    public DragHandler,
                    public EndDragHandler {
-  public:
+public:
     static constexpr std::string_view kTypeName = "ScrollView";
 
     enum class Movement : std::int32_t {

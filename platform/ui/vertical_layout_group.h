@@ -27,9 +27,15 @@ public:
     static constexpr std::string_view kTypeName = "VerticalLayoutGroup";
 
     enum class Alignment : std::int32_t {
-        UpperLeft, UpperCenter, UpperRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        LowerLeft, LowerCenter, LowerRight,
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
     };
 
     float spacing() const { return spacing_; }

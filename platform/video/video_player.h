@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/assets/playback_clock.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal.h"
-#include "platform/assets/playback_clock.h"
 #include "platform/video/video_clip.h"
 
 namespace arl {

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +32,8 @@ class ArlessonsProgram : public ::testing::Test {
 protected:
     ArlessonsProgram()
         : dataDir(std::filesystem::temp_directory_path() /
-                  ("arlessons-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  ("arlessons-cli-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
     ~ArlessonsProgram() override { std::filesystem::remove_all(dataDir); }
     std::filesystem::path dataDir;
@@ -51,7 +52,8 @@ TEST_F(ArlessonsProgram, RunPrintsSceneEventsWithTheirFrames) {
 TEST_F(ArlessonsProgram, ContentThatCannotBeReadRunsNothing) {
     std::filesystem::create_directories(dataDir / "content");
     std::ofstream(dataDir / "content" / "build.json") << "{\"scenes\": [{\"name\": 7}]}";
-    const auto r = runArlessons({"run", (dataDir / "content").string(), "--data-dir", dataDir.string()});
+    const auto r =
+        runArlessons({"run", (dataDir / "content").string(), "--data-dir", dataDir.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.err, HasSubstr("build.json:1: scenes[0].name:"));
     EXPECT_EQ(r.out, "");
@@ -69,10 +71,10 @@ TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
         std::vector<std::string> args;
         const char* message;
     };
-    for (const Case& c : {Case{{"run", "--bogus"}, "--bogus"}, Case{{}, "subcommand"},
-                          Case{{"run", "--frames", "-1"}, "--frames"},
-                          Case{{"run", "--frame-time", "0"}, "--frame-time"},
-                          Case{{"fly"}, "fly"}}) {
+    for (const Case& c :
+         {Case{{"run", "--bogus"}, "--bogus"}, Case{{}, "subcommand"},
+          Case{{"run", "--frames", "-1"}, "--frames"},
+          Case{{"run", "--frame-time", "0"}, "--frame-time"}, Case{{"fly"}, "fly"}}) {
         const auto r = runArlessons(c.args);
         EXPECT_EQ(r.code, 2) << c.message;
         EXPECT_THAT(r.err, HasSubstr(c.message));
@@ -96,13 +98,19 @@ TEST_F(ArlessonsProgram, AScriptDrivesTheRunAndWatchesShowChanges) {
     std::filesystem::create_directories(dataDir);
     const auto script = dataDir / "visit.txt";
     std::ofstream(script) << "at 1.0\nquit\n";
-    const auto r = runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--script", script.string(),
-                                 "--watch", "Startup/Canvas/LoadingMask:Image.fillAmount",
-                                 "--watch", "Scene1/Canvas/LanguagePanel.active"});
+    const auto r =
+        runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--script", script.string(),
+                      "--watch", "Startup/Canvas/LoadingMask:Image.fillAmount", "--watch",
+                      "Scene1/Canvas/LanguagePanel.active"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_THAT(r.out, HasSubstr("     0     0.000 watch  Startup/Canvas/LoadingMask:Image.fillAmount = 0\n"));
-    EXPECT_THAT(r.out, HasSubstr("     0     0.000 watch  Scene1/Canvas/LanguagePanel.active = (no object)\n"));
-    EXPECT_THAT(r.out, HasSubstr("    32     0.533 watch  Scene1/Canvas/LanguagePanel.active = True\n"));
+    EXPECT_THAT(
+        r.out,
+        HasSubstr("     0     0.000 watch  Startup/Canvas/LoadingMask:Image.fillAmount = 0\n"));
+    EXPECT_THAT(
+        r.out,
+        HasSubstr("     0     0.000 watch  Scene1/Canvas/LanguagePanel.active = (no object)\n"));
+    EXPECT_THAT(r.out,
+                HasSubstr("    32     0.533 watch  Scene1/Canvas/LanguagePanel.active = True\n"));
     EXPECT_THAT(r.out, HasSubstr("    60     1.000 quit   the application quit\n"));
 }
 
@@ -110,11 +118,13 @@ TEST_F(ArlessonsProgram, ABadScriptOrWatchRunsNothing) {
     std::filesystem::create_directories(dataDir);
     const auto script = dataDir / "bad.txt";
     std::ofstream(script) << "click 1 1\nfly away\n";
-    auto r = runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--script", script.string()});
+    auto r =
+        runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--script", script.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "bad.txt:2: unknown event 'fly'\n");
     EXPECT_EQ(r.out, "");
-    r = runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--watch", "Scene1/Menu.colour"});
+    r = runArlessons(
+        {"run", kVisit, "--data-dir", dataDir.string(), "--watch", "Scene1/Menu.colour"});
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.err, HasSubstr("unknown object property 'colour'"));
 }

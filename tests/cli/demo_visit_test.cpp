@@ -61,7 +61,8 @@ std::vector<std::string> textsOf(const std::vector<Printed>& lines, const std::s
                                  const std::string& prefix = "") {
     std::vector<std::string> out;
     for (const Printed& p : lines)
-        if (p.kind == kind && p.text.starts_with(prefix)) out.push_back(p.text.substr(prefix.size()));
+        if (p.kind == kind && p.text.starts_with(prefix))
+            out.push_back(p.text.substr(prefix.size()));
     return out;
 }
 
@@ -97,11 +98,11 @@ TEST_F(DemoVisit, TheShippedContentChecksClean) {
 
 TEST_F(DemoVisit, WalksFromTheLoaderToAnArPageAndHomeKeepingTheLanguage) {
     std::ostringstream out, err;
-    const int code = runProgram(
-        {"run", kContent, "--script", kVisit, "--data-dir", dataDir.string(), "--watch",
-         "Scene1/MainCanvas/UI.active", "--watch", "ARRig.active", "--watch",
-         "Lungs/Lungs:ShowLungsDetails.isDown"},
-        out, err);
+    const int code =
+        runProgram({"run", kContent, "--script", kVisit, "--data-dir", dataDir.string(), "--watch",
+                    "Scene1/MainCanvas/UI.active", "--watch", "ARRig.active", "--watch",
+                    "Lungs/Lungs:ShowLungsDetails.isDown"},
+                   out, err);
     ASSERT_EQ(code, 0) << err.str();
     EXPECT_EQ(err.str(), "");
     const auto lines = printedLines(out.str());
@@ -155,8 +156,8 @@ TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
     engine.log().keepInMemory();
     auto types = std::make_shared<ContentTypes>();
     app::registerAppTypes(*types);
-    auto folder = std::make_shared<ContentFolder>(engine, types,
-                                                  std::make_shared<FolderSource>(kContent));
+    auto folder =
+        std::make_shared<ContentFolder>(engine, types, std::make_shared<FolderSource>(kContent));
     ContentErrors faults;
     ASSERT_TRUE(addContentBuild(folder, faults)) << faults.summary();
     engine.useSettings(
@@ -169,8 +170,9 @@ TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
     ScriptParse parsed = parseInputScript(text.str(), "demo-visit.txt");
     ASSERT_THAT(parsed.errors, IsEmpty());
     std::vector<std::string> reports;
-    ScriptPlayer player(std::move(parsed.script), engine,
-                        [&](const std::string& line) { reports.push_back(line); }, "demo-visit.txt");
+    ScriptPlayer player(
+        std::move(parsed.script), engine, [&](const std::string& line) { reports.push_back(line); },
+        "demo-visit.txt");
     auto playUntil = [&](double t) {
         while (engine.isRunning() && engine.time().time < t - 1e-9) {
             player.beforeFrame(kDt);
@@ -178,7 +180,8 @@ TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
         }
     };
     auto lungsAlpha = [&] {
-        const auto* r = engine.find("Lungs/Model")->getComponent<MeshRenderer>()->renderedMaterial();
+        const auto* r =
+            engine.find("Lungs/Model")->getComponent<MeshRenderer>()->renderedMaterial();
         return r ? r->getColor("_Color").w : -1.0f;
     };
 

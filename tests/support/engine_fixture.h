@@ -62,14 +62,11 @@ public:
     void OnPostRender() override { note("OnPostRender"); }
     void OnDisable() override { note("OnDisable"); }
     void OnDestroy() override { note("OnDestroy"); }
-    void OnApplicationPause(bool paused) override {
-        note(paused ? "Pause(True)" : "Pause(False)");
-    }
+    void OnApplicationPause(bool paused) override { note(paused ? "Pause(True)" : "Pause(False)"); }
     void OnApplicationQuit() override { note("Quit"); }
 };
 
-inline Recorder& addRecorder(SceneObject& o, std::vector<std::string>& journal,
-                             std::string tag) {
+inline Recorder& addRecorder(SceneObject& o, std::vector<std::string>& journal, std::string tag) {
     nextRecorder = {&journal, std::move(tag)};
     auto& r = o.addComponent<Recorder>();
     nextRecorder = {};

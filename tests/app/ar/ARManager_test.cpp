@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -109,9 +109,9 @@ struct Row {
     From from;
     Happens event;
     const char* to;
-    bool shownAfter;    // the content of the target the event was about
-    bool loadsPage2;    // a found event on the second target started its load
-    bool releases;      // destroy attempted, assets released, memory collected
+    bool shownAfter;  // the content of the target the event was about
+    bool loadsPage2;  // a found event on the second target started its load
+    bool releases;    // destroy attempted, assets released, memory collected
     bool levelDestroyed;
 };
 
@@ -167,8 +167,8 @@ TEST(ArManagerStateTable, EveryStateAndEvent) {
          true, false, false, false},
         {"Loading-lost, completes", From::LoadingLost, Happens::LoadCompletes, "Loaded-lost", true,
          false, false, false},
-        {"Loading-lost, lost", From::LoadingLost, Happens::Lost, "Loading-lost", true, false,
-         false, false},
+        {"Loading-lost, lost", From::LoadingLost, Happens::Lost, "Loading-lost", true, false, false,
+         false},
         {"Loaded, found", From::Loaded, Happens::Found, "Loaded", true, false, false, false},
         {"Loaded, found paused", From::Loaded, Happens::FoundPaused, "Loaded", true, false, false,
          false},

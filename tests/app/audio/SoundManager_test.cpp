@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -322,8 +322,7 @@ namespace {
 
 TEST_F(EngineTest, SoundManagerCopiesKeepTheirEffectList) {
     // The effects below the template are re-pointed to the copy's own; outside ones stay.
-    SoundManager& original =
-        engine.templates().createObject("Sound").addComponent<SoundManager>();
+    SoundManager& original = engine.templates().createObject("Sound").addComponent<SoundManager>();
     SceneObject& inner = engine.templates().createObject("Splash", &original.object());
     original.sfx = {inner.addComponent<AudioSource>(), Ref<AudioSource>()};
     SceneObject& outside = object("Music");

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "app/flow/Bootstrapper.h"
 #include "support/engine_fixture.h"
@@ -11,7 +11,7 @@ using app::Bootstrapper;
 
 struct StartupCase {
     const char* name;
-    int loadFrames;       // pacing of "Scene1"
+    int loadFrames;  // pacing of "Scene1"
     float frameTime;
     float loadingSpeed;
     float authoredFill;
@@ -24,14 +24,17 @@ class StartupLoader : public ::testing::TestWithParam<StartupCase> {
 protected:
     void build(const StartupCase& c) {
         engine.log().keepInMemory();
-        engine.scenes().addToBuild("Startup", [this, c](Scene& s, std::string&) {
-            mask = &s.createObject("Mask").addComponent<Image>();
-            mask->setFillAmount(c.authoredFill);
-            auto& loader = s.createObject("Loader").addComponent<Bootstrapper>();
-            loader.loadingMask = *mask;
-            loader.loadingSpeed = c.loadingSpeed;
-            return true;
-        }, 1);
+        engine.scenes().addToBuild(
+            "Startup",
+            [this, c](Scene& s, std::string&) {
+                mask = &s.createObject("Mask").addComponent<Image>();
+                mask->setFillAmount(c.authoredFill);
+                auto& loader = s.createObject("Loader").addComponent<Bootstrapper>();
+                loader.loadingMask = *mask;
+                loader.loadingSpeed = c.loadingSpeed;
+                return true;
+            },
+            1);
         engine.scenes().addToBuild("Scene1", nullptr, c.loadFrames);
         engine.scenes().sceneLoaded.add([this](Scene& s, LoadSceneMode) {
             if (s.name() == "Scene1") switchFrame = static_cast<int>(engine.time().frameCount);
@@ -90,8 +93,9 @@ TEST(StartupLoaderFailure, AnUnknownSceneEndsTheRoutineWithoutTouchingTheMask) {
     for (int i = 0; i < 3; ++i) engine.step(kFrame);
     EXPECT_EQ(mask->fillAmount(), 0.4f);
     EXPECT_EQ(loader->runningRoutineCount(), 0);
-    EXPECT_EQ(engine.log().messages(),
-              std::vector<std::string>{"Scene \"Missing\" cannot be loaded: it is not in the build"});
+    EXPECT_EQ(
+        engine.log().messages(),
+        std::vector<std::string>{"Scene \"Missing\" cannot be loaded: it is not in the build"});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -95,12 +95,9 @@ struct SkipKeyCase {
 
 TEST_F(IntroScreen, OnlyTheValueOneSkipsTheIntroBeforeTheFirstFrame) {
     const SkipKeyCase cases[] = {
-        {"missing", false, false, 0, false},
-        {"one", true, false, 1, true},
-        {"zero", true, false, 0, false},
-        {"two", true, false, 2, false},
-        {"minus one", true, false, -1, false},
-        {"the text \"1\" reads as 0", true, true, 1, false},
+        {"missing", false, false, 0, false},   {"one", true, false, 1, true},
+        {"zero", true, false, 0, false},       {"two", true, false, 2, false},
+        {"minus one", true, false, -1, false}, {"the text \"1\" reads as 0", true, true, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,7 +112,9 @@ TEST_F(IntroScreen, OnlyTheValueOneSkipsTheIntroBeforeTheFirstFrame) {
         EXPECT_EQ(p.player->isPlaying(), !c.skipped);
         if (c.skipped) {
             EXPECT_FALSE(p.player->isPreparing()) << "stopping drops the preparation";
-            EXPECT_EQ(stepUntil(run.engine, [&] { return p.player->time() > 0.0; }, 12), -1)
+            EXPECT_EQ(stepUntil(
+                          run.engine, [&] { return p.player->time() > 0.0; }, 12),
+                      -1)
                 << "a stopped intro never runs";
         }
         EXPECT_THAT(run.engine.log().errors(), IsEmpty());
@@ -220,7 +219,7 @@ TEST_F(IntroScreen, EveryQuitDeletesTheSkipKey) {
         auto& exit = run.scene.createObject("Exit").addComponent<app::ExitApp>();
         Button& quit = run.scene.createObject("Quit").addComponent<Button>();
         Component& target = by == QuitBy::ItsOwnButton ? static_cast<Component&>(*p.screen)
-                                                         : static_cast<Component&>(exit);
+                                                       : static_cast<Component&>(exit);
         quit.onClick().addPersistent(target, "OnClickExitApp");
         e.step(kStep);
         ASSERT_TRUE(p.ui->activeSelf());

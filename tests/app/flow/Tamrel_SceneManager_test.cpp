@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "app/flow/Beta_SceneManger.h"
 #include "app/flow/ExitApp.h"
@@ -18,7 +18,8 @@ class MainSceneManager : public ::testing::Test {
 protected:
     MainSceneManager() {
         engine.log().keepInMemory();
-        engine.scenes().addToBuild("Scene1", [this](Scene& s, std::string&) { return build(s); }, 1);
+        engine.scenes().addToBuild(
+            "Scene1", [this](Scene& s, std::string&) { return build(s); }, 1);
         engine.scenes().addToBuild("Slow", nullptr, 4);
         engine.scenes().addToBuild("Quick", nullptr, 0);
         engine.scenes().openFirstScene(0);

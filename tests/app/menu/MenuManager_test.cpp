@@ -22,7 +22,8 @@ using ::testing::ElementsAre;
 class LegacyMenu : public MenuFixture<MenuManager, Image> {
 protected:
     LegacyMenu() {
-        engine.scenes().addToBuild("Main", [this](Scene& s, std::string&) { return build(s); }, 0);
+        engine.scenes().addToBuild(
+            "Main", [this](Scene& s, std::string&) { return build(s); }, 0);
         engine.scenes().addToBuild("Topic", nullptr, 1);
         engine.scenes().addToBuild("Other", nullptr, 1);
         addBrokenScene("Broken");
@@ -299,8 +300,8 @@ TEST_F(LegacyMenu, BackFliesFirstItemsInHalfASecondAndTheRestAfterTheLeader) {
     }
     // The frame shrinks in 0.3 s, the panel included.
     manager->retour();
-    const auto frame = transitionEnds({&title->object(), back, &panel->object()},
-                                      TransitionProperty::ScaleXY);
+    const auto frame =
+        transitionEnds({&title->object(), back, &panel->object()}, TransitionProperty::ScaleXY);
     EXPECT_THAT(frame,
                 ElementsAre(::testing::FloatNear(0.3f, 0.005f), ::testing::FloatNear(0.3f, 0.005f),
                             ::testing::FloatNear(0.3f, 0.005f)));

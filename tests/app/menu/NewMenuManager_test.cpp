@@ -17,7 +17,9 @@ class Pinged : public Behaviour {
 public:
     static constexpr std::string_view kTypeName = "Pinged";
     int pings = 0;
-    void describe(Reflector& r) override { r.bind("Ping", [this] { ++pings; }); }
+    void describe(Reflector& r) override {
+        r.bind("Ping", [this] { ++pings; });
+    }
 };
 
 // The main scene's topic menu as authored, with a listener to bind to its events. The
@@ -25,7 +27,8 @@ public:
 class NewMenu : public NewMenuFixture {
 protected:
     NewMenu() {
-        engine.scenes().addToBuild("Main", [this](Scene& s, std::string&) { return build(s); }, 0);
+        engine.scenes().addToBuild(
+            "Main", [this](Scene& s, std::string&) { return build(s); }, 0);
         engine.scenes().addToBuild("Topic", nullptr, 1);
         engine.scenes().addToBuild("Other", nullptr, 1);
         engine.scenes().addToBuild("Slow", nullptr, 9);
@@ -79,7 +82,8 @@ TEST_F(NewMenu, ShowMyDataListsOneItemPerEntryInCatalogueOrder) {
     for (std::size_t i = 0; i < 3; ++i) {
         SceneObject& it = manager->topicList()[i].get();
         EXPECT_EQ(&list->child(i), &it);
-        EXPECT_EQ(it.child(0).getComponent<Image>()->sprite()->name(), "picture" + std::to_string(i));
+        EXPECT_EQ(it.child(0).getComponent<Image>()->sprite()->name(),
+                  "picture" + std::to_string(i));
         // The item sits at the container's origin until a layout or transition moves it.
         EXPECT_EQ(it.transform().localPosition(), glm::vec3(0.0f));
     }

@@ -19,7 +19,7 @@ using ::testing::ElementsAre;
 
 // Sets text fields by name and lists every field declared, as a content reader would.
 class TextFieldWriter : public Reflector {
-  public:
+public:
     std::map<std::string, std::string> values;
     std::vector<std::string> declared;
 

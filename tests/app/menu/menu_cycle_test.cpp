@@ -18,10 +18,13 @@ protected:
     MenuCycle() {
         engine.scenes().addToBuild(
             "Scene1", [this](Scene& s, std::string&) { return build(s); }, 0);
-        engine.scenes().addToBuild("Lesson", [](Scene& s, std::string&) {
-            s.createObject("Earth");
-            return true;
-        }, kLoadFrames);
+        engine.scenes().addToBuild(
+            "Lesson",
+            [](Scene& s, std::string&) {
+                s.createObject("Earth");
+                return true;
+            },
+            kLoadFrames);
         engine.scenes().addToBuild("Lab", nullptr, kLoadFrames);
         catalogue("catalogues/physics", "Physics", {"Lesson", ""});
         catalogue("catalogues/chemistry", "Chemistry", {"Lab", "Lesson"});
@@ -46,7 +49,7 @@ protected:
 };
 
 TEST_F(MenuCycle, ShowSlideInOpenLoadShowUnloadAndBackWithMusic) {
-    engine.step(kFrame);  // Start
+    engine.step(kFrame);              // Start
     EXPECT_TRUE(music->isPlaying());  // plays on awake, as authored
     Scene& main = *engine.scenes().sceneByName("Scene1");
 

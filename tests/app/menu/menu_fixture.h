@@ -55,8 +55,8 @@ protected:
         std::vector<app::Topic> topics;
         for (std::size_t i = 0; i < scenes.size(); ++i) {
             app::Topic t;
-            t.TopicImage = &engine.assets().add<Sprite>(path + "/" + std::to_string(i),
-                                                        pictures[i], glm::vec4(0, 0, 64, 64));
+            t.TopicImage = &engine.assets().add<Sprite>(path + "/" + std::to_string(i), pictures[i],
+                                                        glm::vec4(0, 0, 64, 64));
             t.TopicName = "entry " + std::to_string(i);
             t.Scene = app::SceneField(scenes[i]);
             topics.push_back(std::move(t));

@@ -19,7 +19,7 @@ using ::testing::ElementsAre;
 
 // Sets a component's authoring-time fields by name, as scene data does.
 class FieldWriter : public Reflector {
-  public:
+public:
     std::map<std::string, float> floats;
     std::map<std::string, bool> flags;
 
@@ -72,7 +72,7 @@ struct HandCase {
 };
 
 class MenuHelpersHand : public EngineTest, public ::testing::WithParamInterface<HandCase> {
-  protected:
+protected:
     app::HelperHandDummy& makeHand(bool x, bool y) {
         SceneObject& parent = object("Canvas");
         parent.transform().setPosition({300, 400, 0});
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Notes the hand's local x in the late update, after the tweens of the frame.
 class HandProbe : public Behaviour {
-  public:
+public:
     static constexpr std::string_view kTypeName = "HandProbe";
     Ref<SceneObject> hand;
     std::vector<float> xs;
@@ -163,7 +163,7 @@ TEST_F(MenuHelpersHandDisable, StopsTheSlideAndRemovesTheHandForGood) {
 
 // A 200 x 200 picture on the screen-overlay canvas of a 1080 x 1920 screen.
 class MenuHelpersClickable : public UiTest {
-  protected:
+protected:
     SceneObject& picture(glm::vec2 centre) {
         SceneObject& o = box("Picture", canvas, centre, {200, 200});
         o.addComponent<app::ClickableImage>();

@@ -25,7 +25,7 @@ constexpr glm::vec4 kSideTint{1.0f, 1.0f, 1.0f, 0.5f};
 // A carousel of `n` items on a content object, with its scrollbar, a scroll view to
 // switch off and a canvas group. Each item has a button and a picture (first child).
 class SwipeMenu : public EngineTest {
-  protected:
+protected:
     void build(int n) {
         SceneObject& barObject = object("Scrollbar");
         bar = &barObject.addComponent<Scrollbar>();
@@ -382,7 +382,7 @@ TEST_F(SwipeMenu, OperationsAreBindableByName) {
 // on a 1200 px strip behind a 400 px view (x 340 to 740), so item i is centred in the
 // view when the bar reads i / 2.
 class SwipeMenuOnCanvas : public UiTest {
-  protected:
+protected:
     SwipeMenuOnCanvas()
         : viewObject(box("View", canvas, {540, 960}, {400, 400})),
           strip(object("Content", &viewObject)) {

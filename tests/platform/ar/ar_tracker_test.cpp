@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/ar/ar_camera.h"
 #include "platform/ar/target_handler.h"
@@ -175,9 +175,7 @@ class SeesEverything final : public TrackingSource {
 public:
     int frames = 0;
     void beginFrame(float) override { ++frames; }
-    TrackingStatus targetStatus(std::string_view) const override {
-        return TrackingStatus::Tracked;
-    }
+    TrackingStatus targetStatus(std::string_view) const override { return TrackingStatus::Tracked; }
     bool isButtonPressed(std::string_view) const override { return false; }
 };
 

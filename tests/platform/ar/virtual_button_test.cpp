@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/ar/ar_camera.h"
 #include "platform/ar/virtual_button.h"
@@ -45,8 +45,8 @@ TEST_F(ArVirtualButtons, PressAndReleaseReachTheRegisteredCallbacksWithTheButton
     frames(3);
     script().releaseButton("LungsButton");
     frames(1);
-    EXPECT_THAT(journal, ElementsAre("LungsButton.pressed", "HeartButton.pressed",
-                                     "LungsButton.released"));
+    EXPECT_THAT(journal,
+                ElementsAre("LungsButton.pressed", "HeartButton.pressed", "LungsButton.released"));
     EXPECT_FALSE(lungs->isPressed());
     EXPECT_TRUE(heart->isPressed());
 }

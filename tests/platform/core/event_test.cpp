@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
 
@@ -13,7 +13,8 @@ struct Target : Behaviour {
     std::vector<std::string>* journal = nullptr;
     void describe(Reflector& r) override {
         r.bind("Say", [this](const std::string& s) { journal->push_back("bound " + s); });
-        r.bind("Count", [this](std::int32_t n) { journal->push_back("count " + std::to_string(n)); });
+        r.bind("Count",
+               [this](std::int32_t n) { journal->push_back("count " + std::to_string(n)); });
         r.bind("Flag", [this](bool b) { journal->push_back(b ? "flag on" : "flag off"); });
     }
 };
@@ -35,7 +36,8 @@ TEST_F(Events, SceneBindingsRunFirstThenRuntimeListenersInOrder) {
     e.addPersistent(target, "Flag", true);
     e.addListener([&] { journal.push_back("runtime 2"); });
     e.invoke();
-    EXPECT_THAT(journal, ElementsAre("bound hello", "count 3", "flag on", "runtime 1", "runtime 2"));
+    EXPECT_THAT(journal,
+                ElementsAre("bound hello", "count 3", "flag on", "runtime 1", "runtime 2"));
 }
 
 TEST_F(Events, RemoveAllClearsOnlyTheRuntimeListeners) {

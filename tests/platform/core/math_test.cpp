@@ -1,5 +1,5 @@
-#include "support/math_expect.h"
 #include "platform/core/math.h"
+#include "support/math_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +67,8 @@ TEST(MathEuler, ToQuatAppliesForwardThenRightThenUp) {
         {30, 0, 0}, {0, 30, 0}, {0, 0, 30}, {10, 20, 30}, {-75, 200, 310}, {120, -45, 80},
     };
     for (const auto& e : cases) {
-        const glm::quat expected = glmAngleAxis(e.y, kUp) * glmAngleAxis(e.x, kRight) *
-                                   glmAngleAxis(e.z, kForward);
+        const glm::quat expected =
+            glmAngleAxis(e.y, kUp) * glmAngleAxis(e.x, kRight) * glmAngleAxis(e.z, kForward);
         expectSameRotation(eulerToQuat(e), expected);
     }
 }
@@ -102,8 +102,8 @@ TEST(MathEuler, ReadsBackEachAngleModulo360) {
         {{-90, 10, 40}, {270, 50, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "set " << c.set.x << ", " << c.set.y << ", "
-                                        << c.set.z);
+        SCOPED_TRACE(::testing::Message()
+                     << "set " << c.set.x << ", " << c.set.y << ", " << c.set.z);
         const glm::vec3 e = quatToEuler(eulerToQuat(c.set));
         expectEulerInRange(e);
         expectVecNear(e, c.read, kDegTol);
@@ -158,9 +158,9 @@ TEST(MathLookRotation, PointsForwardWithUpClosestToHint) {
         glm::vec3 up;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {0, 1, 0}},
-        {{0, 3, 3}, {0, 1, 0}},  {{1, -2, 0.5}, {0, 1, 0}}, {{0, 0, 2}, {1, 1, 0}},
-        {{1, 0, 0}, {0, 7, 0}},  {{0.2f, 0.9f, 0.1f}, {0, 0, 1}},
+        {{0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}},          {{0, 0, -1}, {0, 1, 0}},
+        {{0, 3, 3}, {0, 1, 0}}, {{1, -2, 0.5}, {0, 1, 0}},       {{0, 0, 2}, {1, 1, 0}},
+        {{1, 0, 0}, {0, 7, 0}}, {{0.2f, 0.9f, 0.1f}, {0, 0, 1}},
     };
     for (const auto& c : cases) {
         const glm::quat q = lookRotation(c.forward, c.up);
@@ -219,12 +219,8 @@ TEST(MathApproxEqual, SquaredDistanceBelowTolerance) {
     };
     const glm::vec3 a{1, 2, 3};
     const std::vector<Case> cases = {
-        {{1, 2, 3}, true},
-        {{1 + 5e-6f, 2, 3}, true},
-        {{1, 2 - 5e-6f, 3 + 5e-6f}, true},
-        {{1 + 2e-5f, 2, 3}, false},
-        {{1, 2, 3.001f}, false},
-        {{-1, -2, -3}, false},
+        {{1, 2, 3}, true},          {{1 + 5e-6f, 2, 3}, true}, {{1, 2 - 5e-6f, 3 + 5e-6f}, true},
+        {{1 + 2e-5f, 2, 3}, false}, {{1, 2, 3.001f}, false},   {{-1, -2, -3}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(approxEqual(a, c.b), c.equal) << c.b.x;
 }

@@ -1,5 +1,5 @@
-#include "support/math_expect.h"
 #include "platform/core/transform.h"
+#include "support/math_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -127,9 +127,15 @@ TEST(TransformAttach, WorldPositionStaysKeepsWorldValues) {
     const std::vector<Case> cases = {
         {"translated", {5, -1, 2}, none, {1, 1, 1}, eulerToQuat({10, 20, 30})},
         {"rotated", {0, 0, 0}, eulerToQuat({30, 60, -10}), {1, 1, 1}, eulerToQuat({0, 45, 0})},
-        {"uniform scale", {1, 2, 3}, eulerToQuat({0, 90, 0}), {3, 3, 3},
+        {"uniform scale",
+         {1, 2, 3},
+         eulerToQuat({0, 90, 0}),
+         {3, 3, 3},
          eulerToQuat({15, -40, 70})},
-        {"non-uniform scale, aligned", {1, 0, 0}, eulerToQuat({0, 30, 0}), {1, 2, 4},
+        {"non-uniform scale, aligned",
+         {1, 0, 0},
+         eulerToQuat({0, 30, 0}),
+         {1, 2, 4},
          eulerToQuat({0, 120, 0})},
         {"mirrored", {0, 1, 0}, none, {-1, 1, 1}, eulerToQuat({0, 90, 0})},
     };
@@ -236,8 +242,7 @@ TEST(TransformRotate, SelfAndWorldAxes) {
     // Each case starts from a 90 degree yaw: forward is world right.
     const std::vector<Case> cases = {
         {"pitch about own right tilts down", {90, 0, 0}, Space::Self, {0, -1, 0}, {1, 0, 0}},
-        {"pitch about world x spins about forward", {90, 0, 0}, Space::World, {1, 0, 0},
-         {0, 0, 1}},
+        {"pitch about world x spins about forward", {90, 0, 0}, Space::World, {1, 0, 0}, {0, 0, 1}},
         {"yaw is the same either way", {0, 90, 0}, Space::Self, {0, 0, -1}, {0, 1, 0}},
         {"yaw in world", {0, 90, 0}, Space::World, {0, 0, -1}, {0, 1, 0}},
         {"roll about own forward", {0, 0, 90}, Space::Self, {1, 0, 0}, {0, 0, 1}},
@@ -327,8 +332,7 @@ TEST(TransformLook, LookAtPointsForward) {
         {{0, 0, 0}, {0, 0, 5}, kUp, {0, 0, 1}, {0, 1, 0}},
         {{0, 0, 0}, {5, 0, 0}, kUp, {1, 0, 0}, {0, 1, 0}},
         {{1, 1, 1}, {1, 1, -9}, kUp, {0, 0, -1}, {0, 1, 0}},
-        {{0, 0, 0}, {0, 3, 3}, kUp, {0, 0.70710678f, 0.70710678f},
-         {0, 0.70710678f, -0.70710678f}},
+        {{0, 0, 0}, {0, 3, 3}, kUp, {0, 0.70710678f, 0.70710678f}, {0, 0.70710678f, -0.70710678f}},
         {{0, 0, 0}, {0, 5, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}},
         {{0, 0, 0}, {5, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, -1, 0}},
     };

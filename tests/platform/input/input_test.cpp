@@ -58,14 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A release queued in the frame of its press waits for the next frame, so the
         // button is seen held once.
         ButtonCase{"PressAndReleaseInOneFrame",
-                   [](ScriptedInput& s) { s.pointerDown({10, 10}).pointerUp({10, 10}); },
+                   [](ScriptedInput& s) {
+                       s.pointerDown({10, 10}).pointerUp({10, 10});
+                   },
                    {"DH", "U", "-"}},
         ButtonCase{"ReleaseThenPressInOneFrame",
                    [](ScriptedInput& s) {
                        s.pointerDown({0, 0}).nextFrame().pointerUp({0, 0}).pointerDown({0, 0});
                    },
                    {"DH", "U", "DH"}},
-        ButtonCase{"StrayReleaseIsIgnored", [](ScriptedInput& s) { s.pointerUp({5, 5}); },
+        ButtonCase{"StrayReleaseIsIgnored",
+                   [](ScriptedInput& s) {
+                       s.pointerUp({5, 5});
+                   },
                    {"-", "-"}},
         // A touch is the primary button: the first finger presses it.
         ButtonCase{"TouchIsPrimary",
@@ -82,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"DH", "H", "H", "U"}},
         ButtonCase{"CancelledTouchReleases",
-                   [](ScriptedInput& s) { s.touchBegin(3, {1, 1}).nextFrame().touchCancel(3); },
+                   [](ScriptedInput& s) {
+                       s.touchBegin(3, {1, 1}).nextFrame().touchCancel(3);
+                   },
                    {"DH", "U", "-"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
@@ -195,14 +202,14 @@ TEST_P(InputTaps, SecondTouchTapCount) {
     EXPECT_EQ(input().touch(0).tapCount, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, InputTaps,
-    ::testing::Values(TapCase{"Quick", 0.1f, {100, 100}, 2},
-                      TapCase{"AtTheTimeLimit", 0.3f, {100, 100}, 2},
-                      TapCase{"TooLate", 0.35f, {100, 100}, 1},
-                      TapCase{"NearEnough", 0.1f, {124, 132}, 2},  // 40 px away
-                      TapCase{"TooFar", 0.1f, {141, 100}, 1}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rule, InputTaps,
+                         ::testing::Values(TapCase{"Quick", 0.1f, {100, 100}, 2},
+                                           TapCase{"AtTheTimeLimit", 0.3f, {100, 100}, 2},
+                                           TapCase{"TooLate", 0.35f, {100, 100}, 1},
+                                           TapCase{
+                                               "NearEnough", 0.1f, {124, 132}, 2},  // 40 px away
+                                           TapCase{"TooFar", 0.1f, {141, 100}, 1}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(InputTest, TapsKeepCountingAndTheCountStaysWithTheTouch) {
     for (int i = 0; i < 3; ++i)

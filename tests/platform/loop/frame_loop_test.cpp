@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
 
@@ -58,16 +58,16 @@ TEST_F(FrameLoop, UpdatesRunInCreationOrderAndNewObjectsStartNextFrame) {
     object("S").addComponent<Spawner>().journal = &journal;
     frames(1);
     // C wakes inside the call in this frame's Update; its Start waits for the next frame.
-    EXPECT_THAT(without(journal, ".FixedUpdate"), ElementsAre("A.Update", "B.Update", "C.Awake", "C.OnEnable",
-                                     "A.LateUpdate", "B.LateUpdate", "A.OnPostRender",
-                                     "B.OnPostRender"));
+    EXPECT_THAT(without(journal, ".FixedUpdate"),
+                ElementsAre("A.Update", "B.Update", "C.Awake", "C.OnEnable", "A.LateUpdate",
+                            "B.LateUpdate", "A.OnPostRender", "B.OnPostRender"));
     journal.clear();
     frames(1);
     EXPECT_EQ(journal[0], "C.Start");
-    EXPECT_THAT(without(journal, ".FixedUpdate"),
-                ElementsAre("C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
-                            "B.LateUpdate", "C.LateUpdate", "A.OnPostRender", "B.OnPostRender",
-                            "C.OnPostRender"));
+    EXPECT_THAT(
+        without(journal, ".FixedUpdate"),
+        ElementsAre("C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+                    "C.LateUpdate", "A.OnPostRender", "B.OnPostRender", "C.OnPostRender"));
 }
 
 TEST_F(FrameLoop, InactiveObjectWakesOnlyWhenActivated) {
@@ -98,8 +98,8 @@ TEST_F(FrameLoop, DisabledBehaviourSkipsStartAndUpdateUntilEnabled) {
     EXPECT_TRUE(journal.empty());
     r.setEnabled(true);
     frames(1);
-    EXPECT_THAT(without(journal, ".FixedUpdate"), ElementsAre("A.OnEnable", "A.Start", "A.Update", "A.LateUpdate",
-                                     "A.OnPostRender"));
+    EXPECT_THAT(without(journal, ".FixedUpdate"),
+                ElementsAre("A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "A.OnPostRender"));
 }
 
 TEST_F(FrameLoop, FixedStepsFollowAccumulatedTime) {
@@ -180,8 +180,9 @@ TEST_F(FrameLoop, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(parent.child(0).name(), "D");
     EXPECT_TRUE(ref.isSet());
     frames(1);
-    EXPECT_THAT(without(journal, ".FixedUpdate"), ElementsAre("C.Update", "C.LateUpdate", "C.OnPostRender", "C.OnDisable",
-                                     "C.OnDestroy"));
+    EXPECT_THAT(
+        without(journal, ".FixedUpdate"),
+        ElementsAre("C.Update", "C.LateUpdate", "C.OnPostRender", "C.OnDisable", "C.OnDestroy"));
     EXPECT_FALSE(ref.isSet());
     EXPECT_THROW(ref.get(), MissingReferenceError);
 }

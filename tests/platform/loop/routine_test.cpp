@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
 namespace {
-
 
 using ::testing::ElementsAre;
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
 
@@ -23,7 +23,8 @@ protected:
             return false;
         });
         scenes.sceneLoaded.add([this](Scene& s, LoadSceneMode m) {
-            journal.push_back("loaded " + s.name() + (m == LoadSceneMode::Single ? " single" : " additive"));
+            journal.push_back("loaded " + s.name() +
+                              (m == LoadSceneMode::Single ? " single" : " additive"));
         });
         scenes.sceneUnloaded.add([this](Scene& s) { journal.push_back("unloaded " + s.name()); });
     }
@@ -64,13 +65,13 @@ TEST_F(SceneLoading, SingleModeUnloadsEverySceneBeforeTheNewOneWakes) {
     journal.clear();
     auto op = engine.scenes().loadSceneAsync("Main", LoadSceneMode::Single);
     for (int i = 0; i < 4; ++i) engine.step(kFrame);
-    EXPECT_THAT(without(journal, ".FixedUpdate"), ElementsAre("Boot.Update", "Boot.LateUpdate", "Boot.OnPostRender",
-                                     "Boot.Update", "Boot.LateUpdate", "Boot.OnPostRender",
-                                     "Boot.Update", "Boot.LateUpdate", "Boot.OnPostRender",
-                                     "Boot.OnDisable", "Boot.OnDestroy", "unloaded Boot",
-                                     "Main.Awake", "Main.OnEnable", "loaded Main single",
-                                     "Main.Start", "Main.Update", "Main.LateUpdate",
-                                     "Main.OnPostRender"));
+    EXPECT_THAT(
+        without(journal, ".FixedUpdate"),
+        ElementsAre("Boot.Update", "Boot.LateUpdate", "Boot.OnPostRender", "Boot.Update",
+                    "Boot.LateUpdate", "Boot.OnPostRender", "Boot.Update", "Boot.LateUpdate",
+                    "Boot.OnPostRender", "Boot.OnDisable", "Boot.OnDestroy", "unloaded Boot",
+                    "Main.Awake", "Main.OnEnable", "loaded Main single", "Main.Start",
+                    "Main.Update", "Main.LateUpdate", "Main.OnPostRender"));
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(engine.scenes().loadedScenes().size(), 1u);
 }

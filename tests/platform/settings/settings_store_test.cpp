@@ -43,7 +43,7 @@ std::set<std::string> namesIn(const fs::path& dir) {
 
 // A fresh folder per test, removed afterwards, and the lines the store reports.
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::random_device seed;
         dir_ = fs::temp_directory_path() /
@@ -308,9 +308,7 @@ struct DamagedFile {
     const char* problem;  // part of the report line
 };
 
-std::ostream& operator<<(std::ostream& out, const DamagedFile& d) {
-    return out << d.name;
-}
+std::ostream& operator<<(std::ostream& out, const DamagedFile& d) { return out << d.name; }
 
 class SettingsStoreDamagedFile : public SettingsStoreTest,
                                  public ::testing::WithParamInterface<DamagedFile> {};
@@ -397,7 +395,7 @@ TEST_F(SettingsStoreTest, UnreadableFileIsReportedAndKeptAside) {
 
 // Sets or clears environment variables for one test and puts them back afterwards.
 class SettingsStoreDataDir : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);
@@ -415,7 +413,7 @@ class SettingsStoreDataDir : public ::testing::Test {
         }
     }
 
-  private:
+private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

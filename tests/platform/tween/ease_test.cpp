@@ -54,13 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{Ease::InOutCubic, 0.75f, 0.9375f},
         EaseCase{Ease::InOutCubic, 1.0f / 3.0f, 4.0f / 27.0f},
         EaseCase{Ease::InSine, 0.5f, 0.29289322f}, EaseCase{Ease::OutSine, 0.5f, 0.70710678f},
-        EaseCase{Ease::InOutSine, 0.25f, 0.14644661f},
-        EaseCase{Ease::InBack, 0.5f, -0.0876975f}, EaseCase{Ease::OutBack, 0.5f, 1.0876975f},
-        EaseCase{Ease::InOutBack, 0.25f, -0.0996818f},
+        EaseCase{Ease::InOutSine, 0.25f, 0.14644661f}, EaseCase{Ease::InBack, 0.5f, -0.0876975f},
+        EaseCase{Ease::OutBack, 0.5f, 1.0876975f}, EaseCase{Ease::InOutBack, 0.25f, -0.0996818f},
         EaseCase{Ease::InOutBack, 0.75f, 1.0996818f},
         // 2^(−10t)·sin((10t − 0.75)·2π/3) + 1: overshoots, then rings down
-        EaseCase{Ease::OutElastic, 0.1f, 1.25f},
-        EaseCase{Ease::OutElastic, 0.25f, 0.91161165f},
+        EaseCase{Ease::OutElastic, 0.1f, 1.25f}, EaseCase{Ease::OutElastic, 0.25f, 0.91161165f},
         EaseCase{Ease::OutElastic, 0.5f, 1.015625f}, EaseCase{Ease::InElastic, 0.9f, -0.25f},
         EaseCase{Ease::InOutElastic, 0.25f, 0.01196944f},
         EaseCase{Ease::InOutElastic, 0.75f, 0.98803056f}));

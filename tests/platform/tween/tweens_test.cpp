@@ -131,27 +131,27 @@ TEST_P(TweenKinds, MoveTheirPropertyFromItsStartToTheTarget) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(v[i], c.expected[i], 1e-4f) << c.name << " " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TweenKindTable, TweenKinds,
-    ::testing::Values(
-        // world y from 10 to 40; world x and z stay
-        KindCase{"moveY", Ease::Linear, 15, {4.0f, 17.5f, 2.0f, 0.0f}},
-        KindCase{"moveY", Ease::Linear, 60, {4.0f, 40.0f, 2.0f, 0.0f}},
-        KindCase{"moveLocalX", Ease::Linear, 15, {2.0f, 0.0f, 2.0f, 0.0f}},
-        KindCase{"moveLocalX", Ease::OutCubic, 30, {4.5f, 0.0f, 2.0f, 0.0f}},
-        KindCase{"moveLocalY", Ease::Linear, 30, {1.0f, -2.0f, 2.0f, 0.0f}},
-        KindCase{"scale", Ease::Linear, 15, {2.0f, 2.0f, 0.75f, 0.0f}},
-        // 1 + 4 × 0.875 and 1 − 0.875
-        KindCase{"scale", Ease::OutCubic, 30, {4.5f, 4.5f, 0.125f, 0.0f}},
-        KindCase{"scale", Ease::OutCubic, 60, {5.0f, 5.0f, 0.0f, 0.0f}},
-        KindCase{"value", Ease::Linear, 15, {12.5f, 0.0f, 0.0f, 0.0f}},
-        KindCase{"value", Ease::InOutCubic, 15, {10.625f, 0.0f, 0.0f, 0.0f}},
-        // only the alpha changes
-        KindCase{"alpha", Ease::Linear, 15, {0.2f, 0.4f, 0.6f, 0.75f}},
-        KindCase{"alpha", Ease::Linear, 60, {0.2f, 0.4f, 0.6f, 0.0f}}),
-    [](const ::testing::TestParamInfo<KindCase>& param) {
-        return std::string(param.param.name) + "_" + std::to_string(param.index);
-    });
+INSTANTIATE_TEST_SUITE_P(TweenKindTable, TweenKinds,
+                         ::testing::Values(
+                             // world y from 10 to 40; world x and z stay
+                             KindCase{"moveY", Ease::Linear, 15, {4.0f, 17.5f, 2.0f, 0.0f}},
+                             KindCase{"moveY", Ease::Linear, 60, {4.0f, 40.0f, 2.0f, 0.0f}},
+                             KindCase{"moveLocalX", Ease::Linear, 15, {2.0f, 0.0f, 2.0f, 0.0f}},
+                             KindCase{"moveLocalX", Ease::OutCubic, 30, {4.5f, 0.0f, 2.0f, 0.0f}},
+                             KindCase{"moveLocalY", Ease::Linear, 30, {1.0f, -2.0f, 2.0f, 0.0f}},
+                             KindCase{"scale", Ease::Linear, 15, {2.0f, 2.0f, 0.75f, 0.0f}},
+                             // 1 + 4 × 0.875 and 1 − 0.875
+                             KindCase{"scale", Ease::OutCubic, 30, {4.5f, 4.5f, 0.125f, 0.0f}},
+                             KindCase{"scale", Ease::OutCubic, 60, {5.0f, 5.0f, 0.0f, 0.0f}},
+                             KindCase{"value", Ease::Linear, 15, {12.5f, 0.0f, 0.0f, 0.0f}},
+                             KindCase{"value", Ease::InOutCubic, 15, {10.625f, 0.0f, 0.0f, 0.0f}},
+                             // only the alpha changes
+                             KindCase{"alpha", Ease::Linear, 15, {0.2f, 0.4f, 0.6f, 0.75f}},
+                             KindCase{"alpha", Ease::Linear, 60, {0.2f, 0.4f, 0.6f, 0.0f}}),
+                         [](const ::testing::TestParamInfo<KindCase>& param) {
+                             return std::string(param.param.name) + "_" +
+                                    std::to_string(param.index);
+                         });
 
 // Moves its object once, in its first Update.
 struct Mover : Behaviour {
@@ -190,15 +190,10 @@ TEST_F(TweenTest, PingPongTurnsAtEachEndAndNeverCompletes) {
     SceneObject& hand = object("Hand");
     SceneObject& hint = object("Hint");
     int completions = 0;
-    tweens().moveLocalX(hand, 10.0f, 0.5f).setLoopPingPong().setOnComplete([&] {
-        ++completions;
-    });
+    tweens().moveLocalX(hand, 10.0f, 0.5f).setLoopPingPong().setOnComplete([&] { ++completions; });
     // A local y tween beside it: the two axes combine into a diagonal slide.
     tweens().moveLocalY(hand, -10.0f, 0.5f).setLoopPingPong();
-    tweens()
-        .scale(hint, glm::vec3(0.07f), 0.5f)
-        .setEase(Ease::InOutCubic)
-        .setLoopPingPong();
+    tweens().scale(hint, glm::vec3(0.07f), 0.5f).setEase(Ease::InOutCubic).setLoopPingPong();
 
     // Out to the target in 30 frames, back to the start in 30 more, and again.
     const float half = 1.0f + (0.07f - 1.0f) * 0.5f;  // in-out cubic is half way at half time
@@ -207,8 +202,8 @@ TEST_F(TweenTest, PingPongTurnsAtEachEndAndNeverCompletes) {
         float handX;
         float hintScale;
     };
-    const std::vector<Point> path = {{15, 5.0f, half},   {30, 10.0f, 0.07f}, {45, 5.0f, half},
-                                     {60, 0.0f, 1.0f},   {75, 5.0f, half},   {90, 10.0f, 0.07f},
+    const std::vector<Point> path = {{15, 5.0f, half}, {30, 10.0f, 0.07f}, {45, 5.0f, half},
+                                     {60, 0.0f, 1.0f}, {75, 5.0f, half},   {90, 10.0f, 0.07f},
                                      {600, 0.0f, 1.0f}};
     int done = 0;
     for (const Point& p : path) {

@@ -67,13 +67,11 @@ TEST_P(UiRectContains, EdgesBelongToTheRectangle) {
     EXPECT_EQ(rt.containsScreenPoint(GetParam().point), GetParam().inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, UiRectContains,
-                         ::testing::Values(ContainsCase{{200, 100}, true},
-                                           ContainsCase{{150, 75}, true},
-                                           ContainsCase{{250, 125}, true},
-                                           ContainsCase{{250.5f, 100}, false},
-                                           ContainsCase{{200, 74}, false},
-                                           ContainsCase{{100, 100}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, UiRectContains,
+    ::testing::Values(ContainsCase{{200, 100}, true}, ContainsCase{{150, 75}, true},
+                      ContainsCase{{250, 125}, true}, ContainsCase{{250.5f, 100}, false},
+                      ContainsCase{{200, 74}, false}, ContainsCase{{100, 100}, false}));
 
 TEST_F(UiRectTransform, ASquashedRectangleHoldsNothing) {
     SceneObject& o = object("R", &canvas);

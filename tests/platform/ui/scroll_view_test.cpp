@@ -56,8 +56,8 @@ struct ClampCase {
     const char* name;
     ScrollView::Movement movement;
     bool horizontal;
-    float toX;        // where the drag from x 700 ends
-    float contentX;   // where the content's left edge ends, in the view's space
+    float toX;       // where the drag from x 700 ends
+    float contentX;  // where the content's left edge ends, in the view's space
     float barValue;
 };
 

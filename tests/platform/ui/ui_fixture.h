@@ -88,8 +88,7 @@ public:
 private:
     void note(const char* what, const PointerEventData& d) {
         std::string line = object().name() + "." + what;
-        if (withPositions)
-            line += fmt::format(" {} {}", logValue(d.position), logValue(d.delta));
+        if (withPositions) line += fmt::format(" {} {}", logValue(d.position), logValue(d.delta));
         if (journal) journal->push_back(line);
     }
 };
