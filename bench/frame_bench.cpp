@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "bench/baseline.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace {
 

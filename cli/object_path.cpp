@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace arl::cli {
 

@@ -11,7 +11,11 @@
 #include "cli/watch.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/content_source.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/settings/settings_store.h"
 
 namespace arl::cli {
 

@@ -7,6 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/ar/ar_tracker.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/loop/engine.h"
 
 namespace arl::cli {

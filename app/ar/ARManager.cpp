@@ -1,6 +1,8 @@
 #include "app/ar/ARManager.h"
 
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace arl::app {
 

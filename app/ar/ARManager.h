@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/ar/target_handler.h"
-#include "platform/loop/routine.h"
+#include "platform/core/routine.h"
 
 namespace arl::app {
 

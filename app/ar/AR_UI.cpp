@@ -1,7 +1,9 @@
 #include "app/ar/AR_UI.h"
 
 #include "app/flow/load_progress.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace arl::app {
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
-#include "platform/loop/routine.h"
 #include "platform/ui/image.h"
 
 namespace arl::app {

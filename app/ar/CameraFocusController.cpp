@@ -1,5 +1,6 @@
 #include "app/ar/CameraFocusController.h"
 
+#include "platform/ar/ar_tracker.h"
 #include "platform/loop/engine.h"
 
 namespace arl::app {

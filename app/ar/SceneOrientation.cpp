@@ -1,5 +1,7 @@
 #include "app/ar/SceneOrientation.h"
 
+#include "platform/ar/ar_tracker.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
 
 namespace arl::app {

@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/core/time.h"
 #include "platform/loop/engine.h"
 
 namespace arl::app {

@@ -1,6 +1,8 @@
 #include "app/audio/SoundManager.h"
 
+#include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
+#include "platform/settings/settings_store.h"
 
 namespace arl::app {
 

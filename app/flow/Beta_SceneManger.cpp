@@ -1,6 +1,7 @@
 #include "app/flow/Beta_SceneManger.h"
 
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace arl::app {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/flow/load_progress.h"
+#include "platform/core/time.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace arl::app {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "platform/loop/routine.h"
+#include "platform/core/routine.h"
 #include "platform/ui/image.h"
 
 namespace arl::app {

@@ -1,5 +1,6 @@
 #include "app/flow/ExitApp.h"
 
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
 
 namespace arl::app {

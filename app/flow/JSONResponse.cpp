@@ -1,6 +1,9 @@
 #include "app/flow/JSONResponse.h"
 
+#include "platform/device/application.h"
+#include "platform/input/input.h"
 #include "platform/loop/engine.h"
+#include "platform/settings/settings_store.h"
 
 namespace arl::app {
 

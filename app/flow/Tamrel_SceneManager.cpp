@@ -5,7 +5,10 @@
 #include <fmt/format.h>
 
 #include "app/flow/load_progress.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/settings/settings_store.h"
 
 namespace arl::app {
 

@@ -6,8 +6,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
-#include "platform/loop/routine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 

@@ -1,5 +1,6 @@
 #include "app/flow/VideoFinished.h"
 
+#include "platform/core/log.h"
 #include "platform/loop/engine.h"
 
 namespace arl::app {

@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/rect_transform.h"
 

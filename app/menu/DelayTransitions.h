@@ -2,7 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/loop/routine.h"
+#include "platform/core/routine.h"
 
 namespace arl::app {
 

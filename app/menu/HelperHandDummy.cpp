@@ -1,6 +1,9 @@
 #include "app/menu/HelperHandDummy.h"
 
+#include "platform/core/transform.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
+#include "platform/tween/tweens.h"
 
 namespace arl::app {
 

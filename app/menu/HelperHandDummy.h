@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/loop/routine.h"
+#include "platform/core/routine.h"
 
 namespace arl::app {
 

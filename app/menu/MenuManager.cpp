@@ -7,8 +7,12 @@
 
 #include "app/flow/load_progress.h"
 #include "app/menu/topic_items.h"
+#include "platform/core/log.h"
 #include "platform/device/application.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/transition/transitions.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/vertical_layout_group.h"
 

@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/input/input.h"
 #include "platform/loop/engine.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"

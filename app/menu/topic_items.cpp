@@ -6,7 +6,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/assets/asset_store.h"
+#include "platform/core/log.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/transition/transitions.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/vertical_layout_group.h"
 

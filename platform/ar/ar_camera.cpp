@@ -1,5 +1,6 @@
 #include "platform/ar/ar_camera.h"
 
+#include "platform/ar/ar_tracker.h"
 #include "platform/loop/engine.h"
 
 namespace arl {

@@ -6,6 +6,10 @@
 #include "platform/ar/ar_camera.h"
 #include "platform/ar/target_handler.h"
 #include "platform/ar/virtual_button.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
 
 namespace arl {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ar/ar_tracker.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/collider.h"

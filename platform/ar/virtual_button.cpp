@@ -1,5 +1,6 @@
 #include "platform/ar/virtual_button.h"
 
+#include "platform/ar/ar_tracker.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
 

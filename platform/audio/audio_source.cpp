@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/time.h"
 #include "platform/loop/engine.h"
 
 namespace arl {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/content_folder.h"
 #include "platform/loop/engine.h"

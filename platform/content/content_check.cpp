@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include "platform/content/content_folder.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
-#include "platform/scenes/scene.h"
 
 namespace arl {
 
@@ -110,7 +112,7 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
             const BuildScene& entry = (*build)[i];
             ++report.scenes;
             // A scene of its own, never live: nothing in it wakes or runs.
-            Scene scene(engine, entry.name, static_cast<int>(i));
+            Scene scene(engine, engine.lifecycle(), entry.name, static_cast<int>(i));
             SceneSites sites;
             if (!folder.readScene(entry, scene, report.errors, &sites)) continue;
             const JsonDocument& document = sites.file->document();

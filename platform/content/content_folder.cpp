@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/assets/asset_store.h"
 #include "platform/content/scene_reader.h"
 #include "platform/loop/engine.h"
 #include "platform/scenes/scene_manager.h"

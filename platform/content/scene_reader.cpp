@@ -7,8 +7,8 @@
 
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/scenes/scene.h"
 #include "platform/ui/rect_transform.h"
 
 namespace arl {

@@ -4,8 +4,10 @@
 
 #include <stdexcept>
 
+#include "platform/core/lifecycle.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/loop/engine.h"
 
 namespace arl {
 
@@ -50,6 +52,12 @@ void Component::invokeMethod(std::string_view name, const Argument& argument) {
     }
 }
 
+bool Component::beginDestroy() {
+    if (destroyPending_ || dying_) return false;
+    destroyPending_ = true;
+    return true;
+}
+
 bool Component::hasMethod(std::string_view name) {
     CallableFinder finder(name);
     describe(finder);
@@ -58,19 +66,19 @@ bool Component::hasMethod(std::string_view name) {
 
 void Behaviour::markUnused(Phase phase) {
     unusedPhases_ |= static_cast<std::uint8_t>(1u << static_cast<int>(phase));
-    engine().lifecycle().dropFromPhase(*this, phase);
+    lifecycle().dropFromPhase(*this, phase);
 }
 
 void Behaviour::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    engine().lifecycle().behaviourEnabledChanged(*this);
+    lifecycle().behaviourEnabledChanged(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && object().activeInHierarchy(); }
 
 void Behaviour::startRoutine(Routine routine) {
-    engine().routines().start(*this, std::move(routine));
+    lifecycle().routines().start(*this, std::move(routine));
 }
 
 bool Behaviour::startRoutine(std::string_view name) {
@@ -81,6 +89,8 @@ bool Behaviour::startRoutine(std::string_view name) {
     return true;
 }
 
-void Behaviour::stopAllRoutines() { engine().routines().stopAllOf(*this); }
+void Behaviour::stopAllRoutines() { lifecycle().routines().stopAllOf(*this); }
+
+Lifecycle& Behaviour::lifecycle() const { return object().scene().lifecycle(); }
 
 }  // namespace arl

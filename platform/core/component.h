@@ -13,6 +13,7 @@ class Engine;
 class SceneObject;
 class Transform;
 class Routine;
+class Lifecycle;
 
 // Something attached to a scene object. Components declare their authoring-time
 // fields and bindable operations in `describe`, by their names in the app.
@@ -38,8 +39,12 @@ public:
 private:
     friend class SceneObject;
     friend class Lifecycle;
-    friend class Engine;
+    friend class DestroyQueue;
     friend class RoutineScheduler;
+
+    // Queues this component for destruction; false when it already is, or is being freed.
+    bool beginDestroy();
+    bool isBeingFreed() const { return dying_; }
 
     SceneObject* object_ = nullptr;
     std::string_view typeName_ = kTypeName;
@@ -87,6 +92,7 @@ private:
     friend class RoutineScheduler;
 
     void markUnused(Phase phase);
+    Lifecycle& lifecycle() const;
 
     bool enabled_ = true;
     bool awoken_ = false;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/scenes/scene.h"
 
 namespace arl {
 

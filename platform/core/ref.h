@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/engine_object.h"
+#include "platform/core/scene_object.h"
 
 namespace arl {
 

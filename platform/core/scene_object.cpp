@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/ref.h"
-#include "platform/loop/engine.h"
-#include "platform/scenes/scene.h"
+#include "platform/core/scene.h"
 
 namespace arl {
 
@@ -48,9 +48,9 @@ void SceneObject::setActive(bool active) {
     activeSelf_ = active;
     if (!refreshActiveInHierarchy() || !scene_->isLive()) return;
     if (activeInHierarchy_)
-        engine().lifecycle().objectActivated(*this);
+        scene_->lifecycle().objectActivated(*this);
     else
-        engine().lifecycle().objectDeactivated(*this);
+        scene_->lifecycle().objectDeactivated(*this);
 }
 
 bool SceneObject::refreshActiveInHierarchy() {
@@ -90,9 +90,9 @@ bool SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     refreshActiveInHierarchy();
     if (scene_->isLive() && wasActive != activeInHierarchy_) {
         if (activeInHierarchy_)
-            engine().lifecycle().objectActivated(*this);
+            scene_->lifecycle().objectActivated(*this);
         else
-            engine().lifecycle().objectDeactivated(*this);
+            scene_->lifecycle().objectDeactivated(*this);
     }
     return true;
 }
@@ -148,7 +148,7 @@ void SceneObject::adopt(std::unique_ptr<Component> component, std::string_view t
     RefLabeller labeller(c);
     c.describe(labeller);
     components_.push_back(std::move(component));
-    if (scene_->isLive()) engine().lifecycle().componentAdded(c);
+    if (scene_->isLive()) scene_->lifecycle().componentAdded(c);
 }
 
 void SceneObject::detachFromParentList() {
@@ -164,6 +164,12 @@ void SceneObject::markDestroyPending() {
     if (destroyPending_) return;
     destroyPending_ = true;
     detachFromParentList();
+}
+
+bool SceneObject::beginDestroy() {
+    if (destroyPending_ || freeing_) return false;
+    markDestroyPending();
+    return true;
 }
 
 void SceneObject::removeDyingComponents() {

@@ -105,7 +105,7 @@ public:
 private:
     friend class Scene;
     friend class Lifecycle;
-    friend class Engine;
+    friend class DestroyQueue;
     friend class ObjectCloner;
 
     void adopt(std::unique_ptr<Component> component, std::string_view typeName,
@@ -114,6 +114,9 @@ private:
     bool refreshActiveInHierarchy();
     void detachFromParentList();
     void markDestroyPending();
+    // Queues this object for destruction; false when it already is, or is being freed.
+    bool beginDestroy();
+    bool isBeingFreed() const { return freeing_; }
     void removeDyingComponents();
     void moveToScene(Scene& scene);
 

@@ -7,6 +7,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/time.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/pointer_dispatcher.h"
 

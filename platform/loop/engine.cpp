@@ -3,23 +3,53 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "platform/ar/ar_tracker.h"
+#include "platform/assets/asset_store.h"
+#include "platform/core/destroy_queue.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
 #include "platform/core/object_cloner.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/device/application.h"
+#include "platform/input/input.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/settings/settings_store.h"
+#include "platform/transition/transitions.h"
+#include "platform/tween/tweens.h"
 
 namespace arl {
 
 Engine::Engine()
-    : routines_(time_, phase_, log_),
-      lifecycle_(log_, routines_),
-      scenes_(*this),
-      templates_(std::make_unique<Scene>(*this, "Templates", -1)) {}
+    : log_(std::make_unique<Log>()),
+      settings_(std::make_unique<SettingsStore>()),
+      application_(std::make_unique<Application>()),
+      assets_(std::make_unique<AssetStore>()),
+      tracker_(std::make_unique<ArTracker>()),
+      time_(std::make_unique<Time>()),
+      phase_(FramePhase::Idle),
+      routines_(std::make_unique<RoutineScheduler>(*time_, phase_, *log_)),
+      tweens_(std::make_unique<Tweens>(*log_)),
+      transitions_(std::make_unique<Transitions>()),
+      lifecycle_(std::make_unique<Lifecycle>(*log_, *routines_)),
+      destroyQueue_(std::make_unique<DestroyQueue>(*lifecycle_)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      templates_(std::make_unique<Scene>(*this, *lifecycle_, "Templates", -1)),
+      input_(std::make_unique<Input>(*this)) {}
 
 Engine::~Engine() {
     // Behaviours see their disable and destroy callbacks before the services go.
-    scenes_.unloadAll();
+    scenes_->unloadAll();
 }
 
+void Engine::useSettings(SettingsStore settings) { *settings_ = std::move(settings); }
+
 float Engine::headlessFrameTime() const {
-    const int fps = application_.targetFrameRate();
+    const int fps = application_->targetFrameRate();
     return fps > 0 ? 1.0f / static_cast<float>(fps) : 1.0f / 60.0f;
 }
 
@@ -32,144 +62,123 @@ void Engine::run(int frames) {
 void Engine::step(float frameTime) {
     if (!running_) return;
     frameTime = std::max(frameTime, 0.0f);
+    Time& time = *time_;
 
     phase_ = FramePhase::Clock;
-    time_.unscaledDeltaTime = frameTime;
-    time_.deltaTime = frameTime * time_.timeScale;
-    time_.unscaledTime += frameTime;
-    time_.time += time_.deltaTime;
-    ++time_.frameCount;
+    time.unscaledDeltaTime = frameTime;
+    time.deltaTime = frameTime * time.timeScale;
+    time.unscaledTime += frameTime;
+    time.time += time.deltaTime;
+    ++time.frameCount;
 
     phase_ = FramePhase::ApplicationNotifications;
     processApplicationNotifications();
 
     phase_ = FramePhase::Input;
-    input_.update();
+    input_->update();
 
     phase_ = FramePhase::SceneLoading;
-    scenes_.advance();
+    scenes_->advance();
 
     phase_ = FramePhase::Start;
-    lifecycle_.runStart();
+    lifecycle_->runStart();
 
     phase_ = FramePhase::FixedUpdate;
     runFixedSteps();
 
     phase_ = FramePhase::Update;
-    lifecycle_.runPhase(Phase::Update);
+    lifecycle_->runPhase(Phase::Update);
 
     phase_ = FramePhase::Routines;
-    routines_.resumeFrameWaits();
+    routines_->resumeFrameWaits();
 
     phase_ = FramePhase::Packages;
-    tweens_.advance(time_.deltaTime);
-    transitions_.advance(time_.deltaTime);
+    tweens_->advance(time.deltaTime);
+    transitions_->advance(time.deltaTime);
 
     phase_ = FramePhase::LateUpdate;
-    lifecycle_.runPhase(Phase::LateUpdate);
+    lifecycle_->runPhase(Phase::LateUpdate);
 
     phase_ = FramePhase::Rendering;
-    lifecycle_.runPhase(Phase::PostRender);
+    lifecycle_->runPhase(Phase::PostRender);
 
     phase_ = FramePhase::EndOfFrame;
-    routines_.resumeEndOfFrameWaits();
+    routines_->resumeEndOfFrameWaits();
 
     phase_ = FramePhase::Destroy;
-    processDestroyQueue();
+    destroyQueue_->flush();
 
-    if (application_.quitRequested()) {
-        lifecycle_.broadcastQuit();
+    if (application_->quitRequested()) {
+        lifecycle_->broadcastQuit();
         running_ = false;
     }
     phase_ = FramePhase::Idle;
 }
 
 void Engine::processApplicationNotifications() {
-    application_.takeNotifications(notifications_);
+    application_->takeNotifications(notifications_);
     for (const auto& n : notifications_) {
         switch (n.kind) {
             case AppNotification::Kind::Pause:
             case AppNotification::Kind::Resume: {
                 const bool paused = n.kind == AppNotification::Kind::Pause;
-                if (paused == application_.isPaused()) break;
-                application_.setPaused(paused);
-                lifecycle_.broadcastPause(paused);
+                if (paused == application_->isPaused()) break;
+                application_->setPaused(paused);
+                lifecycle_->broadcastPause(paused);
                 break;
             }
-            case AppNotification::Kind::Quit: application_.quit(); break;
+            case AppNotification::Kind::Quit: application_->quit(); break;
         }
     }
 }
 
 void Engine::runFixedSteps() {
-    fixedAccumulator_ += std::min(time_.deltaTime, time_.maximumFixedCatchUp);
-    const float frameDelta = time_.deltaTime;
-    const double step = time_.fixedDeltaTime;
+    Time& time = *time_;
+    fixedAccumulator_ += std::min(time.deltaTime, time.maximumFixedCatchUp);
+    const float frameDelta = time.deltaTime;
+    const double step = time.fixedDeltaTime;
     // Behaviours read the fixed step as the frame time while physics runs.
-    time_.deltaTime = time_.fixedDeltaTime;
+    time.deltaTime = time.fixedDeltaTime;
     while (step > 0.0 && fixedAccumulator_ + 1e-9 >= step) {
         fixedAccumulator_ -= step;
-        lifecycle_.runPhase(Phase::FixedUpdate);
+        lifecycle_->runPhase(Phase::FixedUpdate);
     }
-    time_.deltaTime = frameDelta;
+    time.deltaTime = frameDelta;
 }
 
-void Engine::processDestroyQueue() {
-    // Destroy callbacks may destroy more; keep going until nothing is left.
-    while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
-        std::vector<SceneObject*> objects;
-        std::vector<Component*> components;
-        for (auto& d : std::exchange(doomedObjects_, {}))
-            if (d.liveness->alive && !d.target->freeing_) objects.push_back(d.target);
-        for (auto& d : std::exchange(doomedComponents_, {}))
-            if (d.liveness->alive && !d.target->dying_) components.push_back(d.target);
-        lifecycle_.destroyNow(std::move(objects), std::move(components));
-    }
+Scene& Engine::sceneFor(SceneObject* parent, std::string_view operation) {
+    Scene* scene = parent ? &parent->scene() : scenes_->activeScene();
+    if (!scene) throw std::logic_error(fmt::format("{}: no scene is loaded", operation));
+    return *scene;
 }
 
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
-    Scene* scene = parent ? &parent->scene() : scenes_.activeScene();
-    if (!scene) throw std::logic_error("createObject: no scene is loaded");
-    return scene->createObject(std::move(name), parent);
+    return sceneFor(parent, "createObject").createObject(std::move(name), parent);
 }
 
 SceneObject& Engine::instantiate(const SceneObject& original, SceneObject* parent) {
-    Scene* scene = parent ? &parent->scene() : scenes_.activeScene();
-    if (!scene) throw std::logic_error("instantiate: no scene is loaded");
-    return ObjectCloner::clone(original, *scene, parent, nullptr);
+    return ObjectCloner::clone(original, sceneFor(parent, "instantiate"), parent, nullptr);
 }
 
 SceneObject& Engine::instantiate(const SceneObject& original, const glm::vec3& position,
                                  const glm::quat& rotation, SceneObject* parent) {
-    Scene* scene = parent ? &parent->scene() : scenes_.activeScene();
-    if (!scene) throw std::logic_error("instantiate: no scene is loaded");
     const ObjectCloner::Placement placement{position, rotation};
-    return ObjectCloner::clone(original, *scene, parent, &placement);
+    return ObjectCloner::clone(original, sceneFor(parent, "instantiate"), parent, &placement);
 }
 
-void Engine::destroy(SceneObject& object) {
-    if (object.destroyPending_ || object.freeing_) return;
-    object.markDestroyPending();
-    doomedObjects_.push_back({&object, object.liveness()});
-}
+void Engine::destroy(SceneObject& object) { destroyQueue_->add(object); }
 
-void Engine::destroy(Component& component) {
-    if (component.destroyPending_ || component.dying_) return;
-    component.destroyPending_ = true;
-    doomedComponents_.push_back({&component, component.liveness()});
-}
+void Engine::destroy(Component& component) { destroyQueue_->add(component); }
 
 void Engine::keepAlive(SceneObject& root) {
-    if (root.parent() || &root.scene() == &scenes_.keepAliveScene()) return;
-    root.scene().removeRoot(&root);
-    root.moveToScene(scenes_.keepAliveScene());
-    scenes_.keepAliveScene().addRoot(&root);
+    if (root.parent()) return;
+    scenes_->keepAliveScene().adoptRoot(root);
 }
 
 SceneObject* Engine::find(std::string_view path) const {
-    for (Scene* s : scenes_.loadedScenes())
+    for (Scene* s : scenes_->loadedScenes())
         if (SceneObject* o = s->findActive(path)) return o;
-    return const_cast<SceneManager&>(scenes_).keepAliveScene().findActive(path);
+    return scenes_->keepAliveScene().findActive(path);
 }
 
 }  // namespace arl

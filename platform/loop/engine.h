@@ -1,30 +1,39 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
-#include "platform/ar/ar_tracker.h"
-#include "platform/assets/asset_store.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
-#include "platform/device/application.h"
-#include "platform/input/input.h"
-#include "platform/loop/lifecycle.h"
-#include "platform/loop/routine_scheduler.h"
-#include "platform/loop/time.h"
-#include "platform/scenes/scene_manager.h"
-#include "platform/settings/settings_store.h"
-#include "platform/transition/transitions.h"
-#include "platform/tween/tweens.h"
+#include <glm/fwd.hpp>
 
 namespace arl {
 
+class ArTracker;
+class Application;
+class AssetStore;
+class Component;
+class DestroyQueue;
+class Input;
+class Lifecycle;
+class Log;
+class RoutineScheduler;
+class Scene;
+class SceneManager;
+class SceneObject;
+class SettingsStore;
+class Transitions;
+class Tweens;
+struct AppNotification;
+struct Time;
+enum class FramePhase : std::uint8_t;
+
 // The engine: the loaded scenes, the clock, the services and the frame loop. Headless
 // and deterministic: each step is one frame of a chosen length.
+//
+// This header only names the services; a file includes the header of each service it
+// uses, so a change to one service rebuilds only its users.
 class Engine {
 public:
     Engine();
@@ -32,24 +41,24 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    Log& log() { return log_; }
-    SettingsStore& settings() { return settings_; }
-    void useSettings(SettingsStore settings) { settings_ = std::move(settings); }
-    Application& application() { return application_; }
+    Log& log() { return *log_; }
+    SettingsStore& settings() { return *settings_; }
+    void useSettings(SettingsStore settings);
+    Application& application() { return *application_; }
     // AR tracking: runs while an AR camera is enabled (platform/ar/ar_camera.h).
-    ArTracker& tracker() { return tracker_; }
-    AssetStore& assets() { return assets_; }
-    SceneManager& scenes() { return scenes_; }
-    const Time& time() const { return time_; }
-    Time& timeSettings() { return time_; }
+    ArTracker& tracker() { return *tracker_; }
+    AssetStore& assets() { return *assets_; }
+    SceneManager& scenes() { return *scenes_; }
+    const Time& time() const { return *time_; }
+    Time& timeSettings() { return *time_; }
     FramePhase phase() const { return phase_; }
-    Lifecycle& lifecycle() { return lifecycle_; }
-    RoutineScheduler& routines() { return routines_; }
+    Lifecycle& lifecycle() { return *lifecycle_; }
+    RoutineScheduler& routines() { return *routines_; }
     // Input state of the frame and the scripted input source (platform/input/input.h).
-    Input& input() { return input_; }
+    Input& input() { return *input_; }
     // The two animation packages, advanced after the routines of each frame.
-    Tweens& tweens() { return tweens_; }
-    Transitions& transitions() { return transitions_; }
+    Tweens& tweens() { return *tweens_; }
+    Transitions& transitions() { return *transitions_; }
 
     // One frame of the headless frame time: 1 / target frame rate, or 1/60 s when unset.
     void step();
@@ -80,33 +89,27 @@ public:
 private:
     void processApplicationNotifications();
     void runFixedSteps();
-    void processDestroyQueue();
+    Scene& sceneFor(SceneObject* parent, std::string_view operation);
 
-    template <class T>
-    struct Doomed {
-        T* target;
-        std::shared_ptr<Liveness> liveness;
-    };
-
-    Log log_;
-    SettingsStore settings_;
-    Application application_;
-    AssetStore assets_;  // before the scenes: assets outlive everything that refers to them
-    ArTracker tracker_;  // before the scenes, so it outlives every AR behaviour
-    Time time_;
-    FramePhase phase_ = FramePhase::Idle;
+    // Declared in the order they are made; each one outlives those after it.
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<AssetStore> assets_;  // assets outlive everything that refers to them
+    std::unique_ptr<ArTracker> tracker_;  // outlives every AR behaviour
+    std::unique_ptr<Time> time_;
+    FramePhase phase_{};  // Idle between frames
     double fixedAccumulator_ = 0.0;
     bool running_ = true;
-    RoutineScheduler routines_;
-    Tweens tweens_{log_};
-    Transitions transitions_;
-    Lifecycle lifecycle_;
-    SceneManager scenes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Transitions> transitions_;
+    std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<DestroyQueue> destroyQueue_;
+    std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> templates_;
     std::vector<AppNotification> notifications_;
-    std::vector<Doomed<SceneObject>> doomedObjects_;
-    std::vector<Doomed<Component>> doomedComponents_;
-    Input input_{*this};  // last: it reaches the other services through the engine
+    std::unique_ptr<Input> input_;  // last: it reaches the other services through the engine
 };
 
 }  // namespace arl

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
@@ -16,8 +17,9 @@ constexpr float kReadyProgress = 0.9f;  // all that remains is the switch to the
 }
 
 SceneManager::SceneManager(Engine& engine)
-    : engine_(engine), keepAlive_(std::make_unique<Scene>(engine, "KeepAlive", -1)) {
-    keepAlive_->live_ = true;
+    : engine_(engine),
+      keepAlive_(std::make_unique<Scene>(engine, engine.lifecycle(), "KeepAlive", -1)) {
+    keepAlive_->goLive();
 }
 
 SceneManager::~SceneManager() = default;
@@ -100,7 +102,7 @@ std::shared_ptr<SceneOperation> SceneManager::beginLoad(int buildIndex, LoadScen
 
 bool SceneManager::buildScene(SceneOperation& op) {
     const BuildEntry& entry = build_[static_cast<std::size_t>(op.buildIndex_)];
-    auto scene = std::make_unique<Scene>(engine_, entry.name, op.buildIndex_);
+    auto scene = std::make_unique<Scene>(engine_, engine_.lifecycle(), entry.name, op.buildIndex_);
     std::string error;
     if (entry.build && !entry.build(*scene, error)) {
         engine_.log().write(fmt::format("Scene \"{}\" cannot be loaded: {}", entry.name, error));
@@ -151,9 +153,8 @@ void SceneManager::integrate(SceneOperation& op) {
         while (!loaded_.empty()) unload(*loaded_.front());
     }
     Scene& scene = *op.scene_;
-    scene.live_ = true;
     loaded_.push_back(std::move(op.scene_));
-    engine_.lifecycle().sceneWentLive(scene);
+    scene.goLive();
     if (op.mode_ == LoadSceneMode::Single || !active_) setActiveScene(scene);
     op.done_ = true;
     sceneLoaded.invoke(scene, op.mode_);
@@ -194,8 +195,8 @@ bool SceneManager::openFirstScene(int buildIndex) {
 }
 
 Scene& SceneManager::createScene(std::string name) {
-    auto scene = std::make_unique<Scene>(engine_, std::move(name), -1);
-    scene->live_ = true;
+    auto scene = std::make_unique<Scene>(engine_, engine_.lifecycle(), std::move(name), -1);
+    scene->goLive();
     Scene& ref = *scene;
     loaded_.push_back(std::move(scene));
     if (!active_) setActiveScene(ref);

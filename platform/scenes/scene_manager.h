@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/pending.h"
+#include "platform/core/scene.h"
 #include "platform/core/signal.h"
-#include "platform/loop/pending.h"
-#include "platform/scenes/scene.h"
 
 namespace arl {
 

@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/rect_transform.h"
 

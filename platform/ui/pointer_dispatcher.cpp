@@ -5,8 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/lifecycle.h"
+#include "platform/device/application.h"
 #include "platform/input/input.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"

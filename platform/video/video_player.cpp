@@ -1,5 +1,6 @@
 #include "platform/video/video_player.h"
 
+#include "platform/core/time.h"
 #include "platform/loop/engine.h"
 
 namespace arl {

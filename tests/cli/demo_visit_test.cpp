@@ -16,9 +16,12 @@
 #include "platform/audio/audio_source.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/content_source.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/loop/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
 
 // The demo content shipped with the program and its demo visit, played end to end: the

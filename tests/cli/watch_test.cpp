@@ -2,6 +2,7 @@
 
 #include "cli/watch.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
 #include "platform/render/renderer.h"
 #include "support/engine_fixture.h"
 

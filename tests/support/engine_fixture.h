@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
+#include "platform/scenes/scene_manager.h"
 #include "platform/ui/image.h"
 
 namespace arl::testing {

@@ -7,6 +7,9 @@
 
 #include "app/ar/ARManager.h"
 #include "platform/ar/ar_camera.h"
+#include "platform/ar/ar_tracker.h"
+#include "platform/core/scene_object.h"
+#include "platform/device/application.h"
 #include "platform/render/renderer.h"
 #include "support/engine_fixture.h"
 

@@ -9,6 +9,8 @@
 #include "app/ar/CameraFocusController.h"
 #include "app/ar/SceneOrientation.h"
 #include "platform/ar/ar_camera.h"
+#include "platform/ar/ar_camera_device.h"
+#include "platform/ar/ar_tracker.h"
 #include "platform/ui/button.h"
 #include "support/engine_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "app/ar/ShowLungsDetails.h"
 #include "app/ar/VirtualButtonEventHandler.h"
 #include "platform/ar/ar_camera.h"
+#include "platform/ar/ar_tracker.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"

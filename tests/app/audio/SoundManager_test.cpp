@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/audio/SoundManager.h"
+#include "platform/core/scene_object.h"
+#include "platform/settings/settings_store.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

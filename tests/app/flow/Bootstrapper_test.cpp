@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/flow/Bootstrapper.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

@@ -10,6 +10,8 @@
 #include "app/flow/JSONResponse.h"
 #include "app/flow/PrepareVideo.h"
 #include "app/flow/VideoFinished.h"
+#include "platform/input/input.h"
+#include "platform/settings/settings_store.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

@@ -4,6 +4,8 @@
 #include "app/flow/Beta_SceneManger.h"
 #include "app/flow/ExitApp.h"
 #include "app/flow/Tamrel_SceneManager.h"
+#include "platform/device/application.h"
+#include "platform/settings/settings_store.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

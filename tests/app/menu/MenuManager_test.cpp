@@ -7,6 +7,9 @@
 
 #include "app/menu/MenuManager.h"
 #include "menu_fixture.h"
+#include "platform/device/application.h"
+#include "platform/transition/transitions.h"
+#include "platform/tween/tweens.h"
 
 namespace arl::testing {
 namespace {

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "platform/device/application.h"
+#include "platform/transition/transitions.h"
+#include "platform/tween/tweens.h"
 
 namespace arl::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/menu/TopicMenuData.h"
+#include "platform/assets/asset_store.h"
 #include "platform/core/ref.h"
 #include "support/engine_fixture.h"
 

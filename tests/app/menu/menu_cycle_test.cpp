@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "platform/transition/transitions.h"
 
 namespace arl::testing {
 namespace {

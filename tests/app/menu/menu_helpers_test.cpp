@@ -8,6 +8,8 @@
 #include "app/menu/ClickableImage.h"
 #include "app/menu/DelayTransitions.h"
 #include "app/menu/HelperHandDummy.h"
+#include "platform/core/time.h"
+#include "platform/tween/tweens.h"
 #include "support/engine_fixture.h"
 #include "tests/platform/ui/ui_fixture.h"
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/menu/swipe_menu.h"
+#include "platform/core/time.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ar/ar_camera.h"
+#include "platform/ar/ar_camera_device.h"
+#include "platform/ar/ar_tracker.h"
 #include "platform/ar/target_handler.h"
+#include "platform/core/scene_object.h"
+#include "platform/device/application.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "platform/ar/ar_camera.h"
+#include "platform/ar/ar_tracker.h"
 #include "platform/ar/target_handler.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ar/ar_camera.h"
+#include "platform/ar/ar_tracker.h"
+#include "platform/ar/tracking_source.h"
 #include "platform/ar/virtual_button.h"
+#include "platform/core/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

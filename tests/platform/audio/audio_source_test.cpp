@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

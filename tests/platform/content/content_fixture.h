@@ -12,6 +12,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/content/content_folder.h"
 #include "platform/core/event.h"
+#include "platform/core/log.h"
 #include "platform/core/ref.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/image.h"

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/scene.h"
 #include "platform/ui/rect_transform.h"
 
 namespace arl::testing {
@@ -50,7 +52,7 @@ TEST_F(ContentScene, SetsEveryKindOfFieldAndResolvesPathsAnywhereInTheScene) {
   ]
 })";
     Scene& scene = engine.scenes().createScene("Live");
-    Scene loaded(engine, "S", 0);
+    Scene loaded(engine, engine.lifecycle(), "S", 0);
     ASSERT_TRUE(readS(loaded)) << ::testing::PrintToString(texts(errors));
 
     ASSERT_EQ(loaded.rootObjects().size(), 2u);
@@ -195,7 +197,7 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
             ContentErrors faults;
             auto build = folder.readBuild(faults);
             ASSERT_TRUE(build);
-            Scene scratch(e, "S", 0);
+            Scene scratch(e, e.lifecycle(), "S", 0);
             EXPECT_FALSE(folder.readScene(build->front(), scratch, faults));
             EXPECT_EQ(texts(faults), c.faults);
         }
@@ -231,7 +233,7 @@ TEST_F(ContentScene, ReadsAnyBytesWithoutThrowing) {
         for (char flip : {'\0', '"', '[', '}', '9', 'x'}) {
             std::string bytes = valid.substr(0, cut);
             if (cut < valid.size()) bytes += flip + valid.substr(cut + 1);
-            Scene scratch(engine, "S", 0);
+            Scene scratch(engine, engine.lifecycle(), "S", 0);
             ContentErrors faults;
             const bool ok = folder().readScene("scenes/S.json", bytes, scratch, faults);
             EXPECT_EQ(ok, faults.empty()) << bytes;
@@ -243,7 +245,7 @@ TEST_F(ContentScene, AZeroRotationAndOversizedNumbersAreFaultsNotValues) {
     files["scenes/S.json"] = R"({"objects": [{"name": "A",
  "transform": {"rotation": [0, 0, 0, 0]},
  "components": [{"type": "Sample", "count": 3000000000, "speed": 1e300, "turn": [1, 2]}]}]})";
-    Scene scratch(engine, "S", 0);
+    Scene scratch(engine, engine.lifecycle(), "S", 0);
     EXPECT_FALSE(readS(scratch));
     EXPECT_THAT(texts(errors),
                 ElementsAre("scenes/S.json:2: objects[0].transform.rotation: a rotation cannot be "

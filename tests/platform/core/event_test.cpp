@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

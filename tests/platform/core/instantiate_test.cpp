@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "support/engine_fixture.h"
 

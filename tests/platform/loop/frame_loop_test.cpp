@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/lifecycle.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/device/application.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/routine.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/core/scene_object.h"
 #include "platform/render/renderer.h"
 #include "support/engine_fixture.h"
 

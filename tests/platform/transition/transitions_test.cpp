@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_object.h"
 #include "platform/transition/transitions.h"
 #include "platform/tween/tweens.h"
 #include "support/engine_fixture.h"

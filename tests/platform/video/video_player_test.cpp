@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/video/video_player.h"
 #include "support/engine_fixture.h"
 

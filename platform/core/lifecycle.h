@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/loop/phase_list.h"
+#include "platform/core/phase_list.h"
 
 namespace arl {
 
@@ -39,6 +39,8 @@ public:
     // Disables, then destroys, then frees the given objects and components. Objects and
     // components in the list must not be nested in one another twice.
     void destroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
+
+    RoutineScheduler& routines() { return routines_; }
 
     std::size_t behaviourCount() const { return all_.size(); }
     std::size_t phaseListSize(Phase phase) const { return phases_[index(phase)].size(); }

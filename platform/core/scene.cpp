@@ -1,14 +1,14 @@
-#include "platform/scenes/scene.h"
+#include "platform/core/scene.h"
 
 #include <algorithm>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene_object.h"
-#include "platform/loop/engine.h"
 
 namespace arl {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(Engine& engine, Lifecycle& lifecycle, std::string name, int buildIndex)
+    : engine_(engine), lifecycle_(lifecycle), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() = default;
 
@@ -19,6 +19,19 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     addRoot(&object);
     if (parent) object.setParent(parent, false);
     return object;
+}
+
+void Scene::goLive() {
+    if (live_) return;
+    live_ = true;
+    lifecycle_.sceneWentLive(*this);
+}
+
+void Scene::adoptRoot(SceneObject& root) {
+    if (root.parent() || &root.scene() == this) return;
+    root.scene().removeRoot(&root);
+    root.moveToScene(*this);
+    addRoot(&root);
 }
 
 SceneObject* Scene::find(std::string_view path, bool activeOnly) const {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <vector>
 
-#include "platform/loop/routine.h"
-#include "platform/loop/time.h"
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
 
 namespace arl {
 

@@ -1,4 +1,4 @@
-#include "platform/loop/frame_pool.h"
+#include "platform/core/frame_pool.h"
 
 #include <cstdlib>
 #include <new>

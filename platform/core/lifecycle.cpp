@@ -1,11 +1,11 @@
-#include "platform/loop/lifecycle.h"
+#include "platform/core/lifecycle.h"
 
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/loop/routine_scheduler.h"
-#include "platform/scenes/scene.h"
 
 namespace arl {
 

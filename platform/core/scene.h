@@ -8,6 +8,7 @@
 namespace arl {
 
 class Engine;
+class Lifecycle;
 class SceneObject;
 
 // A scene: the objects it owns, in creation order, and its root objects in sibling
@@ -15,7 +16,7 @@ class SceneObject;
 // and nothing finds it until the load integrates it.
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(Engine& engine, Lifecycle& lifecycle, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -24,6 +25,9 @@ public:
     int buildIndex() const { return buildIndex_; }
     bool isLive() const { return live_; }
     Engine& engine() const { return engine_; }
+    Lifecycle& lifecycle() const { return lifecycle_; }
+    // The scene takes part in the frame: its active objects wake, in creation order.
+    void goLive();
 
     // A new object at the root or under `parent` (which must belong to this scene).
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -34,12 +38,13 @@ public:
     // `activeOnly`, only one active in the hierarchy counts.
     SceneObject* find(std::string_view path, bool activeOnly) const;
     SceneObject* findActive(std::string_view path) const { return find(path, true); }
+    // Moves a root object of another scene, with everything below it, to this scene's
+    // roots.
+    void adoptRoot(SceneObject& root);
 
 private:
     friend class SceneObject;
     friend class Lifecycle;
-    friend class SceneManager;
-    friend class Engine;
     friend class ObjectCloner;
 
     void addRoot(SceneObject* object, int index = -1);
@@ -49,6 +54,7 @@ private:
     void take(std::unique_ptr<SceneObject> object);
 
     Engine& engine_;
+    Lifecycle& lifecycle_;
     std::string name_;
     int buildIndex_;
     bool live_ = false;

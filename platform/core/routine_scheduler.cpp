@@ -1,11 +1,12 @@
-#include "platform/loop/routine_scheduler.h"
+#include "platform/core/routine_scheduler.h"
 
 #include <fmt/format.h>
 
 #include "platform/core/component.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/loop/engine.h"
 
 namespace arl {
 
@@ -15,7 +16,9 @@ namespace {
 constexpr double kDeadlineSlack = 1e-7;
 }  // namespace
 
-FramePool& framePoolOf(const Behaviour& owner) { return owner.engine().routines().framePool(); }
+FramePool& framePoolOf(const Behaviour& owner) {
+    return owner.object().scene().lifecycle().routines().framePool();
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)

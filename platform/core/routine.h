@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/loop/frame_pool.h"
-#include "platform/loop/pending.h"
+#include "platform/core/frame_pool.h"
+#include "platform/core/pending.h"
 
 namespace arl {
 
