@@ -109,14 +109,15 @@ void Lifecycle::objectActivated(SceneObject& object) {
             enable(*b);
         }
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) objectActivated(*object.children_[i]);
+    for (std::size_t i = 0; i < object.children().size(); ++i)
+        objectActivated(*object.children()[i]);
 }
 
 void Lifecycle::objectDeactivated(SceneObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) disable(*b);
-    for (std::size_t i = 0; i < object.children_.size(); ++i)
-        objectDeactivated(*object.children_[i]);
+    for (std::size_t i = 0; i < object.children().size(); ++i)
+        objectDeactivated(*object.children()[i]);
 }
 
 void Lifecycle::sceneWentLive(Scene& scene) {
@@ -175,7 +176,7 @@ void Lifecycle::collectDying(SceneObject& object, std::vector<Component*>& dying
         if (!c->dying_) dying.push_back(c.get());
         c->dying_ = true;
     }
-    for (auto* child : object.children_) collectDying(*child, dying);
+    for (auto* child : object.children()) collectDying(*child, dying);
     for (auto* child : object.pendingChildren_) collectDying(*child, dying);
 }
 

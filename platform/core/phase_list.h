@@ -11,7 +11,8 @@ class Behaviour;
 // The behaviours one per-frame moment calls, in creation order: only those that are
 // started, enabled and have the callback. Walking it touches nothing but the list and
 // the calls themselves. Changes made while it is walked are safe: a removed behaviour
-// is skipped at once, an added one joins after the walk.
+// is skipped at once, an added one joins after the walk. A removal leaves a hole that
+// the next walk closes, so removing N behaviours costs O(N) however it is done.
 class PhaseList {
 public:
     template <class F>
@@ -33,13 +34,17 @@ public:
     }
 
     void remove(Behaviour* b, std::uint64_t order) {
-        const auto it = std::lower_bound(orders_.begin(), orders_.end(), order);
-        if (it != orders_.end() && *it == order && items_[it - orders_.begin()] == b) {
-            items_[it - orders_.begin()] = nullptr;
+        // A behaviour removed and added again before a walk has a hole of its own order
+        // in front of it.
+        const auto [first, last] = std::equal_range(orders_.begin(), orders_.end(), order);
+        for (auto it = first; it != last; ++it) {
+            Behaviour*& item = items_[static_cast<std::size_t>(it - orders_.begin())];
+            if (item != b) continue;
+            item = nullptr;
             holes_ = true;
+            break;
         }
-        std::erase_if(waiting_, [b](const Waiting& w) { return w.b == b; });
-        if (!walking_) settle();
+        if (!waiting_.empty()) std::erase_if(waiting_, [b](const Waiting& w) { return w.b == b; });
     }
 
     std::size_t size() const {

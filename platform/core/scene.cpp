@@ -37,7 +37,7 @@ void Scene::adoptRoot(SceneObject& root) {
 SceneObject* Scene::find(std::string_view path, bool activeOnly) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    for (SceneObject* root : roots_) {
+    for (SceneObject* root : rootObjects()) {
         if (root->name() != head) continue;
         SceneObject* found =
             slash == std::string_view::npos ? root : root->findChild(path.substr(slash + 1));
@@ -47,6 +47,7 @@ SceneObject* Scene::find(std::string_view path, bool activeOnly) const {
 }
 
 void Scene::addRoot(SceneObject* object, int index) {
+    rootObjects();
     if (index < 0 || static_cast<std::size_t>(index) >= roots_.size())
         roots_.push_back(object);
     else
@@ -55,15 +56,23 @@ void Scene::addRoot(SceneObject* object, int index) {
 
 void Scene::removeRoot(SceneObject* object) { std::erase(roots_, object); }
 
+void Scene::dropDoomedRoots() const {
+    std::erase_if(roots_, [](const SceneObject* o) { return o->isDestroyPending(); });
+    rootsDoomed_ = false;
+}
+
 void Scene::freeMarkedObjects() {
     auto freeing = [](const SceneObject* o) { return o->freeing_; };
+    // Each parent that stays loses its freed children in one pass.
+    std::vector<SceneObject*> parents;
     for (auto& owned : objects_) {
-        SceneObject* o = owned.get();
-        if (o->freeing_ && o->parent_ && !o->parent_->freeing_) {
-            std::erase(o->parent_->children_, o);
-            std::erase(o->parent_->pendingChildren_, o);
-        }
+        SceneObject* parent = owned->parent_;
+        if (!owned->freeing_ || !parent || parent->freeing_ || parent->freedChildrenQueued_)
+            continue;
+        parent->freedChildrenQueued_ = true;
+        parents.push_back(parent);
     }
+    for (SceneObject* parent : parents) parent->dropFreedChildren();
     std::erase_if(roots_, freeing);
     std::erase_if(objects_, [&](const auto& o) { return freeing(o.get()); });
 }

@@ -32,7 +32,10 @@ public:
     // A new object at the root or under `parent` (which must belong to this scene).
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
 
-    const std::vector<SceneObject*>& rootObjects() const { return roots_; }
+    const std::vector<SceneObject*>& rootObjects() const {
+        if (rootsDoomed_) dropDoomedRoots();
+        return roots_;
+    }
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     // An object by name or path ("Canvas/Panel"), searched from the roots; with
     // `activeOnly`, only one active in the hierarchy counts.
@@ -49,6 +52,9 @@ private:
 
     void addRoot(SceneObject* object, int index = -1);
     void removeRoot(SceneObject* object);
+    // A root waiting to be destroyed leaves the list the next time it is read.
+    void rootDoomed() { rootsDoomed_ = true; }
+    void dropDoomedRoots() const;
     void freeMarkedObjects();
     std::unique_ptr<SceneObject> release(SceneObject* object);
     void take(std::unique_ptr<SceneObject> object);
@@ -59,7 +65,8 @@ private:
     int buildIndex_;
     bool live_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<SceneObject*> roots_;
+    mutable std::vector<SceneObject*> roots_;
+    mutable bool rootsDoomed_ = false;
 };
 
 }  // namespace arl

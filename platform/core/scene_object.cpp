@@ -37,10 +37,11 @@ SceneObject::~SceneObject() = default;
 Engine& SceneObject::engine() const { return scene_->engine(); }
 
 SceneObject& SceneObject::child(std::size_t index) const {
-    if (index >= children_.size())
-        throw std::out_of_range(fmt::format("\"{}\" has no child at index {} (it has {})", name_,
-                                            index, children_.size()));
-    return *children_[index];
+    const auto& list = children();
+    if (index >= list.size())
+        throw std::out_of_range(
+            fmt::format("\"{}\" has no child at index {} (it has {})", name_, index, list.size()));
+    return *list[index];
 }
 
 void SceneObject::setActive(bool active) {
@@ -57,7 +58,7 @@ bool SceneObject::refreshActiveInHierarchy() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return false;
     activeInHierarchy_ = now;
-    for (auto* c : children_) c->refreshActiveInHierarchy();
+    for (auto* c : children()) c->refreshActiveInHierarchy();
     for (auto* c : pendingChildren_) c->refreshActiveInHierarchy();
     return true;
 }
@@ -97,14 +98,23 @@ bool SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     return true;
 }
 
+std::vector<SceneObject*>& SceneObject::siblingList() const {
+    if (!parent_) {
+        scene_->rootObjects();
+        return scene_->roots_;
+    }
+    parent_->children();
+    return parent_->children_;
+}
+
 int SceneObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    const auto& list = siblingList();
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 void SceneObject::setSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto& list = siblingList();
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
     list.erase(it);
@@ -120,7 +130,7 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         const auto slash = path.find('/');
         const std::string_view head = path.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (auto* c : at->children_)
+        for (auto* c : at->children())
             if (c->name() == head) {
                 next = c;
                 break;
@@ -153,11 +163,23 @@ void SceneObject::adopt(std::unique_ptr<Component> component, std::string_view t
 
 void SceneObject::detachFromParentList() {
     if (parent_) {
-        std::erase(parent_->children_, this);
+        parent_->childrenDoomed_ = true;
         parent_->pendingChildren_.push_back(this);
     } else {
-        scene_->removeRoot(this);
+        scene_->rootDoomed();
     }
+}
+
+void SceneObject::dropDoomedChildren() const {
+    std::erase_if(children_, [](const SceneObject* c) { return c->destroyPending_; });
+    childrenDoomed_ = false;
+}
+
+void SceneObject::dropFreedChildren() {
+    auto freed = [](const SceneObject* c) { return c->freeing_; };
+    std::erase_if(children_, freed);
+    std::erase_if(pendingChildren_, freed);
+    freedChildrenQueued_ = false;
 }
 
 void SceneObject::markDestroyPending() {
@@ -180,7 +202,7 @@ void SceneObject::moveToScene(Scene& scene) {
     if (scene_ == &scene) return;
     if (auto owned = scene_->release(this)) scene.take(std::move(owned));
     scene_ = &scene;
-    for (auto* c : children_) c->moveToScene(scene);
+    for (auto* c : children()) c->moveToScene(scene);
     for (auto* c : pendingChildren_) c->moveToScene(scene);
 }
 

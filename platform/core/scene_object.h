@@ -44,8 +44,11 @@ public:
 
     // Hierarchy. Children waiting to be destroyed are no longer listed.
     SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return children_; }
-    std::size_t childCount() const { return children_.size(); }
+    const std::vector<SceneObject*>& children() const {
+        if (childrenDoomed_) dropDoomedChildren();
+        return children_;
+    }
+    std::size_t childCount() const { return children().size(); }
     SceneObject& child(std::size_t index) const;
     // Moves this object under `parent` (null: to the scene's root), keeping its world
     // placement or its local values. Refused (false) for a cycle or a destroyed parent.
@@ -80,14 +83,15 @@ public:
     template <ComponentType T>
     T* getComponentHereOrInFirstChild() const {
         if (auto* t = getComponent<T>()) return t;
-        return children_.empty() ? nullptr : children_.front()->getComponent<T>();
+        const auto& list = children();
+        return list.empty() ? nullptr : list.front()->getComponent<T>();
     }
     // On this object or a descendant, depth first; inactive ones only when asked.
     template <ComponentType T>
     T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (auto* t = getComponent<T>()) return t;
-        for (auto* c : children_)
+        for (auto* c : children())
             if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -96,7 +100,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyPending()) out.push_back(t);
-        for (auto* c : children_) c->getComponentsInChildren<T>(out, includeInactive);
+        for (auto* c : children()) c->getComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -113,6 +117,13 @@ private:
     // Recomputes the effective active flag below this object; true when it changed here.
     bool refreshActiveInHierarchy();
     void detachFromParentList();
+    // The parent's children or the scene's roots, without the ones waiting to be destroyed.
+    std::vector<SceneObject*>& siblingList() const;
+    // A child waiting to be destroyed leaves the list the next time it is read, so
+    // destroying many children of one parent costs one pass over the list.
+    void dropDoomedChildren() const;
+    // After a destroy batch: the freed children leave both lists.
+    void dropFreedChildren();
     void markDestroyPending();
     // Queues this object for destruction; false when it already is, or is being freed.
     bool beginDestroy();
@@ -127,7 +138,9 @@ private:
     bool freeing_ = false;
     Scene* scene_;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
+    mutable std::vector<SceneObject*> children_;
+    mutable bool childrenDoomed_ = false;
+    bool freedChildrenQueued_ = false;
     // Children waiting for the end of the frame to be destroyed: no longer listed, still
     // placed under this object and freed with it.
     std::vector<SceneObject*> pendingChildren_;
