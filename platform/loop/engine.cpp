@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/object_cloner.h"
+#include "platform/ui/pointer_dispatcher.h"
 
 namespace arl {
 
@@ -11,7 +12,8 @@ Engine::Engine()
     : routines_(time_, phase_, log_),
       lifecycle_(log_, routines_),
       scenes_(*this),
-      templates_(std::make_unique<Scene>(*this, "Templates", -1)) {}
+      templates_(std::make_unique<Scene>(*this, "Templates", -1)),
+      pointerEvents_(std::make_unique<PointerDispatcher>(*this, input_.settings())) {}
 
 Engine::~Engine() {
     // Behaviours see their disable and destroy callbacks before the services go.
@@ -45,6 +47,7 @@ void Engine::step(float frameTime) {
 
     phase_ = FramePhase::Input;
     input_.update();
+    pointerEvents_->dispatch(input_.pointerSamples());
 
     phase_ = FramePhase::SceneLoading;
     scenes_.advance();

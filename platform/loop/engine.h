@@ -23,6 +23,8 @@
 
 namespace arl {
 
+class PointerDispatcher;
+
 // The engine: the loaded scenes, the clock, the services and the frame loop. Headless
 // and deterministic: each step is one frame of a chosen length.
 class Engine {
@@ -47,6 +49,9 @@ public:
     RoutineScheduler& routines() { return routines_; }
     // Input state of the frame and the scripted input source (platform/input/input.h).
     Input& input() { return input_; }
+    // Pointer events on the user interface, delivered right after the input of each
+    // frame; also answers what is under a point (platform/ui/pointer_dispatcher.h).
+    PointerDispatcher& pointerEvents() { return *pointerEvents_; }
     // The two animation packages, advanced after the routines of each frame.
     Tweens& tweens() { return tweens_; }
     Transitions& transitions() { return transitions_; }
@@ -106,7 +111,8 @@ private:
     std::vector<AppNotification> notifications_;
     std::vector<Doomed<SceneObject>> doomedObjects_;
     std::vector<Doomed<Component>> doomedComponents_;
-    Input input_{*this};  // last: it reaches the other services through the engine
+    Input input_{*this};  // late: it reaches the other services through the engine
+    std::unique_ptr<PointerDispatcher> pointerEvents_;  // reads the input's settings
 };
 
 }  // namespace arl

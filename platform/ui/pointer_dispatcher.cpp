@@ -5,7 +5,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/input/input.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -130,7 +129,12 @@ void PointerDispatcher::fitRootCanvases(SceneObject& object) {
     for (SceneObject* child : object.children()) fitRootCanvases(*child);
 }
 
-void PointerDispatcher::beginFrame() {
+void PointerDispatcher::dispatch(const std::vector<PointerSample>& samples) {
+    fitToScreen();
+    for (const PointerSample& sample : samples) process(sample);
+}
+
+void PointerDispatcher::fitToScreen() {
     const Application& app = engine_.application();
     const glm::ivec2 screen(app.screenWidth(), app.screenHeight());
     if (screen == fittedScreen_) return;
