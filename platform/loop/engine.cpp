@@ -169,10 +169,17 @@ void Engine::keepAlive(SceneObject& root) {
     scenes_.keepAliveScene().addRoot(&root);
 }
 
-SceneObject* Engine::find(std::string_view path) const {
-    for (Scene* s : scenes_.loadedScenes())
-        if (SceneObject* o = s->findActive(path)) return o;
-    return const_cast<SceneManager&>(scenes_).keepAliveScene().findActive(path);
+SceneObject* Engine::find(std::string_view path, bool activeOnly) const {
+    std::vector<Scene*> scenes = scenes_.loadedScenes();
+    scenes.push_back(&const_cast<SceneManager&>(scenes_).keepAliveScene());
+    // The scene's name first; a root object named like a scene is still found after.
+    if (const auto slash = path.find('/'); slash != std::string_view::npos)
+        for (Scene* s : scenes)
+            if (s->name() == path.substr(0, slash))
+                if (SceneObject* o = s->find(path.substr(slash + 1), activeOnly)) return o;
+    for (Scene* s : scenes)
+        if (SceneObject* o = s->find(path, activeOnly)) return o;
+    return nullptr;
 }
 
 }  // namespace arl

@@ -76,8 +76,12 @@ public:
     void destroy(Component& component);
     // Keeps a root object (and what is below it) alive across single-mode loads.
     void keepAlive(SceneObject& root);
-    // An active object by name or path, in any loaded scene.
-    SceneObject* find(std::string_view path) const;
+    // The object at a path of names from a scene's root: "Canvas/Panel", or a plain name
+    // for a root object. The path may begin with the scene's name ("Scene1/Canvas/Panel").
+    // Loaded scenes are searched in load order, then the objects kept alive; the first
+    // match counts. Objects waiting to be destroyed are never found; with `activeOnly`,
+    // only an object active in the hierarchy is.
+    SceneObject* find(std::string_view path, bool activeOnly = true) const;
 
     // Holds object templates made in code; nothing in it runs.
     Scene& templates() { return *templates_; }
