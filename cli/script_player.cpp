@@ -1,7 +1,5 @@
 #include "cli/script_player.h"
 
-#include "cli/object_path.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -35,7 +33,7 @@ bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point,
         out = point.pixels;
         return true;
     }
-    if (SceneObject* o = findByPath(engine_, point.objectPath, true)) {
+    if (SceneObject* o = engine_.find(point.objectPath)) {
         const glm::vec3 p = o->transform().position();
         out = {p.x, p.y};
         return true;

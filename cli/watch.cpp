@@ -1,7 +1,5 @@
 #include "cli/watch.h"
 
-#include "cli/object_path.h"
-
 #include <fmt/format.h>
 
 #include "platform/audio/audio_source.h"
@@ -153,7 +151,7 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
 
 SceneObject* Watch::findObject(Engine& engine) const {
     // Inactive objects count: their active flag is worth watching.
-    return findByPath(engine, path_, false);
+    return engine.find(path_, false);
 }
 
 std::string Watch::read(Engine& engine) const {

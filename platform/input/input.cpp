@@ -10,7 +10,6 @@
 #include "platform/core/time.h"
 #include "platform/device/application.h"
 #include "platform/loop/engine.h"
-#include "platform/ui/pointer_dispatcher.h"
 
 namespace arl {
 
@@ -36,12 +35,7 @@ void Input::TapCounter::end(double now, glm::vec2 position, int count) {
     lastCount = count;
 }
 
-Input::Input(Engine& engine)
-    : engine_(engine),
-      script_(engine.application()),
-      dispatcher_(std::make_unique<PointerDispatcher>(engine, settings_)) {}
-
-Input::~Input() = default;
+Input::Input(Engine& engine) : engine_(engine), script_(engine.application()) {}
 
 void Input::addSource(std::unique_ptr<InputSource> source) {
     if (source) sources_.push_back(std::move(source));
@@ -97,8 +91,7 @@ void Input::update() {
     }
 
     endFrame();
-    dispatcher_->beginFrame();
-    deliverPointerEvents();
+    takePointerSamples();
 }
 
 void Input::beginFrame() {
@@ -260,11 +253,12 @@ void Input::endFrame() {
     }
 }
 
-void Input::deliverPointerEvents() {
+void Input::takePointerSamples() {
+    samples_.clear();
     for (int b = 0; b < kMouseButtonCount; ++b) {
         const auto& m = mouse_[static_cast<std::size_t>(b)];
         if (!m.heldAtStart && !m.wentDown && !m.wentUp) continue;
-        PointerSample s;
+        PointerSample& s = samples_.emplace_back();
         s.pointerId = PointerSample::mousePointerId(static_cast<MouseButton>(b));
         s.button = static_cast<MouseButton>(b);
         s.pressed = m.wentDown;
@@ -274,12 +268,9 @@ void Input::deliverPointerEvents() {
         s.previous = mouseFrameStart_;
         s.position = pointer_;
         s.clickCount = m.clickCount;
-        dispatcher_->process(s);
     }
-    // Copies: a handler may touch the input while the samples are delivered.
-    for (std::size_t i = 0; i < tracks_.size(); ++i) {
-        const TouchTrack t = tracks_[i];
-        PointerSample s;
+    for (const TouchTrack& t : tracks_) {
+        PointerSample& s = samples_.emplace_back();
         s.pointerId = t.touch.fingerId;
         s.touch = true;
         s.pressed = t.touch.phase == TouchPhase::Began;
@@ -290,7 +281,6 @@ void Input::deliverPointerEvents() {
         s.previous = t.framePrevious;
         s.position = t.touch.position;
         s.clickCount = t.touch.tapCount;
-        dispatcher_->process(s);
     }
 }
 

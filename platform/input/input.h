@@ -13,23 +13,12 @@
 namespace arl {
 
 class Engine;
-class PointerDispatcher;
-
-struct InputSettings {
-    // "Mouse X" and "Mouse Y": pointer movement of the frame in pixels times this.
-    float mouseAxisScale = 0.1f;
-    // A touch (or press) that begins within this time and distance of the end of the
-    // previous one counts one more tap than it.
-    float tapInterval = 0.3f;   // seconds, unscaled
-    float tapDistance = 40.0f;  // pixels
-    // How far a press has to move before a drag begins on the element under it.
-    float dragThreshold = 10.0f;  // pixels
-};
 
 // The input state of the current frame: mouse buttons, pointer, touches, keys and the
-// accelerometer, and the pointer events it raises on the user interface. The engine
-// runs update() once per frame, after the application notifications and before scene
-// loading; everything read during the frame reflects what happened up to then.
+// accelerometer, and the pointer samples the engine turns into pointer events on the
+// user interface. The engine runs update() once per frame, after the application
+// notifications and before scene loading; everything read during the frame reflects
+// what happened up to then.
 //
 // Each button, key and finger changes its pressed state at most once per frame: when a
 // release follows its press in the same frame (or a press its release), that event and
@@ -38,7 +27,6 @@ struct InputSettings {
 class Input {
 public:
     explicit Input(Engine& engine);
-    ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
@@ -80,8 +68,9 @@ public:
     // face up: (0, 0, -1).
     glm::vec3 acceleration() const { return acceleration_; }
 
-    // Delivers pointer events to the user interface; also answers what is under a point.
-    PointerDispatcher& pointerEvents() { return *dispatcher_; }
+    // The pointers of this frame: each mouse button held or changed, then each touch in
+    // the order the fingers came down.
+    const std::vector<PointerSample>& pointerSamples() const { return samples_; }
 
 private:
     struct TouchTrack {
@@ -106,7 +95,7 @@ private:
     bool mayApplyThisFrame(const InputEvent& e) const;
     void apply(const InputEvent& e);
     void endFrame();
-    void deliverPointerEvents();
+    void takePointerSamples();
     TouchTrack* activeTouch(int finger);
     const TouchTrack* activeTouch(int finger) const;
     bool fingerChanged(int finger) const;
@@ -115,7 +104,6 @@ private:
     InputSettings settings_;
     ScriptedInput script_;
     std::vector<std::unique_ptr<InputSource>> sources_;
-    std::unique_ptr<PointerDispatcher> dispatcher_;
     std::vector<InputEvent> frameEvents_;
     std::vector<InputEvent> carried_;
     double now_ = 0.0;
@@ -144,6 +132,7 @@ private:
 
     std::vector<TouchTrack> tracks_;
     std::vector<Touch> touches_;
+    std::vector<PointerSample> samples_;
     std::vector<int> changedFingers_;
     TapCounter taps_;
 

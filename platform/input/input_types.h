@@ -100,6 +100,35 @@ struct Touch {
     int tapCount = 1;
 };
 
+struct InputSettings {
+    // "Mouse X" and "Mouse Y": pointer movement of the frame in pixels times this.
+    float mouseAxisScale = 0.1f;
+    // A touch (or press) that begins within this time and distance of the end of the
+    // previous one counts one more tap than it.
+    float tapInterval = 0.3f;   // seconds, unscaled
+    float tapDistance = 40.0f;  // pixels
+    // How far a press has to move before a drag begins on the element under it.
+    float dragThreshold = 10.0f;  // pixels
+};
+
+// One pointer's part of a frame, as the input hands it to the pointer events: a mouse
+// button that is held or changed this frame, or a touch.
+struct PointerSample {
+    static int mousePointerId(MouseButton b) { return -1 - static_cast<int>(b); }
+
+    int pointerId = -1;
+    MouseButton button = MouseButton::Primary;
+    bool touch = false;
+    bool pressed = false;  // went down this frame, at pressPosition
+    glm::vec2 pressPosition{0.0f};
+    bool released = false;  // went up this frame, at releasePosition
+    bool canceled = false;  // the release was a cancel: no click
+    glm::vec2 releasePosition{0.0f};
+    glm::vec2 previous{0.0f};  // where it was when the frame began
+    glm::vec2 position{0.0f};  // where it is now
+    int clickCount = 1;
+};
+
 // One thing that happened on a device, in screen pixels with y up. Sources hand these
 // to the input in the order they happened.
 struct InputEvent {

@@ -21,6 +21,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/transition/transitions.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/pointer_dispatcher.h"
 
 namespace arl {
 
@@ -39,7 +40,8 @@ Engine::Engine()
       destroyQueue_(std::make_unique<DestroyQueue>(*lifecycle_)),
       scenes_(std::make_unique<SceneManager>(*this)),
       templates_(std::make_unique<Scene>(*this, *lifecycle_, "Templates", -1)),
-      input_(std::make_unique<Input>(*this)) {}
+      input_(std::make_unique<Input>(*this)),
+      pointerEvents_(std::make_unique<PointerDispatcher>(*this, input_->settings())) {}
 
 Engine::~Engine() {
     // Behaviours see their disable and destroy callbacks before the services go.
@@ -76,6 +78,7 @@ void Engine::step(float frameTime) {
 
     phase_ = FramePhase::Input;
     input_->update();
+    pointerEvents_->dispatch(input_->pointerSamples());
 
     phase_ = FramePhase::SceneLoading;
     scenes_->advance();
@@ -175,10 +178,17 @@ void Engine::keepAlive(SceneObject& root) {
     scenes_->keepAliveScene().adoptRoot(root);
 }
 
-SceneObject* Engine::find(std::string_view path) const {
-    for (Scene* s : scenes_->loadedScenes())
-        if (SceneObject* o = s->findActive(path)) return o;
-    return scenes_->keepAliveScene().findActive(path);
+SceneObject* Engine::find(std::string_view path, bool activeOnly) const {
+    std::vector<Scene*> scenes = scenes_->loadedScenes();
+    scenes.push_back(&scenes_->keepAliveScene());
+    // The scene's name first; a root object named like a scene is still found after.
+    if (const auto slash = path.find('/'); slash != std::string_view::npos)
+        for (Scene* s : scenes)
+            if (s->name() == path.substr(0, slash))
+                if (SceneObject* o = s->find(path.substr(slash + 1), activeOnly)) return o;
+    for (Scene* s : scenes)
+        if (SceneObject* o = s->find(path, activeOnly)) return o;
+    return nullptr;
 }
 
 }  // namespace arl

@@ -17,6 +17,7 @@ class Component;
 class DestroyQueue;
 class Input;
 class Lifecycle;
+class PointerDispatcher;
 class Log;
 class RoutineScheduler;
 class Scene;
@@ -56,6 +57,9 @@ public:
     RoutineScheduler& routines() { return *routines_; }
     // Input state of the frame and the scripted input source (platform/input/input.h).
     Input& input() { return *input_; }
+    // Pointer events on the user interface, delivered right after the input of each
+    // frame; also answers what is under a point (platform/ui/pointer_dispatcher.h).
+    PointerDispatcher& pointerEvents() { return *pointerEvents_; }
     // The two animation packages, advanced after the routines of each frame.
     Tweens& tweens() { return *tweens_; }
     Transitions& transitions() { return *transitions_; }
@@ -80,8 +84,12 @@ public:
     void destroy(Component& component);
     // Keeps a root object (and what is below it) alive across single-mode loads.
     void keepAlive(SceneObject& root);
-    // An active object by name or path, in any loaded scene.
-    SceneObject* find(std::string_view path) const;
+    // The object at a path of names from a scene's root: "Canvas/Panel", or a plain name
+    // for a root object. The path may begin with the scene's name ("Scene1/Canvas/Panel").
+    // Loaded scenes are searched in load order, then the objects kept alive; the first
+    // match counts. Objects waiting to be destroyed are never found; with `activeOnly`,
+    // only an object active in the hierarchy is.
+    SceneObject* find(std::string_view path, bool activeOnly = true) const;
 
     // Holds object templates made in code; nothing in it runs.
     Scene& templates() { return *templates_; }
@@ -109,7 +117,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> templates_;
     std::vector<AppNotification> notifications_;
-    std::unique_ptr<Input> input_;  // last: it reaches the other services through the engine
+    std::unique_ptr<Input> input_;  // late: it reaches the other services through the engine
+    std::unique_ptr<PointerDispatcher> pointerEvents_;  // reads the input's settings
 };
 
 }  // namespace arl

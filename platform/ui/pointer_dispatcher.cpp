@@ -7,7 +7,6 @@
 
 #include "platform/core/lifecycle.h"
 #include "platform/device/application.h"
-#include "platform/input/input.h"
 #include "platform/loop/engine.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/ui/canvas.h"
@@ -133,7 +132,12 @@ void PointerDispatcher::fitRootCanvases(SceneObject& object) {
     for (SceneObject* child : object.children()) fitRootCanvases(*child);
 }
 
-void PointerDispatcher::beginFrame() {
+void PointerDispatcher::dispatch(const std::vector<PointerSample>& samples) {
+    fitToScreen();
+    for (const PointerSample& sample : samples) process(sample);
+}
+
+void PointerDispatcher::fitToScreen() {
     const Application& app = engine_.application();
     const glm::ivec2 screen(app.screenWidth(), app.screenHeight());
     if (screen == fittedScreen_) return;

@@ -8,30 +8,13 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input_types.h"
 #include "platform/ui/pointer_handler.h"
 
 namespace arl {
 
 class Engine;
 class Graphic;
-struct InputSettings;
-
-// One pointer's part of a frame, as the input hands it over: a mouse button or a touch.
-struct PointerSample {
-    static int mousePointerId(MouseButton b) { return -1 - static_cast<int>(b); }
-
-    int pointerId = -1;
-    MouseButton button = MouseButton::Primary;
-    bool touch = false;
-    bool pressed = false;  // went down this frame, at pressPosition
-    glm::vec2 pressPosition{0.0f};
-    bool released = false;  // went up this frame, at releasePosition
-    bool canceled = false;  // the release was a cancel: no click
-    glm::vec2 releasePosition{0.0f};
-    glm::vec2 previous{0.0f};  // where it was when the frame began
-    glm::vec2 position{0.0f};  // where it is now
-    int clickCount = 1;
-};
 
 // Finds the user-interface element under a screen point and delivers the pointer
 // events of each press to it.
@@ -51,9 +34,10 @@ public:
     // The object of the topmost graphic under a screen point, or null.
     SceneObject* objectUnder(glm::vec2 point);
 
-    // Keeps the root canvases covering the screen when its size changes.
-    void beginFrame();
-    void process(const PointerSample& sample);
+    // The pointer-event moment of a frame, right after the input: the root canvases are
+    // refitted if the screen changed size, then each pointer's events are delivered, in
+    // the order of the samples.
+    void dispatch(const std::vector<PointerSample>& samples);
 
     // True while the pointer with this id holds a press (mouse button or finger).
     bool isPressing(int pointerId) const;
@@ -72,6 +56,9 @@ private:
         bool dragging = false;
     };
 
+    // Keeps the root canvases covering the screen when its size changes.
+    void fitToScreen();
+    void process(const PointerSample& sample);
     PressState* stateOf(int pointerId);
     const PressState* stateOf(int pointerId) const;
     void press(PressState& s, glm::vec2 at);

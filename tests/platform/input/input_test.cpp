@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace arl::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class InputTest : public EngineTest {
 protected:
@@ -182,6 +185,40 @@ TEST_F(InputTest, ATouchBeganAndEndedInOneFrameIsSeenBeginning) {
     EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
     frames(1);
     EXPECT_EQ(input().touchCount(), 0);
+}
+
+// A pointer sample as "ID WHAT": "D@X,Y" went down there, "U@X,Y" went up there, "X"
+// cancelled, "held" none of them.
+std::string sampleText(const PointerSample& s) {
+    std::string what = "held";
+    if (s.pressed) what = fmt::format("D@{},{}", s.pressPosition.x, s.pressPosition.y);
+    if (s.released)
+        what = s.canceled ? "X" : fmt::format("U@{},{}", s.releasePosition.x, s.releasePosition.y);
+    return fmt::format("{} {}", s.pointerId, what);
+}
+
+std::vector<std::string> samplesOfNextFrame(Engine& engine) {
+    engine.step();
+    std::vector<std::string> out;
+    for (const PointerSample& s : engine.input().pointerSamples()) out.push_back(sampleText(s));
+    return out;
+}
+
+TEST_F(InputTest, PointerSamplesListHeldButtonsThenTouchesInTheOrderTheyCameDown) {
+    script()
+        .pointerDown({10, 20}, MouseButton::Secondary)
+        .touchBegin(2, {100, 100})
+        .touchBegin(0, {300, 300})
+        .nextFrame()
+        .touchEnd(2, {120, 100})
+        .nextFrame()
+        .pointerUp({40, 20}, MouseButton::Secondary)
+        .touchCancel(0);
+    EXPECT_THAT(samplesOfNextFrame(engine),
+                ElementsAre("-2 D@10,20", "2 D@100,100", "0 D@300,300"));
+    EXPECT_THAT(samplesOfNextFrame(engine), ElementsAre("-2 held", "2 U@120,100", "0 held"));
+    EXPECT_THAT(samplesOfNextFrame(engine), ElementsAre("-2 U@40,20", "0 X"));
+    EXPECT_THAT(samplesOfNextFrame(engine), IsEmpty());
 }
 
 struct TapCase {

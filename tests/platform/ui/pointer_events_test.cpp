@@ -47,7 +47,7 @@ public:
           front(box("Front", canvas, {450, 450}, {200, 200})) {}
 
     std::string under(glm::vec2 p) {
-        SceneObject* o = engine.input().pointerEvents().objectUnder(p);
+        SceneObject* o = engine.pointerEvents().objectUnder(p);
         return o ? o->name() : "nothing";
     }
 

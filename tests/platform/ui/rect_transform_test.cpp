@@ -115,7 +115,7 @@ TEST_F(UiRectTransform, MovingTheWorldPositionMovesOnTheScreen) {
     panel.transform().setLocalPosition({-300, 200, 0});
     SceneObject& image = box("Image", panel, {100, 100}, {50, 50});
     image.transform().setPosition(image.transform().position() + glm::vec3(30, -20, 0));
-    EXPECT_EQ(engine.input().pointerEvents().objectUnder({130, 80}), &image);
+    EXPECT_EQ(engine.pointerEvents().objectUnder({130, 80}), &image);
 }
 
 }  // namespace
