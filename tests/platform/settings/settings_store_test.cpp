@@ -254,21 +254,54 @@ TEST_F(SettingsStoreTest, FailedWriteReportsAndKeepsTheValueInMemory) {
     EXPECT_EQ(store.getInt("DONT_PLAY_INTRO"), 1);
 }
 
+// A store that has saved before and then cannot write: the new value lives on in memory,
+// and the file already on disk is neither lost nor left beside temporary files.
 TEST_F(SettingsStoreTest, UnwritableFolderReportsAndKeepsTheValueInMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
-    SettingsStore store = open();
-    store.setString("Lang", "en");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        const char* what;
+        const char* problem;
+        bool needsPermissions;  // root writes anywhere, whatever the permissions say
+        void (*block)(const fs::path& folder, const fs::path& aside);
+        void (*unblock)(const fs::path& folder, const fs::path& aside);
+    };
+    const Case cases[] = {
+        {"a plain file in the folder's place", "Not a directory", false,
+         [](const fs::path& folder, const fs::path& aside) {
+             fs::rename(folder, aside);
+             writeFile(folder, "a file, not a folder");
+         },
+         [](const fs::path& folder, const fs::path& aside) {
+             fs::remove(folder);
+             fs::rename(aside, folder);
+         }},
+        {"a folder without write permission", "Permission denied", true,
+         [](const fs::path& folder, const fs::path&) {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         [](const fs::path& folder, const fs::path&) {
+             fs::permissions(folder, fs::perms::owner_all);
+         }},
+    };
+    const fs::path folder = dir_ / "data";
+    const fs::path file = SettingsStore::fileIn(folder);
+    for (const Case& c : cases) {
+        if (c.needsPermissions && ::geteuid() == 0) continue;
+        SCOPED_TRACE(c.what);
+        reports_.clear();
+        SettingsStore store = open(file);
+        store.setString("Lang", "en");
+        c.block(folder, dir_ / "aside");
 
-    EXPECT_NO_THROW(store.setString("Lang", "fr"));
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_THAT(reports_[0], HasSubstr(file_.string()));
-    EXPECT_THAT(reports_[0], HasSubstr("Permission denied"));
-    EXPECT_EQ(store.getString("Lang"), "fr");
+        EXPECT_NO_THROW(store.setString("Lang", "fr"));
+        ASSERT_EQ(reports_.size(), 1u);
+        EXPECT_THAT(reports_[0], HasSubstr(file.string()));
+        EXPECT_THAT(reports_[0], HasSubstr(c.problem));
+        EXPECT_EQ(store.getString("Lang"), "fr");
 
-    fs::permissions(dir_, fs::perms::owner_all);
-    EXPECT_EQ(open().getString("Lang"), "en");  // the old file is intact
-    EXPECT_EQ(namesIn(dir_), std::set<std::string>{"settings.json"});
+        c.unblock(folder, dir_ / "aside");
+        EXPECT_EQ(open(file).getString("Lang"), "en");  // the old file is intact
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"settings.json"});
+    }
 }
 
 TEST_F(SettingsStoreTest, FailedRenameRemovesTheTemporaryFile) {

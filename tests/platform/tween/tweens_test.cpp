@@ -281,6 +281,32 @@ TEST_F(TweenTest, CancelOneTweenByItsId) {
     EXPECT_EQ(o.transform().localScale(), glm::vec3(2.0f));
 }
 
+// The update that would complete a tween is its last chance to cancel it.
+TEST_F(TweenTest, ATweenCancelledInItsLastUpdateDoesNotComplete) {
+    SceneObject& o = object("O");
+    const std::function<void(TweenId)> cancels[] = {
+        [&](TweenId id) { tweens().cancel(id); },
+        [&](TweenId) { tweens().cancel(o); },
+    };
+    for (const auto& cancel : cancels) {
+        TweenId id = 0;
+        float last = 0.0f;
+        bool completed = false;
+        id = tweens()
+                 .value(o, 0.0f, 1.0f, 0.5f,
+                        [&](float v) {
+                            last = v;
+                            if (v == 1.0f) cancel(id);
+                        })
+                 .setOnComplete([&] { completed = true; })
+                 .id();
+        frames(40);
+        EXPECT_EQ(last, 1.0f);
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(tweens().count(), 0u);
+    }
+}
+
 TEST_F(TweenTest, ResetRemovesEveryTweenWithoutCallbacks) {
     SceneObject& a = object("A");
     SceneObject& b = object("B");
