@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/lifecycle.h"
+#include "platform/device/application.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {

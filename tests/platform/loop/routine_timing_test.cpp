@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
