@@ -25,6 +25,13 @@ void callPhase(Behaviour& b, Phase phase) {
 
 bool isLive(const SceneObject& object) { return object.scene().isLive(); }
 
+// Destroying an object takes everything below it too, so none of it may wake any more.
+bool isBeingDestroyed(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (o->isDestroyPending()) return true;
+    return false;
+}
+
 }  // namespace
 
 void Lifecycle::reportError(Component& c, std::string_view callback, std::string_view what) {
@@ -87,7 +94,9 @@ void Lifecycle::dropFromPhase(Behaviour& b, Phase phase) {
 
 void Lifecycle::componentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
-    if (!b || !isLive(component.object()) || !component.object().activeInHierarchy()) return;
+    if (!b || !isLive(component.object()) || !component.object().activeInHierarchy() ||
+        isBeingDestroyed(component.object()))
+        return;
     wake(*b);
     enable(*b);
 }
@@ -101,6 +110,10 @@ void Lifecycle::behaviourEnabledChanged(Behaviour& b) {
 }
 
 void Lifecycle::objectActivated(SceneObject& object) {
+    if (!isBeingDestroyed(object)) wakeActive(object);
+}
+
+void Lifecycle::wakeActive(SceneObject& object) {
     if (!object.activeInHierarchy() || object.destroyPending_) return;
     // Indexes, not iterators: an Awake may add components or children.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -109,8 +122,7 @@ void Lifecycle::objectActivated(SceneObject& object) {
             enable(*b);
         }
     }
-    for (std::size_t i = 0; i < object.children().size(); ++i)
-        objectActivated(*object.children()[i]);
+    for (std::size_t i = 0; i < object.children().size(); ++i) wakeActive(*object.children()[i]);
 }
 
 void Lifecycle::objectDeactivated(SceneObject& object) {

@@ -61,6 +61,8 @@ public:
 private:
     static std::size_t index(Phase p) { return static_cast<std::size_t>(p); }
     void wake(Behaviour& b);
+    // Wakes and enables the behaviours of an active object and of everything below it.
+    void wakeActive(SceneObject& object);
     void enable(Behaviour& b);
     void joinPhases(Behaviour& b);
     void leavePhases(Behaviour& b);

@@ -73,5 +73,20 @@ TEST_F(Lifecycles, AnObjectBeingDestroyedIsNotWokenByActivation) {
     EXPECT_EQ(engine.lifecycle().behaviourCount(), 0u);
 }
 
+TEST_F(Lifecycles, NothingBelowAnObjectBeingDestroyedWakesEither) {
+    SceneObject& doomed = object("Doomed");
+    SceneObject& child = object("Child", &doomed);
+    child.setActive(false);
+    addRecorder(child, journal, "Child");
+
+    engine.destroy(doomed);
+    child.setActive(true);
+    addRecorder(doomed, journal, "Added");
+    addRecorder(child, journal, "AddedBelow");
+    frames(1);
+    EXPECT_THAT(journal, IsEmpty());
+    EXPECT_EQ(engine.lifecycle().behaviourCount(), 0u);
+}
+
 }  // namespace
 }  // namespace arl::testing
