@@ -25,11 +25,11 @@ std::string_view modeName(LoadSceneMode mode) {
     return mode == LoadSceneMode::Single ? "single" : "additive";
 }
 
-// Prints what happens in a run, each line after the frame it happened in.
+// Prints what happens in a run, each line after the frame it happened in. It must outlive
+// the engine it is attached to: the engine's shutdown still raises scene events.
 class FramePrinter {
 public:
-    FramePrinter(Engine& engine, std::ostream& out, bool logOnly)
-        : engine_(engine), out_(out), logOnly_(logOnly) {}
+    FramePrinter(std::ostream& out, bool logOnly) : out_(out), logOnly_(logOnly) {}
 
     void print(std::string_view kind, std::string_view text) {
         if (closed_) return;
@@ -37,15 +37,16 @@ public:
             if (kind == "log" || kind == "error") out_ << text << "\n";
             return;
         }
-        out_ << fmt::format("{:>6} {:>9.3f} {:<6} {}\n", engine_.time().frameCount,
-                            engine_.time().time, kind, text);
+        out_ << fmt::format("{:>6} {:>9.3f} {:<6} {}\n", engine_->time().frameCount,
+                            engine_->time().time, kind, text);
     }
 
-    void attach() {
-        engine_.log().setSink([this](const LogLine& line) {
+    void attach(Engine& engine) {
+        engine_ = &engine;
+        engine.log().setSink([this](const LogLine& line) {
             print(line.kind == LogKind::Error ? "error" : "log", line.text);
         });
-        auto& scenes = engine_.scenes();
+        auto& scenes = engine.scenes();
         scenes.sceneLoaded.add([this](Scene& s, LoadSceneMode mode) {
             print("scene", fmt::format("loaded \"{}\" ({})", s.name(), modeName(mode)));
         });
@@ -60,7 +61,7 @@ public:
     void close() { closed_ = true; }
 
 private:
-    Engine& engine_;
+    const Engine* engine_ = nullptr;
     std::ostream& out_;
     bool logOnly_;
     bool closed_ = false;
@@ -121,10 +122,10 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     }
     if (bad) return 1;
 
+    FramePrinter printer(out, options.logOnly);
     Engine engine;
     if (!loadBuild(engine, options.content, err)) return 1;
-    FramePrinter printer(engine, out, options.logOnly);
-    printer.attach();
+    printer.attach(engine);
     const auto dataDir = options.dataDir.value_or(SettingsStore::defaultDataDir());
     engine.useSettings(
         SettingsStore::openFile(SettingsStore::fileIn(dataDir),
