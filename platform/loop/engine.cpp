@@ -179,16 +179,22 @@ void Engine::keepAlive(SceneObject& root) {
 }
 
 SceneObject* Engine::find(std::string_view path, bool activeOnly) const {
-    std::vector<Scene*> scenes = scenes_->loadedScenes();
-    scenes.push_back(&scenes_->keepAliveScene());
+    // Loaded scenes in load order, then the objects kept alive.
+    auto firstIn = [this](auto&& lookUp) -> SceneObject* {
+        for (Scene* s : scenes_->loadedScenes())
+            if (SceneObject* o = lookUp(*s)) return o;
+        return lookUp(scenes_->keepAliveScene());
+    };
     // The scene's name first; a root object named like a scene is still found after.
-    if (const auto slash = path.find('/'); slash != std::string_view::npos)
-        for (Scene* s : scenes)
-            if (s->name() == path.substr(0, slash))
-                if (SceneObject* o = s->find(path.substr(slash + 1), activeOnly)) return o;
-    for (Scene* s : scenes)
-        if (SceneObject* o = s->find(path, activeOnly)) return o;
-    return nullptr;
+    if (const auto slash = path.find('/'); slash != std::string_view::npos) {
+        const std::string_view sceneName = path.substr(0, slash);
+        const std::string_view rest = path.substr(slash + 1);
+        if (SceneObject* o = firstIn([&](Scene& s) {
+                return s.name() == sceneName ? s.find(rest, activeOnly) : nullptr;
+            }))
+            return o;
+    }
+    return firstIn([&](Scene& s) { return s.find(path, activeOnly); });
 }
 
 }  // namespace arl

@@ -154,6 +154,7 @@ void SceneManager::integrate(SceneOperation& op) {
     }
     Scene& scene = *op.scene_;
     loaded_.push_back(std::move(op.scene_));
+    loadedOrder_.push_back(&scene);
     scene.goLive();
     if (op.mode_ == LoadSceneMode::Single || !active_) setActiveScene(scene);
     op.done_ = true;
@@ -174,6 +175,7 @@ void SceneManager::unload(Scene& scene) {
                       [&](const auto& s) { return s.get() == &scene; });
     std::unique_ptr<Scene> gone = std::move(*it);
     loaded_.erase(it);
+    std::erase(loadedOrder_, &scene);
     for (auto& op : operations_)
         if (op->unloadTarget_ == &scene) op->unloadTarget_ = nullptr;
     if (active_ == &scene) {
@@ -199,6 +201,7 @@ Scene& SceneManager::createScene(std::string name) {
     scene->goLive();
     Scene& ref = *scene;
     loaded_.push_back(std::move(scene));
+    loadedOrder_.push_back(&ref);
     if (!active_) setActiveScene(ref);
     return ref;
 }
@@ -233,12 +236,6 @@ bool SceneManager::setActiveScene(Scene& scene) {
     active_ = &scene;
     activeSceneChanged.invoke(previous, active_);
     return true;
-}
-
-std::vector<Scene*> SceneManager::loadedScenes() const {
-    std::vector<Scene*> out;
-    for (const auto& s : loaded_) out.push_back(s.get());
-    return out;
 }
 
 Scene* SceneManager::sceneByName(std::string_view name) const {

@@ -94,7 +94,8 @@ public:
 
     Scene* activeScene() const { return active_; }
     bool setActiveScene(Scene& scene);
-    std::vector<Scene*> loadedScenes() const;
+    // In load order. Kept up to date, so reading it each frame costs nothing.
+    const std::vector<Scene*>& loadedScenes() const { return loadedOrder_; }
     Scene* sceneByName(std::string_view name) const;
     // The scene that holds objects kept alive across single-mode loads.
     Scene& keepAliveScene() { return *keepAlive_; }
@@ -122,6 +123,7 @@ private:
     Engine& engine_;
     std::vector<BuildEntry> build_;
     std::vector<std::unique_ptr<Scene>> loaded_;
+    std::vector<Scene*> loadedOrder_;  // the same scenes, unowned
     std::unique_ptr<Scene> keepAlive_;
     Scene* active_ = nullptr;
     std::vector<std::shared_ptr<SceneOperation>> operations_;
