@@ -9,7 +9,7 @@
 #include "app/menu/DelayTransitions.h"
 #include "app/menu/HelperHandDummy.h"
 #include "support/engine_fixture.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
 #include "support/engine_fixture.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {

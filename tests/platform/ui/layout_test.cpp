@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/vertical_layout_group.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {

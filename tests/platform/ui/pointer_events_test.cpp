@@ -8,7 +8,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/pointer_dispatcher.h"
 #include "platform/ui/text.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {

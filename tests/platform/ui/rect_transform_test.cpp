@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {

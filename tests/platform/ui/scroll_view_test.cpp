@@ -3,7 +3,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
