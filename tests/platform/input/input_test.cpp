@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.touchBegin(3, {1, 1}).nextFrame().touchCancel(3);
                    },
                    {"DH", "U", "-"}}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+    CaseName{});
 
 TEST_F(InputTest, EachMouseButtonHasItsOwnState) {
     script().pointerDown({0, 0}, MouseButton::Secondary);
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, InputTaps,
                                            TapCase{
                                                "NearEnough", 0.1f, {124, 132}, 2},  // 40 px away
                                            TapCase{"TooFar", 0.1f, {141, 100}, 1}),
-                         [](const auto& tc) { return std::string(tc.param.name); });
+                         CaseName{});
 
 TEST_F(InputTest, TapsKeepCountingAndTheCountStaysWithTheTouch) {
     for (int i = 0; i < 3; ++i)
