@@ -25,8 +25,7 @@ Outcome arlessons(std::vector<std::string> args) {
 }
 
 std::filesystem::path demoContent() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "platform" / "content" /
-           "fixtures" / "demo";
+    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "demo";
 }
 
 // A copy of the demo content to break, removed afterwards.

@@ -4,6 +4,7 @@
 #include "app/flow/Bootstrapper.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"VeryLongFrame", 3, 2.0f, 0.5f, 0.0f, 1.0f, 5},
         // Speed 0 leaves the authored mask alone; the scene still switches.
         StartupCase{"SpeedZero", 3, 1.0f / 60, 0.0f, 0.25f, 0.25f, 5}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName{});
 
 TEST(StartupLoaderFailure, AnUnknownSceneEndsTheRoutineWithoutTouchingTheMask) {
     Engine engine;

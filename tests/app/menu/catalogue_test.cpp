@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/menu/TopicMenuData.h"
+#include "app/registry.h"
 #include "platform/assets/asset_store.h"
+#include "platform/content/content_folder.h"
 #include "platform/core/ref.h"
 #include "support/engine_fixture.h"
 
@@ -17,6 +19,7 @@ using app::SceneField;
 using app::Topic;
 using app::TopicMenuData;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // Sets text fields by name and lists every field declared, as a content reader would.
 class TextFieldWriter : public Reflector {
@@ -89,6 +92,49 @@ TEST_F(CatalogueAsset, IsSharedFromTheAssetStoreWithItsEntriesInOrder) {
     EXPECT_EQ(copy.Scene.SceneName(), "Thermometer");
     EXPECT_EQ(copy.TopicImage.tryGet(), &heat);
     EXPECT_EQ(engine.assets().find<Sprite>("catalogues/science"), nullptr);
+}
+
+// The catalogue as the app's content holds it, read through the app's types.
+TEST_F(CatalogueAsset, IsReadFromItsContentFileWithItsSpritesAndScenes) {
+    auto source = std::make_shared<MemorySource>();
+    source->put("assets/menu/heat.json", R"({"kind": "Sprite", "rect": [0, 0, 64, 64]})");
+    source->put("assets/audio/music.json", R"({"kind": "AudioClip", "length": 3})");
+    source->put("assets/menu/books.json", R"({"kind": "TopicMenuData", "TopicTitle": "Sciences",
+  "Topics": [
+    {"TopicImage": "menu/heat", "TopicName": "Heat", "Scene": "Thermometer"},
+    {"TopicImage": null, "Scene": ""}
+  ]})");
+    source->put("assets/menu/bad.json",
+                "{\"kind\": \"TopicMenuData\", \"Topics\": [\n"
+                "  {\"TopicImage\": \"audio/music\", \"Scene\": 3, \"Title\": \"x\"}]}");
+    auto types = std::make_shared<ContentTypes>();
+    app::registerAppTypes(*types);
+    ContentFolder folder(engine, types, source);
+
+    ContentErrors errors;
+    ASSERT_EQ(folder.asset("menu/books", errors).state, ContentFolder::AssetState::Ready)
+        << errors.summary();
+    auto* books = engine.assets().find<TopicMenuData>("menu/books");
+    ASSERT_TRUE(books);
+    EXPECT_EQ(books->TopicTitle, "Sciences");
+    ASSERT_EQ(books->Topics.size(), 2u);
+    EXPECT_EQ(books->Topics[0].TopicImage.tryGet(), engine.assets().find<Sprite>("menu/heat"));
+    EXPECT_EQ(books->Topics[0].TopicName, "Heat");
+    EXPECT_EQ(books->Topics[0].Scene.SceneName(), "Thermometer");
+    EXPECT_FALSE(books->Topics[1].TopicImage.isSet());
+    EXPECT_EQ(books->Topics[1].Scene.SceneName(), "");
+
+    ContentErrors faults;
+    EXPECT_EQ(folder.asset("menu/bad", faults).state, ContentFolder::AssetState::Faulty);
+    std::vector<std::string> texts;
+    for (const auto& e : faults.list()) texts.push_back(e.text());
+    EXPECT_THAT(texts, ElementsAre("assets/menu/bad.json:2: Topics[0].Title: a Topic has no "
+                                   "member \"Title\"",
+                                   "assets/menu/bad.json:2: Topics[0].TopicImage: asset "
+                                   "\"audio/music\" is an AudioClip, not a Sprite",
+                                   "assets/menu/bad.json:2: Topics[0].Scene: expected a string"));
+    EXPECT_EQ(engine.assets().findAny("menu/bad"), nullptr);
+    EXPECT_THAT(engine.log().errors(), IsEmpty());
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include "app/menu/HelperHandDummy.h"
 #include "platform/core/time.h"
 #include "platform/tween/tweens.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"PortraitDiagonally", ScreenOrientation::Portrait, true, true, 3.5},
         HandCase{"LandscapeRightAlongY", ScreenOrientation::LandscapeRight, false, true, 3.5},
         HandCase{"NeitherAxisStaysStill", ScreenOrientation::LandscapeLeft, false, false, 0.5}),
-    [](const auto& c) { return std::string(c.param.name); });
+    CaseName{});
 
 // Notes the hand's local x in the late update, after the tweens of the frame.
 class HandProbe : public Behaviour {
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"PastTheLeftEdge", {110, 960}, {-11, 0}, {110, 960}},
         EdgeCase{"OntoTheBottomEdge", {540, 110}, {0, -10}, {540, 100}},
         EdgeCase{"PastTheBottomEdgeDiagonally", {540, 110}, {30, -11}, {540, 110}}),
-    [](const auto& c) { return std::string(c.param.name); });
+    CaseName{});
 
 TEST_F(MenuHelpersClickable, RefusedStepsAreDroppedSoDraggingBackMovesAtOnce) {
     SceneObject& o = picture({970, 960});

@@ -11,8 +11,9 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlotCase{"One", 1, 0.0f, {0.0f}}, SlotCase{"Two", 2, 1.0f, {0.0f, 1.0f}},
                       SlotCase{"Three", 3, 0.5f, {0.0f, 0.5f, 1.0f}},
                       SlotCase{"Five", 5, 0.25f, {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}}),
-    [](const auto& c) { return std::string(c.param.name); });
+    CaseName{});
 
 TEST_F(SwipeMenu, ReleasedCarouselGlidesToTheNearestSlotAndCentresItsItem) {
     build(3);
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(SwipeMenu, SwipeMenuWindowEdge,
                          ::testing::Values(EdgeCase{"BelowTheEdge", 0.49f, 0},
                                            EdgeCase{"OnTheEdge", 0.5f, -1},
                                            EdgeCase{"AboveTheEdge", 0.51f, 1}),
-                         [](const auto& c) { return std::string(c.param.name); });
+                         CaseName{});
 
 TEST_F(SwipeMenu, OnChangeFiresOncePerPressThatMovesTheCarousel) {
     build(3);

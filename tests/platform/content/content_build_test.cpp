@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/flow/Bootstrapper.h"
-#include "app/menu/TopicMenuData.h"
 #include "content_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/material.h"
@@ -17,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// The demo content folder on disk: a start-up scene whose Bootstrapper loads "Scene1".
+// The demo content folder on disk: a start-up scene whose loader loads "Scene1".
 class ContentBuild : public ::testing::Test {
 protected:
     ContentBuild() { engine.log().keepInMemory(); }
@@ -40,7 +38,7 @@ TEST_F(ContentBuild, TheStartUpSceneFromFilesLoadsScene1FromFiles) {
     ASSERT_TRUE(engine.scenes().openFirstScene(0));
     SceneObject* mask = engine.find("Canvas/LoadingMask");
     ASSERT_TRUE(mask);
-    auto* loader = engine.find("Loader")->getComponent<app::Bootstrapper>();
+    auto* loader = engine.find("Loader")->getComponent<SceneLoader>();
     ASSERT_TRUE(loader);
     EXPECT_EQ(loader->loadingSpeed, 2.5f);
     EXPECT_EQ(loader->loadingMask.tryGet(), mask->getComponent<Image>());
@@ -71,7 +69,7 @@ TEST_F(ContentBuild, AFaultySceneFailsItsOwnLoadAndTheAppGoesOn) {
     source->put("build.json", R"({"scenes": [{"name": "Startup", "loadFrames": 0},
                                              {"name": "Scene1", "loadFrames": 2}]})");
     source->put("scenes/Startup.json", R"({"objects": [
-  {"name": "Loader", "components": [{"type": "Bootstrapper", "loadingMask": "Mask"}]},
+  {"name": "Loader", "components": [{"type": "SceneLoader", "sceneToLoad": "Scene1", "loadingMask": "Mask"}]},
   {"name": "Mask", "components": [{"type": "Image", "fillAmount": 0}]}]})");
     source->put("scenes/Scene1.json",
                 "{\"objects\": [{\"name\": \"Main\",\n"
@@ -174,35 +172,35 @@ TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
 
 TEST_F(ContentAssets, TheCatalogueReadsItsTopicsAndTheirSprites) {
     files["assets/menu/heat.json"] = R"({"kind": "Sprite", "rect": [0, 0, 64, 64]})";
-    files["assets/menu/books.json"] = R"({"kind": "TopicMenuData", "TopicTitle": "Sciences",
-  "Topics": [
-    {"TopicImage": "menu/heat", "TopicName": "Heat", "Scene": "Thermometer"},
-    {"TopicImage": null, "Scene": ""}
+    files["assets/menu/books.json"] = R"({"kind": "Catalogue", "title": "Sciences",
+  "topics": [
+    {"image": "menu/heat", "name": "Heat", "scene": "Thermometer"},
+    {"image": null, "scene": ""}
   ]})";
     ASSERT_EQ(folder().asset("menu/books", errors).state, ContentFolder::AssetState::Ready)
         << errors.summary();
-    auto* books = engine.assets().find<app::TopicMenuData>("menu/books");
+    auto* books = engine.assets().find<Catalogue>("menu/books");
     ASSERT_TRUE(books);
-    EXPECT_EQ(books->TopicTitle, "Sciences");
-    ASSERT_EQ(books->Topics.size(), 2u);
-    EXPECT_EQ(books->Topics[0].TopicImage.tryGet(), engine.assets().find<Sprite>("menu/heat"));
-    EXPECT_EQ(books->Topics[0].TopicName, "Heat");
-    EXPECT_EQ(books->Topics[0].Scene.SceneName(), "Thermometer");
-    EXPECT_FALSE(books->Topics[1].TopicImage.isSet());
-    EXPECT_EQ(books->Topics[1].Scene.SceneName(), "");
+    EXPECT_EQ(books->title, "Sciences");
+    ASSERT_EQ(books->topics.size(), 2u);
+    EXPECT_EQ(books->topics[0].image.tryGet(), engine.assets().find<Sprite>("menu/heat"));
+    EXPECT_EQ(books->topics[0].name, "Heat");
+    EXPECT_EQ(books->topics[0].scene, "Thermometer");
+    EXPECT_FALSE(books->topics[1].image.isSet());
+    EXPECT_EQ(books->topics[1].scene, "");
 
     files["assets/menu/bad.json"] =
-        "{\"kind\": \"TopicMenuData\", \"Topics\": [\n"
-        "  {\"TopicImage\": \"audio/music\", \"Scene\": 3}]}";
+        "{\"kind\": \"Catalogue\", \"topics\": [\n"
+        "  {\"image\": \"audio/music\", \"scene\": 3}]}";
     Engine other;
     other.log().keepInMemory();
     ContentFolder fresh(other, testTypes(), std::make_shared<MemorySource>(files));
     ContentErrors faults;
     EXPECT_EQ(fresh.asset("menu/bad", faults).state, ContentFolder::AssetState::Faulty);
     EXPECT_THAT(texts(faults),
-                ElementsAre("assets/menu/bad.json:2: Topics[0].TopicImage: asset \"audio/music\" "
+                ElementsAre("assets/menu/bad.json:2: topics[0].image: asset \"audio/music\" "
                             "is an AudioClip, not a Sprite",
-                            "assets/menu/bad.json:2: Topics[0].Scene: expected a string"));
+                            "assets/menu/bad.json:2: topics[0].scene: expected a string"));
     EXPECT_EQ(other.assets().findAny("menu/bad"), nullptr);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
+#include "platform/ar/target_handler.h"
 #include "platform/content/content_check.h"
 
 namespace arl::testing {
@@ -22,11 +23,26 @@ public:
     }
 };
 
+// A carousel to snap between its children.
+class Carousel : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "Carousel";
+};
+
+// An image target of its own kind: checked like every image target.
+class PageTarget : public TargetHandler {
+public:
+    static constexpr std::string_view kTypeName = "PageTarget";
+};
+
 class CheckContent : public ::testing::Test {
 protected:
     CheckContent() {
         types->components.add<Callouts>();
+        types->components.add<Carousel>();
+        types->components.add<PageTarget>();
         types->checks.forType("Callouts", listsPairUp("cible", "feature"));
+        types->checks.forType("Carousel", moreThanOneChild("Carousel"));
     }
 
     CheckReport check() { return checkContent(types, std::make_shared<MemorySource>(files)); }
@@ -40,15 +56,15 @@ protected:
 };
 
 TEST_F(CheckContent, ACatalogueEntryWhoseSceneIsNotInTheBuild) {
-    files["assets/menu/books.json"] = R"({"kind": "TopicMenuData", "TopicTitle": "Books",
-  "Topics": [
-    {"TopicName": "Main", "Scene": "Scene1"},
-    {"TopicName": "Later", "Scene": "Scene9"},
-    {"TopicName": "Not yet", "Scene": ""}
+    files["assets/menu/books.json"] = R"({"kind": "Catalogue", "title": "Books",
+  "topics": [
+    {"name": "Main", "scene": "Scene1"},
+    {"name": "Later", "scene": "Scene9"},
+    {"name": "Not yet", "scene": ""}
   ]})";
     const CheckReport report = check();
     EXPECT_THAT(texts(report.errors),
-                ElementsAre("assets/menu/books.json:4: Topics[1].Scene: scene \"Scene9\" is not "
+                ElementsAre("assets/menu/books.json:4: topics[1].scene: scene \"Scene9\" is not "
                             "in the build; did you mean \"Scene1\"?"));
     EXPECT_EQ(report.scenes, 2);
     EXPECT_EQ(report.assets, 1);
@@ -56,11 +72,11 @@ TEST_F(CheckContent, ACatalogueEntryWhoseSceneIsNotInTheBuild) {
 
 TEST_F(CheckContent, ImageTargetsCarouselsAndLabelListsAreCheckedWhereTheyAreDeclared) {
     files["scenes/Scene1.json"] = R"({"objects": [
-  {"name": "Page12", "components": [{"type": "ARManager"}]},
+  {"name": "Page12", "components": [{"type": "PageTarget"}]},
   {"name": "Page13", "components": [{"type": "TargetHandler"}]},
-  {"name": "Carousel", "components": [{"type": "swipe_menu"}],
+  {"name": "Slides", "components": [{"type": "Carousel"}],
    "children": [{"name": "Only"}]},
-  {"name": "Books", "components": [{"type": "swipe_menu"}],
+  {"name": "Books", "components": [{"type": "Carousel"}],
    "children": [{"name": "One"}, {"name": "Two"}]},
   {"name": "Labels", "components": [{"type": "Callouts",
     "feature": ["Page12", "Page13"],
@@ -72,8 +88,8 @@ TEST_F(CheckContent, ImageTargetsCarouselsAndLabelListsAreCheckedWhereTheyAreDec
     EXPECT_THAT(texts(report.errors),
                 ElementsAre("scenes/Scene1.json:2: objects[0].components[0]: image target "
                             "\"Page12\" has no scene of its name in the build",
-                            "scenes/Scene1.json:4: objects[2].components[0]: swipe_menu on "
-                            "\"Carousel\" holds a single item",
+                            "scenes/Scene1.json:4: objects[2].components[0]: Carousel on "
+                            "\"Slides\" holds a single item",
                             "scenes/Scene1.json:10: objects[4].components[0].cible: \"cible\" "
                             "holds 1 entry, fewer than the 2 of \"feature\""));
 }

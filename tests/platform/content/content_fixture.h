@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/registry.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/content_folder.h"
+#include "platform/content/content_types.h"
 #include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 
 namespace arl::testing {
 
@@ -60,10 +61,77 @@ public:
     }
 };
 
+// A start-up scene's loader: loads `sceneToLoad` in single mode when it starts. Its mask
+// and speed are there for content to set and for the tests to read back.
+class SceneLoader : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "SceneLoader";
+
+    std::string sceneToLoad;
+    Ref<Image> loadingMask;
+    float loadingSpeed = 0.0f;
+
+    void Start() override { engine().scenes().loadSceneAsync(sceneToLoad, LoadSceneMode::Single); }
+    void describe(Reflector& r) override {
+        r("sceneToLoad", sceneToLoad);
+        r("loadingMask", loadingMask);
+        r("loadingSpeed", loadingSpeed);
+    }
+};
+
+// An asset of a kind of its own, made of entries that name a sprite and a scene:
+//   {"kind": "Catalogue", "title": "Sciences",
+//    "topics": [{"image": "menu/heat", "name": "Heat", "scene": "Thermometer"}]}
+class Catalogue : public EngineObject {
+public:
+    static constexpr std::string_view kTypeName = "Catalogue";
+
+    struct Topic {
+        Ref<Sprite> image;
+        std::string name;
+        std::string scene;
+    };
+
+    Catalogue(std::string t, std::vector<Topic> list)
+        : title(std::move(t)), topics(std::move(list)) {}
+
+    std::string title;
+    std::vector<Topic> topics;
+};
+
+// A string member; "" when it is absent (a value of another kind is a fault at it).
+inline std::string textOf(const ContentNode& node) {
+    return node.exists() ? node.readString().value_or("") : "";
+}
+
+inline Catalogue::Topic readTopic(AssetReadContext& ctx, const ContentNode& entry) {
+    entry.rejectUnknownMembers({"image", "name", "scene"}, "a topic", "member");
+    Catalogue::Topic topic;
+    if (const ContentNode image = entry["image"]; !image.isNull())
+        topic.image = ctx.asset<Sprite>(image);
+    topic.name = textOf(entry["name"]);
+    topic.scene = textOf(entry["scene"]);
+    if (!topic.scene.empty()) ctx.sceneName(entry["scene"], topic.scene);
+    return topic;
+}
+
+inline void readCatalogue(AssetReadContext& ctx) {
+    ctx.members({"title", "topics"});
+    std::vector<Catalogue::Topic> topics;
+    if (const ContentNode list = ctx["topics"]; list.exists() && list.expectArray()) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].expectObject()) topics.push_back(readTopic(ctx, list[i]));
+    }
+    ctx.create<Catalogue>(textOf(ctx["title"]), std::move(topics));
+}
+
+// The platform's types and the tests' own: no app class is needed to read content.
 inline std::shared_ptr<ContentTypes> testTypes() {
     auto types = std::make_shared<ContentTypes>();
-    app::registerAppTypes(*types);
+    registerPlatformTypes(*types);
     types->components.add<Sample>();
+    types->components.add<SceneLoader>();
+    types->assets.add<Catalogue>(readCatalogue);
     return types;
 }
 

@@ -109,7 +109,7 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
     };
     const std::string loader = R"({"objects": [
   {"name": "Loader", "components": [
-    {"type": "Bootstrapper", %s}
+    {"type": "SceneLoader", %s}
   ]},
   {"name": "Canvas", "children": [{"name": "Mask", "components": [{"type": "Image"}]}]}
 ]})";
@@ -129,12 +129,12 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
         {"unknown component",
          {{"scenes/S.json",
            "{\"objects\": [\n {\"name\": \"L\", \"components\": [\n"
-           "  {\"type\": \"Bootstraper\", \"loadingSpeed\": 1}]}]}"}},
-         {"scenes/S.json:3: objects[0].components[0].type: unknown component \"Bootstraper\"; "
-          "did you mean \"Bootstrapper\"?"}},
+           "  {\"type\": \"SceneLoadr\", \"loadingSpeed\": 1}]}]}"}},
+         {"scenes/S.json:3: objects[0].components[0].type: unknown component \"SceneLoadr\"; "
+          "did you mean \"SceneLoader\"?"}},
         {"unknown field",
          {{"scenes/S.json", withFields("\"loadingSped\": 1")}},
-         {"scenes/S.json:3: objects[0].components[0].loadingSped: Bootstrapper has no field "
+         {"scenes/S.json:3: objects[0].components[0].loadingSped: SceneLoader has no field "
           "\"loadingSped\"; did you mean \"loadingSpeed\"?"}},
         {"reference to no object",
          {{"scenes/S.json", withFields("\"loadingMask\": \"Canvas/LoadingMask\"")}},
@@ -169,11 +169,11 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
           "inside the content"}},
         {"binding to an unknown operation",
          {{"scenes/S.json",
-           "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"ExitApp\"},\n"
+           "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Sample\"},\n"
            "  {\"type\": \"Button\", \"onClick\": [\n"
-           "    {\"target\": \"A\", \"method\": \"OnClickExit\"}]}]}]}"}},
+           "    {\"target\": \"A\", \"method\": \"Pong\"}]}]}]}"}},
          {"scenes/S.json:3: objects[0].components[1].onClick[0].method: no component on \"A\" "
-          "has an operation \"OnClickExit\"; did you mean \"OnClickExitApp\"?"}},
+          "has an operation \"Pong\"; did you mean \"Ping\"?"}},
         {"misspelt object member and several faults at once",
          {{"scenes/S.json",
            "{\"objects\": [\n"

@@ -9,6 +9,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.touchBegin(3, {1, 1}).nextFrame().touchCancel(3);
                    },
                    {"DH", "U", "-"}}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+    CaseName{});
 
 TEST_F(InputTest, EachMouseButtonHasItsOwnState) {
     script().pointerDown({0, 0}, MouseButton::Secondary);
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, InputTaps,
                                            TapCase{
                                                "NearEnough", 0.1f, {124, 132}, 2},  // 40 px away
                                            TapCase{"TooFar", 0.1f, {141, 100}, 1}),
-                         [](const auto& tc) { return std::string(tc.param.name); });
+                         CaseName{});
 
 TEST_F(InputTest, TapsKeepCountingAndTheCountStaysWithTheTouch) {
     for (int i = 0; i < 3; ++i)

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/case_names.h"
+
 namespace arl {
 namespace {
 
@@ -391,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One bad entry spoils the file: nothing is half-loaded from it.
         DamagedFile{"OneBadAmongGood", R"({"version":1,"values":{"a":{"int":1},"k":{"int":null}}})",
                     "\"k\""}),
-    [](const ::testing::TestParamInfo<DamagedFile>& param) { return param.param.name; });
+    testing::CaseName{});
 
 TEST_F(SettingsStoreTest, ASecondDamagedFileDoesNotReplaceTheFirstKeptAside) {
     writeFile(file_, "first damage");

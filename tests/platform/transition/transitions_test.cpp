@@ -6,12 +6,14 @@
 #include "platform/core/scene_object.h"
 #include "platform/transition/transitions.h"
 #include "platform/tween/tweens.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
 namespace {
 
 struct CurveCase {
+    const char* name;
     Curve curve;
     float p;
     float expected;
@@ -27,16 +29,23 @@ TEST_P(TransitionCurve, MatchesItsFormula) {
 // linear p; smooth p²(3 − 2p); back 1 − x³ + x·sin(πx) with x = 1 − p.
 INSTANTIATE_TEST_SUITE_P(
     TransitionFormulas, TransitionCurve,
-    ::testing::Values(
-        CurveCase{Curve::Linear, 0.0f, 0.0f}, CurveCase{Curve::Linear, 0.3f, 0.3f},
-        CurveCase{Curve::Linear, 1.0f, 1.0f}, CurveCase{Curve::Smooth, 0.0f, 0.0f},
-        CurveCase{Curve::Smooth, 0.25f, 0.15625f}, CurveCase{Curve::Smooth, 0.5f, 0.5f},
-        CurveCase{Curve::Smooth, 0.75f, 0.84375f}, CurveCase{Curve::Smooth, 1.0f, 1.0f},
-        CurveCase{Curve::Back, 0.0f, 0.0f}, CurveCase{Curve::Back, 0.25f, 1.10845510f},
-        CurveCase{Curve::Back, 0.5f, 1.375f}, CurveCase{Curve::Back, 0.75f, 1.16115170f},
-        CurveCase{Curve::Back, 1.0f, 1.0f},
-        // outside [0, 1] the curves hold their ends
-        CurveCase{Curve::Back, -0.5f, 0.0f}, CurveCase{Curve::Smooth, 2.0f, 1.0f}));
+    ::testing::Values(CurveCase{"LinearAt0", Curve::Linear, 0.0f, 0.0f},
+                      CurveCase{"LinearAt0.3", Curve::Linear, 0.3f, 0.3f},
+                      CurveCase{"LinearAt1", Curve::Linear, 1.0f, 1.0f},
+                      CurveCase{"SmoothAt0", Curve::Smooth, 0.0f, 0.0f},
+                      CurveCase{"SmoothAt0.25", Curve::Smooth, 0.25f, 0.15625f},
+                      CurveCase{"SmoothAt0.5", Curve::Smooth, 0.5f, 0.5f},
+                      CurveCase{"SmoothAt0.75", Curve::Smooth, 0.75f, 0.84375f},
+                      CurveCase{"SmoothAt1", Curve::Smooth, 1.0f, 1.0f},
+                      CurveCase{"BackAt0", Curve::Back, 0.0f, 0.0f},
+                      CurveCase{"BackAt0.25", Curve::Back, 0.25f, 1.10845510f},
+                      CurveCase{"BackAt0.5", Curve::Back, 0.5f, 1.375f},
+                      CurveCase{"BackAt0.75", Curve::Back, 0.75f, 1.16115170f},
+                      CurveCase{"BackAt1", Curve::Back, 1.0f, 1.0f},
+                      // outside [0, 1] the curves hold their ends
+                      CurveCase{"BackBeforeTheStart", Curve::Back, -0.5f, 0.0f},
+                      CurveCase{"SmoothPastTheEnd", Curve::Smooth, 2.0f, 1.0f}),
+    CaseName{});
 
 class TransitionTest : public EngineTest {
 protected:
@@ -69,6 +78,7 @@ TEST_F(TransitionTest, LocalXAlongTheSmoothCurveAtChosenFrames) {
 }
 
 struct ScaleCase {
+    const char* name;
     Curve curve;
     float duration;
     int frames;
@@ -88,20 +98,23 @@ TEST_P(TransitionScale, SetsXAndYAlongTheCurveAndZToZero) {
     EXPECT_EQ(scale(title).z, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(TransitionCurves, TransitionScale,
-                         ::testing::Values(
-                             // from (0, 0.5) to (1, 2.5)
-                             ScaleCase{Curve::Linear, 0.1f, 3, {0.5f, 1.5f}},
-                             ScaleCase{Curve::Linear, 0.1f, 6, {1.0f, 2.5f}},
-                             ScaleCase{Curve::Smooth, 0.4f, 6, {0.15625f, 0.8125f}},
-                             // back at p = 0.5 overshoots by 37.5 %, at p = 1 it has settled
-                             ScaleCase{Curve::Back, 0.3f, 9, {1.375f, 3.25f}},
-                             ScaleCase{Curve::Back, 0.3f, 18, {1.0f, 2.5f}},
-                             ScaleCase{Curve::Back,
-                                       0.3f,
-                                       1,
-                                       {curveValue(Curve::Back, 1.0f / 18),
-                                        0.5f + 2.0f * curveValue(Curve::Back, 1.0f / 18)}}));
+INSTANTIATE_TEST_SUITE_P(
+    TransitionCurves, TransitionScale,
+    ::testing::Values(
+        // from (0, 0.5) to (1, 2.5)
+        ScaleCase{"LinearHalfWay", Curve::Linear, 0.1f, 3, {0.5f, 1.5f}},
+        ScaleCase{"LinearAtTheEnd", Curve::Linear, 0.1f, 6, {1.0f, 2.5f}},
+        ScaleCase{"SmoothAQuarterOfTheWay", Curve::Smooth, 0.4f, 6, {0.15625f, 0.8125f}},
+        // back at p = 0.5 overshoots by 37.5 %, at p = 1 it has settled
+        ScaleCase{"BackOvershootsHalfWay", Curve::Back, 0.3f, 9, {1.375f, 3.25f}},
+        ScaleCase{"BackSettledAtTheEnd", Curve::Back, 0.3f, 18, {1.0f, 2.5f}},
+        ScaleCase{"BackAfterOneFrame",
+                  Curve::Back,
+                  0.3f,
+                  1,
+                  {curveValue(Curve::Back, 1.0f / 18),
+                   0.5f + 2.0f * curveValue(Curve::Back, 1.0f / 18)}}),
+    CaseName{});
 
 TEST_F(TransitionTest, AllBeginAtOnceAndRunSideBySide) {
     // Three items staggered as a menu slides them in: 0.7, 0.8 and 0.9 s.

@@ -11,6 +11,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "support/case_names.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -46,6 +47,7 @@ TEST_F(TweenTest, OneSecondLinearTweenAtSixtyFramesPerSecond) {
 }
 
 struct TimingCase {
+    const char* name;
     float duration;
     float frameTime;
     float timeScale;
@@ -69,18 +71,20 @@ TEST_P(TweenTiming, FollowsTheScaledFrameTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     TweenFrames, TweenTiming,
-    ::testing::Values(TimingCase{1.0f, kFrame, 1.0f, 30, 0.5f, false},
-                      TimingCase{1.0f, kFrame, 0.5f, 60, 0.5f, false},
-                      TimingCase{1.0f, kFrame, 0.5f, 120, 1.0f, true},
-                      TimingCase{1.0f, kFrame, 0.0f, 60, 0.0f, false},
+    ::testing::Values(TimingCase{"HalfWay", 1.0f, kFrame, 1.0f, 30, 0.5f, false},
+                      TimingCase{"HalfSpeedHalfWay", 1.0f, kFrame, 0.5f, 60, 0.5f, false},
+                      TimingCase{"HalfSpeedDone", 1.0f, kFrame, 0.5f, 120, 1.0f, true},
+                      TimingCase{"TimeStopped", 1.0f, kFrame, 0.0f, 60, 0.0f, false},
                       // float frame times summed: 35 × 0.02 s still ends a 0.7 s tween
-                      TimingCase{0.7f, 0.02f, 1.0f, 34, 0.68f / 0.7f, false},
-                      TimingCase{0.7f, 0.02f, 1.0f, 35, 1.0f, true},
+                      TimingCase{"SummedFramesOneShort", 0.7f, 0.02f, 1.0f, 34, 0.68f / 0.7f,
+                                 false},
+                      TimingCase{"SummedFramesDone", 0.7f, 0.02f, 1.0f, 35, 1.0f, true},
                       // nothing to wait for: done in its first frame
-                      TimingCase{0.0f, kFrame, 1.0f, 1, 1.0f, true},
-                      TimingCase{-1.0f, kFrame, 1.0f, 1, 1.0f, true},
+                      TimingCase{"NoDuration", 0.0f, kFrame, 1.0f, 1, 1.0f, true},
+                      TimingCase{"NegativeDuration", -1.0f, kFrame, 1.0f, 1, 1.0f, true},
                       // one long frame overshoots and lands on the target
-                      TimingCase{0.5f, 2.0f, 1.0f, 1, 1.0f, true}));
+                      TimingCase{"OneLongFrame", 0.5f, 2.0f, 1.0f, 1, 1.0f, true}),
+    CaseName{});
 
 struct KindCase {
     const char* name;

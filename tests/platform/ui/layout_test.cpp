@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/vertical_layout_group.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/case_names.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
@@ -44,6 +45,7 @@ TEST_F(UiLayout, PlacesTheChildrenOneUnderAnotherFromTheTop) {
 }
 
 struct AlignCase {
+    const char* name;
     Alignment alignment;
     glm::vec2 first;  // where the first child's centre goes
 };
@@ -57,12 +59,14 @@ TEST_P(UiLayoutAlignment, FirstChild) {
 }
 
 // Inner width 370, the child is 100 wide; inner height 530, the stack is 180 high.
-INSTANTIATE_TEST_SUITE_P(Cases, UiLayoutAlignment,
-                         ::testing::Values(AlignCase{Alignment::UpperLeft, {-140, 245}},
-                                           AlignCase{Alignment::UpperCenter, {-5, 245}},
-                                           AlignCase{Alignment::UpperRight, {130, 245}},
-                                           AlignCase{Alignment::MiddleCenter, {-5, 70}},
-                                           AlignCase{Alignment::LowerRight, {130, -105}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiLayoutAlignment,
+    ::testing::Values(AlignCase{"UpperLeft", Alignment::UpperLeft, {-140, 245}},
+                      AlignCase{"UpperCenter", Alignment::UpperCenter, {-5, 245}},
+                      AlignCase{"UpperRight", Alignment::UpperRight, {130, 245}},
+                      AlignCase{"MiddleCenter", Alignment::MiddleCenter, {-5, 70}},
+                      AlignCase{"LowerRight", Alignment::LowerRight, {130, -105}}),
+    CaseName{});
 
 TEST_F(UiLayout, PivotsAndHiddenChildrenAreTakenIntoAccount) {
     RectTransform::of(*items[0]).setPivot({0, 1});  // placed by its top-left corner

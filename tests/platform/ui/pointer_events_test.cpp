@@ -8,7 +8,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/pointer_dispatcher.h"
 #include "platform/ui/text.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/case_names.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                         loose.addComponent<Image>();
                     },
                     "Front"}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+    CaseName{});
 
 TEST_F(PointerTopmost, EventsGoToTheNearestHandlerAtOrAboveTheHitElement) {
     addPointerLog(back, journal);
@@ -305,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       g.setInteractable(true);
                   },
                   true}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+    CaseName{});
 
 TEST_F(PointerButtons, ADisabledButtonPassesTheClickOn) {
     auto& behind = canvas.addComponent<ClickOnly>();

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/case_names.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
@@ -53,6 +54,7 @@ TEST_F(UiRectTransform, CornersFollowPivotScaleAndRotation) {
 }
 
 struct ContainsCase {
+    const char* name;
     glm::vec2 point;
     bool inside;
 };
@@ -67,11 +69,15 @@ TEST_P(UiRectContains, EdgesBelongToTheRectangle) {
     EXPECT_EQ(rt.containsScreenPoint(GetParam().point), GetParam().inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, UiRectContains,
-    ::testing::Values(ContainsCase{{200, 100}, true}, ContainsCase{{150, 75}, true},
-                      ContainsCase{{250, 125}, true}, ContainsCase{{250.5f, 100}, false},
-                      ContainsCase{{200, 74}, false}, ContainsCase{{100, 100}, false}));
+INSTANTIATE_TEST_SUITE_P(Points, UiRectContains,
+                         ::testing::Values(ContainsCase{"Centre", {200, 100}, true},
+                                           ContainsCase{"BottomLeftCorner", {150, 75}, true},
+                                           ContainsCase{"TopRightCorner", {250, 125}, true},
+                                           ContainsCase{
+                                               "JustPastTheRightEdge", {250.5f, 100}, false},
+                                           ContainsCase{"JustBelowTheBottomEdge", {200, 74}, false},
+                                           ContainsCase{"FarToTheLeft", {100, 100}, false}),
+                         CaseName{});
 
 TEST_F(UiRectTransform, ASquashedRectangleHoldsNothing) {
     SceneObject& o = object("R", &canvas);

@@ -3,7 +3,8 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/case_names.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"PastTheStart", ScrollView::Movement::Clamped, true, 1000, -200, 0.0f},
         ClampCase{"Unrestricted", ScrollView::Movement::Unrestricted, true, -500, -1400, 1.0f},
         ClampCase{"HorizontalOff", ScrollView::Movement::Clamped, false, 300, -200, 0.0f}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+    CaseName{});
 
 TEST_F(UiScrollView, SettingTheScrollbarMovesTheContentAfterTheUpdates) {
     bar.setValue(0.25f);

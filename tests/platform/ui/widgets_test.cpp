@@ -6,7 +6,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/case_names.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 class UiWidgets : public UiTest {};
 
 struct UnitCase {
+    const char* name;
     float given;
     float kept;
 };
@@ -35,8 +37,11 @@ TEST_P(UiUnitValues, AreKeptWithinZeroAndOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, UiUnitValues,
-                         ::testing::Values(UnitCase{0.25f, 0.25f}, UnitCase{-0.5f, 0.0f},
-                                           UnitCase{1.5f, 1.0f}, UnitCase{NAN, 0.0f}));
+                         ::testing::Values(UnitCase{"Within", 0.25f, 0.25f},
+                                           UnitCase{"BelowZero", -0.5f, 0.0f},
+                                           UnitCase{"AboveOne", 1.5f, 1.0f},
+                                           UnitCase{"NotANumber", NAN, 0.0f}),
+                         CaseName{});
 
 TEST_F(UiWidgets, AScrollbarTellsItsListenersOfRealChangesOnly) {
     auto& bar = object("Bar", &canvas).addComponent<Scrollbar>();
