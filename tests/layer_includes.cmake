@@ -1,6 +1,7 @@
 # Fails when a file includes a header of a layer above its own: the platform (and its
 # tests, the shared test helpers and the benchmarks) includes neither app/ nor cli/, the
-# app and its tests never include cli/.
+# app and its tests never include cli/; the object kernel (platform/core) includes
+# nothing of the engine outside itself.
 # Run as: cmake -DARL_ROOT=<source folder> -P layer_includes.cmake
 
 set(forbidden_platform "app|cli")
@@ -24,6 +25,18 @@ foreach(entry IN LISTS layers)
       string(STRIP "${line}" line)
       string(APPEND faults "\n  ${shown}: ${line}")
     endforeach()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE kernel "${ARL_ROOT}/platform/core/*.h" "${ARL_ROOT}/platform/core/*.cpp")
+foreach(path IN LISTS kernel)
+  file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+  file(RELATIVE_PATH shown "${ARL_ROOT}" "${path}")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "\"platform/core/")
+      string(STRIP "${line}" line)
+      string(APPEND faults "\n  ${shown}: ${line}")
+    endif()
   endforeach()
 endforeach()
 
