@@ -1,14 +1,11 @@
 #include "app/menu/topic_items.h"
 
-#include <stdexcept>
-
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/loop/engine.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/vertical_layout_group.h"
 
 namespace arl::app {
 
@@ -30,11 +27,11 @@ bool removeItems(Engine& engine, SceneObject& container, float& delay) {
     return !previous.empty();
 }
 
-SceneObject& addTopicItem(Engine& engine, const SceneObject& itemTemplate, const Topic& entry,
+SceneObject& addTopicItem(Component& menu, const SceneObject& itemTemplate, const Topic& entry,
                           ThumbnailOf thumbnailOf, Ref<Image>& thumbnail, SceneObject& container) {
     SceneObject& item =
-        engine.instantiate(itemTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    thumbnail = thumbnailOf(item);
+        menu.engine().instantiate(itemTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    thumbnail = thumbnailOf(menu, item);
     Sprite* picture = entry.TopicImage.tryGet();
     thumbnail->setSprite(picture);
 
@@ -56,14 +53,6 @@ void collapseToStartPoint(Transitions& transitions, const std::vector<Ref<SceneO
         transitions.scaleXY(*item, glm::vec2(0.0f), 0.1f, Curve::Linear);
         transitions.moveLocalX(*item, kStartPointX, 0.2f, Curve::Smooth);
     }
-}
-
-VerticalLayoutGroup& layoutGroupOf(SceneObject& container) {
-    auto* group = container.getComponent<VerticalLayoutGroup>();
-    if (!group)
-        throw std::runtime_error(fmt::format(
-            "the list container \"{}\" has no vertical layout group", container.name()));
-    return *group;
 }
 
 void switchToLoadedScene(Engine& engine, Scene& scene, SceneObject& loadingText, Canvas& menu,
