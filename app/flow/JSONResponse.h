@@ -25,16 +25,15 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationQuit() override;
-    void OnDestroy() override;
     void describe(Reflector& r) override;
 
     void OnClickExitApp();
 
 private:
     void EndReached(VideoPlayer& source);
-    void unsubscribe();
 
-    ListenerId endReachedListener_ = 0;
+    // Ended by a touch, or with this screen: the player may outlive it.
+    Connection endReached_;
 };
 
 }  // namespace arl::app

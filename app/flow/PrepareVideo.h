@@ -4,7 +4,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "platform/core/signal.h"
 #include "platform/ui/button.h"
 #include "platform/video/video_player.h"
 
@@ -19,13 +18,10 @@ public:
     Ref<Button> btn;
 
     void Awake() override;
-    void OnDestroy() override;
     void describe(Reflector& r) override;
 
 private:
     void OnPrepareCompleted(VideoPlayer& source);
-
-    ListenerId preparedListener_ = 0;
 };
 
 }  // namespace arl::app

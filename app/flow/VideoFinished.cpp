@@ -6,8 +6,9 @@
 namespace arl::app {
 
 void VideoFinished::Start() {
-    endReachedListener_ =
-        VideoIntro->onEndReached().add([this](VideoPlayer& vp) { EndReached(vp); });
+    // The player may outlive this screen (a looping one ends again): the listener goes
+    // with the screen.
+    VideoIntro->onEndReached().add(*this, [this](VideoPlayer& vp) { EndReached(vp); });
 }
 
 void VideoFinished::EndReached(VideoPlayer& /*vp*/) {
@@ -21,14 +22,6 @@ void VideoFinished::SkipIntro() {
     engine().destroy(object());
     // Destruction waits for the end of the frame, so the player is still there to stop.
     VideoIntro->stop();
-}
-
-// The player may outlive this screen (a looping one ends again); nothing may reach it then.
-void VideoFinished::OnDestroy() {
-    if (endReachedListener_ == 0) return;
-    if (VideoPlayer* player = VideoIntro.tryGet())
-        player->onEndReached().remove(endReachedListener_);
-    endReachedListener_ = 0;
 }
 
 void VideoFinished::describe(Reflector& r) {

@@ -5,7 +5,6 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/signal.h"
 #include "platform/video/video_player.h"
 
 namespace arl::app {
@@ -20,15 +19,12 @@ public:
     Ref<SceneObject> RawImage;
 
     void Start() override;
-    void OnDestroy() override;
     void describe(Reflector& r) override;
 
     void SkipIntro();
 
 private:
     void EndReached(VideoPlayer& vp);
-
-    ListenerId endReachedListener_ = 0;
 };
 
 }  // namespace arl::app

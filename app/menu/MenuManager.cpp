@@ -1,8 +1,5 @@
 #include "app/menu/MenuManager.h"
 
-#include <stdexcept>
-
-#include <fmt/format.h>
 #include <glm/vec3.hpp>
 
 #include "app/flow/load_progress.h"
@@ -32,12 +29,10 @@ constexpr glm::vec2 kBackButtonScale{0.8051f, 0.8051f};
 constexpr std::string_view kOpenableName = "first";
 
 // The thumbnail and the button are both on the item's root.
-Image& thumbnailOnRoot(SceneObject& item) {
-    auto* picture = item.getComponent<Image>();
-    if (!picture || !item.getComponent<Button>())
-        throw std::runtime_error(fmt::format(
-            "the topic item \"{}\" needs an image and a button on its root", item.name()));
-    return *picture;
+Image& thumbnailOnRoot(const Component& menu, SceneObject& item) {
+    Image& picture = item.require<Image>(menu);
+    item.require<Button>(menu);
+    return picture;
 }
 
 // Keeps the list container's world x and puts it back at world y = 0 and z = 0.
@@ -59,11 +54,6 @@ void MenuManager::Start() {
         .scale(*LoadingText, glm::vec3(1.5f, 1.5f, 0.0f), 0.5f)
         .setEase(Ease::InOutCubic)
         .setLoopPingPong();
-}
-
-void MenuManager::OnDestroy() {
-    unsubscribeSceneLoaded();
-    unsubscribeSceneUnloaded();
 }
 
 void MenuManager::describe(Reflector& r) {
@@ -104,11 +94,10 @@ void MenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
     SceneObject* lastOpenable = nullptr;
     for (const Topic& entry : topicMenuData.Topics) {
         SceneObject& item =
-            addTopicItem(engine(), *TopicItem, entry, thumbnailOnRoot, thumbnail, container);
-        Button& button = *item.getComponent<Button>();
+            addTopicItem(*this, *TopicItem, entry, thumbnailOnRoot, thumbnail, container);
+        Button& button = item.require<Button>(*this);
         if (opensScene(entry)) {
-            button.onClick().addListener(whileAlive(
-                *this, [scene = entry.Scene](MenuManager& menu) { menu.ClickTopic(scene); }));
+            button.onClick().addListener(*this, [this, scene = entry.Scene] { ClickTopic(scene); });
             item.setName(std::string(kOpenableName));
             lastOpenable = &item;
         } else {
@@ -127,7 +116,7 @@ void MenuManager::ShowTopics() {
 
 Routine MenuManager::AllowClick() {
     co_await waitSeconds(delay);
-    layoutGroupOf(*VerticalLayout).setEnabled(true);
+    VerticalLayout->require<VerticalLayoutGroup>(*this).setEnabled(true);
     scroll->setEnabled(true);
     delay = kClockStart;
 }
@@ -136,7 +125,7 @@ void MenuManager::AdjustTopicToStartPoint() {
     collapseToStartPoint(engine().transitions(), TopicList);
     scroll->setEnabled(enabled());
     settleContainer(*VerticalLayout);
-    layoutGroupOf(*VerticalLayout).setEnabled(enabled());
+    VerticalLayout->require<VerticalLayoutGroup>(*this).setEnabled(enabled());
 }
 
 void MenuManager::shrinkFrame(float panelDuration) {
@@ -150,7 +139,7 @@ void MenuManager::shrinkFrame(float panelDuration) {
 void MenuManager::ClickTopic(const SceneField& scenename) {
     shrinkFrame(0.5f);
     if (delay != kClockStart) return;  // still sliding in
-    layoutGroupOf(*VerticalLayout).setEnabled(false);
+    VerticalLayout->require<VerticalLayoutGroup>(*this).setEnabled(false);
     const float out = 2.0f * static_cast<float>(Position);
     Transitions& transitions = engine().transitions();
     for (const auto& item : TopicList) {
@@ -188,8 +177,8 @@ Routine MenuManager::LoadScene(SceneField scene) {
 
 void MenuManager::recoverFromFailedLoad(const std::string& sceneName) {
     logFailedTopicLoad(engine().log(), sceneName);
-    unsubscribeSceneLoaded();
-    unsubscribeSceneUnloaded();
+    engine().scenes().sceneLoaded.removeOwnedBy(*this);
+    engine().scenes().sceneUnloaded.removeOwnedBy(*this);
     // As the end of a load and the unload of its scene would have done.
     AdjustTopicToStartPoint();
     engine().application().requestOrientation(ScreenOrientation::Portrait);
@@ -198,22 +187,13 @@ void MenuManager::recoverFromFailedLoad(const std::string& sceneName) {
 
 // Each subscription serves one load, or one opened topic.
 void MenuManager::subscribeSceneLoaded() {
-    subscribeOnce(
-        *this, engine().scenes().sceneLoaded, &MenuManager::sceneLoadedSubscriptions_,
-        [](MenuManager& menu, Scene& scene, LoadSceneMode ldm) { menu.SceneHdri(scene, ldm); });
+    engine().scenes().sceneLoaded.addOnce(
+        *this, [this](Scene& scene, LoadSceneMode ldm) { SceneHdri(scene, ldm); });
 }
 
 void MenuManager::subscribeSceneUnloaded() {
-    subscribeOnce(*this, engine().scenes().sceneUnloaded, &MenuManager::sceneUnloadedSubscriptions_,
-                  [](MenuManager& menu, Scene& current) { menu.OnSceneUnloaded(current); });
-}
-
-void MenuManager::unsubscribeSceneLoaded() {
-    unsubscribeAll(engine().scenes().sceneLoaded, sceneLoadedSubscriptions_);
-}
-
-void MenuManager::unsubscribeSceneUnloaded() {
-    unsubscribeAll(engine().scenes().sceneUnloaded, sceneUnloadedSubscriptions_);
+    engine().scenes().sceneUnloaded.addOnce(*this,
+                                            [this](Scene& current) { OnSceneUnloaded(current); });
 }
 
 void MenuManager::SceneHdri(Scene& scene, LoadSceneMode /*ldm*/) {
@@ -258,7 +238,7 @@ Routine MenuManager::TransitionIn() {
 void MenuManager::retour() {
     shrinkFrame(0.3f);
     if (delay != kClockStart) return;
-    layoutGroupOf(*VerticalLayout).setEnabled(false);
+    VerticalLayout->require<VerticalLayoutGroup>(*this).setEnabled(false);
     const float out = 2.0f * static_cast<float>(Position);
     Transitions& transitions = engine().transitions();
     for (const auto& item : TopicList) {

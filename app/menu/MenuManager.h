@@ -9,7 +9,6 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/signal.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -46,7 +45,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void describe(Reflector& r) override;
 
     // Rebuilds the list from a catalogue. Bindings pass the catalogue's asset path.
@@ -74,18 +72,12 @@ private:
     void shrinkFrame(float panelDuration);
     void subscribeSceneLoaded();
     void subscribeSceneUnloaded();
-    void unsubscribeSceneLoaded();
-    void unsubscribeSceneUnloaded();
     // A topic scene that cannot be loaded: the menu comes back as after an unload.
     void recoverFromFailedLoad(const std::string& sceneName);
 
     // Working reference: the thumbnail of the item built last.
     Ref<Image> thumbnail;
     std::vector<Ref<SceneObject>> TopicList;
-
-    // Each subscription removes itself when it fires; OnDestroy removes what is left.
-    std::vector<ListenerId> sceneLoadedSubscriptions_;
-    std::vector<ListenerId> sceneUnloadedSubscriptions_;
 };
 
 }  // namespace arl::app

@@ -24,12 +24,8 @@ constexpr float kSlidInX = 347.1f;
 constexpr std::size_t kProgressBarChild = 1;
 
 // The thumbnail sits on the item's first child.
-Image& thumbnailOnFirstChild(SceneObject& item) {
-    Image* picture = item.childCount() > 0 ? item.child(0).getComponent<Image>() : nullptr;
-    if (!picture)
-        throw std::runtime_error(
-            fmt::format("the topic item \"{}\" has no image on its first child", item.name()));
-    return *picture;
+Image& thumbnailOnFirstChild(const Component& menu, SceneObject& item) {
+    return item.child(0).require<Image>(menu);
 }
 }  // namespace
 
@@ -40,18 +36,9 @@ void NewMenuManager::Awake() {
 
 void NewMenuManager::Start() {
     engine().application().setTargetFrameRate(kFrameRate);
-    // Lasts as long as the manager: OnDestroy ends it, and the handler checks the manager
-    // is still there in case it is raised during the manager's own teardown.
-    sceneLoadedSubscription_ = engine().scenes().sceneLoaded.add(whileAlive(
-        *this,
-        [](NewMenuManager& menu, Scene& scene, LoadSceneMode ldm) { menu.SceneHdri(scene, ldm); }));
-}
-
-void NewMenuManager::OnDestroy() {
-    if (sceneLoadedSubscription_ != 0)
-        engine().scenes().sceneLoaded.remove(sceneLoadedSubscription_);
-    sceneLoadedSubscription_ = 0;
-    unsubscribeSceneUnloaded();
+    // For the manager's lifetime.
+    engine().scenes().sceneLoaded.add(
+        *this, [this](Scene& scene, LoadSceneMode ldm) { SceneHdri(scene, ldm); });
 }
 
 void NewMenuManager::describe(Reflector& r) {
@@ -98,19 +85,14 @@ void NewMenuManager::ShowMyData(const TopicMenuData& topicMenuData) {
         click->topic = entry;
 
         SceneObject& item =
-            addTopicItem(engine(), *TopicItem, entry, thumbnailOnFirstChild, thumbnail, container);
+            addTopicItem(*this, *TopicItem, entry, thumbnailOnFirstChild, thumbnail, container);
         click->item = item;
         // The carousel's slot table follows the items that stay.
         if (auto* carousel = item.parent()->getComponent<swipe_menu>()) carousel->Start();
 
-        if (opensScene(entry)) {
-            auto* button = item.getComponent<Button>();
-            if (!button)
-                throw std::runtime_error(
-                    fmt::format("the topic item \"{}\" has no button", item.name()));
-            button->onClick().addListener(
-                whileAlive(*this, [click](NewMenuManager& menu) { menu.ClickItem(*click); }));
-        }
+        if (opensScene(entry))
+            item.require<Button>(*this).onClick().addListener(*this,
+                                                              [this, click] { ClickItem(*click); });
         TopicList.emplace_back(item);
     }
 }
@@ -121,14 +103,13 @@ void NewMenuManager::ClickItem(ItemClick& click) {
     retourBtn->setActive(false);
 
     SceneObject* parent = click.item->parent();
-    auto* carousel = parent ? parent->getComponent<swipe_menu>() : nullptr;
-    if (!carousel)
+    if (!parent)
         throw std::runtime_error(
             fmt::format("the topic item \"{}\" is not under a carousel", click.item->name()));
+    swipe_menu& carousel = parent->require<swipe_menu>(*this);
     if (!click.bookOpened)
-        click.bookOpened = whileAlive(
-            *this, [scene = click.topic.Scene](NewMenuManager& menu) { menu.ClickTopic(scene); });
-    carousel->BookOpened.addListener(click.bookOpened);
+        click.bookOpened = [this, scene = click.topic.Scene] { ClickTopic(scene); };
+    carousel.BookOpened.addListener(*this, click.bookOpened);
 }
 
 void NewMenuManager::ShowTopics() {
@@ -138,7 +119,7 @@ void NewMenuManager::ShowTopics() {
 
 Routine NewMenuManager::AllowClick() {
     co_await waitSeconds(delay);
-    layoutGroupOf(*VerticalLayout).setEnabled(true);
+    VerticalLayout->require<VerticalLayoutGroup>(*this).setEnabled(true);
     PagesScroll->setEnabled(true);
     delay = kClockStart;
 }
@@ -146,7 +127,7 @@ Routine NewMenuManager::AllowClick() {
 void NewMenuManager::AdjustTopicToStartPoint() {
     collapseToStartPoint(engine().transitions(), TopicList);
     PagesScroll->setEnabled(enabled());
-    layoutGroupOf(*VerticalLayout).setEnabled(enabled());
+    VerticalLayout->require<VerticalLayoutGroup>(*this).setEnabled(enabled());
 }
 
 void NewMenuManager::ClickTopic(const SceneField& scenename) {
@@ -154,18 +135,13 @@ void NewMenuManager::ClickTopic(const SceneField& scenename) {
     startRoutine(LoadScene(scenename));
     // A load refused at once has already brought the menu back; nothing to wait for.
     if (loadRefused_) return;
-    subscribeSceneUnloaded();
+    // Serves this topic only: the first scene unloaded after it.
+    engine().scenes().sceneUnloaded.addOnce(*this,
+                                            [this](Scene& current) { OnSceneUnloaded(current); });
 }
 
 Image& NewMenuManager::progressBar() const {
-    SceneObject& indicator = *LoadingText;
-    Image* bar = indicator.childCount() > kProgressBarChild
-                     ? indicator.child(kProgressBarChild).getComponent<Image>()
-                     : nullptr;
-    if (!bar)
-        throw std::runtime_error(fmt::format(
-            "the loading indicator \"{}\" has no image on its child at index 1", indicator.name()));
-    return *bar;
+    return LoadingText->child(kProgressBarChild).require<Image>(*this);
 }
 
 Routine NewMenuManager::LoadScene(SceneField scene) {
@@ -199,23 +175,12 @@ void NewMenuManager::recoverFromFailedLoad(const std::string& sceneName) {
     logFailedTopicLoad(engine().log(), sceneName);
     // When this happens within ClickTopic, it must not subscribe to unloads afterwards.
     loadRefused_ = true;
-    unsubscribeSceneUnloaded();
+    engine().scenes().sceneUnloaded.removeOwnedBy(*this);
     startRoutine(ReturnToTopicMenu());
 }
 
 void NewMenuManager::SceneHdri(Scene& scene, LoadSceneMode /*ldm*/) {
     switchToLoadedScene(engine(), scene, *LoadingText, *Menu, *TopicCanvas);
-}
-
-void NewMenuManager::subscribeSceneUnloaded() {
-    // Each subscription serves one opened topic.
-    subscribeOnce(*this, engine().scenes().sceneUnloaded,
-                  &NewMenuManager::sceneUnloadedSubscriptions_,
-                  [](NewMenuManager& menu, Scene& current) { menu.OnSceneUnloaded(current); });
-}
-
-void NewMenuManager::unsubscribeSceneUnloaded() {
-    unsubscribeAll(engine().scenes().sceneUnloaded, sceneUnloadedSubscriptions_);
 }
 
 void NewMenuManager::OnSceneUnloaded(Scene& /*current*/) { startRoutine(ReturnToTopicMenu()); }

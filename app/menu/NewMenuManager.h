@@ -12,7 +12,6 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/signal.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -49,7 +48,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void describe(Reflector& r) override;
 
     // Rebuilds the list from a catalogue. Bindings pass the catalogue's asset path.
@@ -81,8 +79,6 @@ private:
     void OnSceneUnloaded(Scene& current);
     Routine ReturnToTopicMenu();
 
-    void subscribeSceneUnloaded();
-    void unsubscribeSceneUnloaded();
     // A topic scene that cannot be loaded: the menu comes back as after an unload.
     void recoverFromFailedLoad(const std::string& sceneName);
     Image& progressBar() const;
@@ -92,9 +88,6 @@ private:
     std::vector<Ref<SceneObject>> TopicList;
     // The shown catalogue's own entries (assets live as long as the engine).
     const std::vector<Topic>* topics = nullptr;
-
-    ListenerId sceneLoadedSubscription_ = 0;
-    std::vector<ListenerId> sceneUnloadedSubscriptions_;
     // Set when a topic load fails; a failure inside ClickTopic keeps it from subscribing.
     bool loadRefused_ = false;
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "platform/input/input.h"
 #include "platform/loop/engine.h"
 #include "platform/tween/tweens.h"
@@ -143,14 +141,11 @@ void swipe_menu::ClickBook() {
     if (!picture) return;
 
     const float y = picture->transform().position().y;
-    Ref<swipe_menu> self(this);
     engine()
         .tweens()
         .moveY(*picture, y + kRise, kRiseTime)
         .setEase(Ease::OutElastic)
-        .setOnComplete([self] {
-            if (auto* menu = self.tryGet()) menu->zoomAndFade();
-        });
+        .setOnComplete(*this, [this] { zoomAndFade(); });
 }
 
 void swipe_menu::zoomAndFade() {
@@ -159,13 +154,10 @@ void swipe_menu::zoomAndFade() {
     Tweens& tweens = engine().tweens();
     tweens.scale(*picture, kZoomScale, kZoomTime).setEase(Ease::OutCubic);
     BookOpening.invoke();
-    Ref<swipe_menu> self(this);
-    tweens.alpha(*picture, 0.0f, kZoomTime).setOnComplete([self] {
-        swipe_menu* menu = self.tryGet();
-        if (!menu) return;
-        if (SceneObject* opened = menu->interactable.tryGet()) opened->setActive(false);
-        menu->engine().tweens().reset();
-        menu->BookOpened.invoke();
+    tweens.alpha(*picture, 0.0f, kZoomTime).setOnComplete(*this, [this] {
+        if (SceneObject* opened = interactable.tryGet()) opened->setActive(false);
+        engine().tweens().reset();
+        BookOpened.invoke();
     });
     showOtherPictures(false);
 }
@@ -178,10 +170,7 @@ void swipe_menu::resetUI() {
     if (SceneObject* picture = interactable.tryGet()) {
         picture->setActive(true);
         tweens.scale(*picture, kRestScale, kZoomTime).setEase(Ease::OutCubic);
-        Ref<swipe_menu> self(this);
-        tweens.alpha(*picture, 0.0f, kZoomTime).setOnComplete([self] {
-            if (auto* menu = self.tryGet()) menu->fall();
-        });
+        tweens.alpha(*picture, 0.0f, kZoomTime).setOnComplete(*this, [this] { fall(); });
     }
     scrollRect->setEnabled(true);
     setCarouselInteractable(true);
@@ -219,12 +208,7 @@ void swipe_menu::resetPageScroll() {
     pos.clear();
 }
 
-Scrollbar& swipe_menu::bar() const {
-    if (auto* b = scrollbar->getComponent<Scrollbar>()) return *b;
-    throw MissingReferenceError(fmt::format(
-        "MissingReferenceError: the 'scrollbar' of swipe_menu on \"{}\" carries no Scrollbar",
-        object().name()));
-}
+Scrollbar& swipe_menu::bar() const { return scrollbar->require<Scrollbar>(*this); }
 
 void swipe_menu::setCarouselInteractable(bool value) {
     if (auto* group = object().getComponent<CanvasGroup>()) group->setInteractable(value);

@@ -1,7 +1,5 @@
 #include "app/menu/topic_items.h"
 
-#include <stdexcept>
-
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -13,7 +11,6 @@
 #include "platform/transition/transitions.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/vertical_layout_group.h"
 
 namespace arl::app {
 
@@ -35,11 +32,11 @@ bool removeItems(Engine& engine, SceneObject& container, float& delay) {
     return !previous.empty();
 }
 
-SceneObject& addTopicItem(Engine& engine, const SceneObject& itemTemplate, const Topic& entry,
+SceneObject& addTopicItem(Component& menu, const SceneObject& itemTemplate, const Topic& entry,
                           ThumbnailOf thumbnailOf, Ref<Image>& thumbnail, SceneObject& container) {
     SceneObject& item =
-        engine.instantiate(itemTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    thumbnail = thumbnailOf(item);
+        menu.engine().instantiate(itemTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    thumbnail = thumbnailOf(menu, item);
     Sprite* picture = entry.TopicImage.tryGet();
     thumbnail->setSprite(picture);
 
@@ -61,14 +58,6 @@ void collapseToStartPoint(Transitions& transitions, const std::vector<Ref<SceneO
         transitions.scaleXY(*item, glm::vec2(0.0f), 0.1f, Curve::Linear);
         transitions.moveLocalX(*item, kStartPointX, 0.2f, Curve::Smooth);
     }
-}
-
-VerticalLayoutGroup& layoutGroupOf(SceneObject& container) {
-    auto* group = container.getComponent<VerticalLayoutGroup>();
-    if (!group)
-        throw std::runtime_error(fmt::format(
-            "the list container \"{}\" has no vertical layout group", container.name()));
-    return *group;
 }
 
 void switchToLoadedScene(Engine& engine, Scene& scene, SceneObject& loadingText, Canvas& menu,

@@ -24,26 +24,35 @@ bool goingAway(const Component& c) {
     return false;
 }
 
+// Started and pause listeners share one id space: the lowest bit tells the list.
+constexpr ListenerId kPauseBit = 1;
+ListenerId startedId(ListenerId signalId) { return signalId << 1; }
+ListenerId pauseId(ListenerId signalId) { return (signalId << 1) | kPauseBit; }
+
+// Runs `fn` guarded, so one faulty listener keeps no other from hearing: its error is
+// reported under its owner or, without one, the AR camera that raised it.
+template <class... Args>
+auto guardedListener(Component* owner, const char* what, std::function<void(Args...)> fn) {
+    return [owner, what, fn = std::move(fn)](ArCamera& camera, Args... args) {
+        Component& reporter = owner ? *owner : camera;
+        camera.engine().lifecycle().guarded(reporter, what, [&] { fn(args...); });
+    };
+}
+
 }  // namespace
 
 template <class T>
 void ArTracker::Registry<T>::add(T& item) {
     for (const auto& e : entries_)
-        if (e.item == &item) return;
-    entries_.push_back({&item, item.liveness()});
+        if (e.get() == &item) return;
+    entries_.emplace_back(item);
 }
 
 template <class T>
 void ArTracker::Registry<T>::remove(T& item) {
-    for (auto& e : entries_) {
-        if (e.item != &item) continue;
-        e.item = nullptr;
-        dirty_ = true;
-    }
-    if (walking_ == 0 && dirty_) {
-        std::erase_if(entries_, [](const Entry& e) { return e.item == nullptr; });
-        dirty_ = false;
-    }
+    for (auto& e : entries_)
+        if (e.get() == &item) e.reset();
+    if (walking_ == 0) std::erase_if(entries_, [](const WeakHandle<T>& e) { return !e; });
 }
 
 template <class T>
@@ -52,15 +61,10 @@ void ArTracker::Registry<T>::forEach(F&& f) {
     ++walking_;
     // Items registered during the walk wait for the next one.
     const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Entry e = entries_[i];
-        if (e.item && e.alive->alive) f(*e.item);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (T* item = entries_[i].get()) f(*item);
     --walking_;
-    if (walking_ == 0) {
-        std::erase_if(entries_, [](const Entry& e) { return !e.item || !e.alive->alive; });
-        dirty_ = false;
-    }
+    if (walking_ == 0) std::erase_if(entries_, [](const WeakHandle<T>& e) { return !e; });
 }
 
 ArTracker::ArTracker() : source_(std::make_unique<ScriptedTrackingSource>()) {}
@@ -81,64 +85,32 @@ void ArTracker::useSource(std::unique_ptr<TrackingSource> source) {
 }
 
 ListenerId ArTracker::addStartedListener(StartedListener listener) {
-    startedListeners_.push_back({++lastListenerId_, nullptr, nullptr, listener});
+    const ListenerId id =
+        startedSignal_.add(guardedListener<>(nullptr, "OnTrackerStarted", listener));
     if (started_) listener();
-    return lastListenerId_;
+    return startedId(id);
 }
 
 ListenerId ArTracker::addStartedListener(Component& owner, StartedListener listener) {
-    startedListeners_.push_back({++lastListenerId_, &owner, owner.liveness(), listener});
+    const ListenerId id =
+        startedSignal_.add(owner, guardedListener<>(&owner, "OnTrackerStarted", listener));
     if (started_) listener();
-    return lastListenerId_;
+    return startedId(id);
 }
 
 ListenerId ArTracker::addPauseListener(PauseListener listener) {
-    pauseListeners_.push_back({++lastListenerId_, nullptr, nullptr, std::move(listener)});
-    return lastListenerId_;
+    return pauseId(
+        pauseSignal_.add(guardedListener<bool>(nullptr, "OnTrackerPause", std::move(listener))));
 }
 
 ListenerId ArTracker::addPauseListener(Component& owner, PauseListener listener) {
-    pauseListeners_.push_back({++lastListenerId_, &owner, owner.liveness(), std::move(listener)});
-    return lastListenerId_;
+    return pauseId(pauseSignal_.add(
+        owner, guardedListener<bool>(&owner, "OnTrackerPause", std::move(listener))));
 }
 
 bool ArTracker::removeListener(ListenerId id) {
-    auto clear = [id](auto& list) {
-        for (auto& l : list) {
-            if (l.id == id && l.fn) {
-                l.fn = nullptr;
-                return true;
-            }
-        }
-        return false;
-    };
-    const bool found = clear(startedListeners_) || clear(pauseListeners_);
-    dropRemovedListeners();
-    return found;
-}
-
-void ArTracker::dropRemovedListeners() {
-    if (raising_ > 0) return;
-    auto gone = [](const auto& l) { return !l.fn || (l.ownerAlive && !l.ownerAlive->alive); };
-    std::erase_if(startedListeners_, gone);
-    std::erase_if(pauseListeners_, gone);
-}
-
-template <class... Args>
-void ArTracker::raise(std::vector<Listener<Args...>>& listeners, ArCamera& camera, const char* what,
-                      Args... args) {
-    ++raising_;
-    const std::size_t n = listeners.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!listeners[i].fn) continue;
-        if (listeners[i].ownerAlive && !listeners[i].ownerAlive->alive) continue;
-        // A copy: the listener may remove itself or add others.
-        auto fn = listeners[i].fn;
-        Component& reporter = listeners[i].owner ? *listeners[i].owner : camera;
-        camera.engine().lifecycle().guarded(reporter, what, [&] { fn(args...); });
-    }
-    --raising_;
-    dropRemovedListeners();
+    const ListenerId signalId = id >> 1;
+    return (id & kPauseBit) ? pauseSignal_.remove(signalId) : startedSignal_.remove(signalId);
 }
 
 void ArTracker::addTarget(TargetHandler& target) { targets_.add(target); }
@@ -165,7 +137,7 @@ void ArTracker::applicationPaused(ArCamera& camera, bool paused) {
         camera_.stop();
     else
         camera_.start();
-    raise(pauseListeners_, camera, "OnTrackerPause", paused);
+    pauseSignal_.invoke(camera, paused);
 }
 
 void ArTracker::frame(ArCamera& camera) {
@@ -184,7 +156,7 @@ void ArTracker::start(ArCamera& camera) {
     started_ = true;
     camera_.start();
     source_->start();
-    raise(startedListeners_, camera, "OnTrackerStarted");
+    startedSignal_.invoke(camera);
 }
 
 void ArTracker::stop() {

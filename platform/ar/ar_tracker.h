@@ -73,21 +73,8 @@ private:
         void forEach(F&& f);
 
     private:
-        struct Entry {
-            T* item;
-            std::shared_ptr<Liveness> alive;
-        };
-        std::vector<Entry> entries_;
+        std::vector<WeakHandle<T>> entries_;
         int walking_ = 0;
-        bool dirty_ = false;
-    };
-
-    template <class... Args>
-    struct Listener {
-        ListenerId id;
-        Component* owner;  // null: kept until removed
-        std::shared_ptr<Liveness> ownerAlive;
-        std::function<void(Args...)> fn;
     };
 
     // Called by the AR cameras, the target handlers and the virtual buttons.
@@ -104,10 +91,6 @@ private:
     void stop();
     void pollTargets(Engine& engine);
     void pollButtons(Engine& engine);
-    template <class... Args>
-    void raise(std::vector<Listener<Args...>>& listeners, ArCamera& camera, const char* what,
-               Args... args);
-    void dropRemovedListeners();
 
     std::unique_ptr<TrackingSource> source_;
     ArCameraDevice camera_;
@@ -117,10 +100,10 @@ private:
     std::vector<ArCamera*> cameras_;
     Registry<TargetHandler> targets_;
     Registry<VirtualButton> buttons_;
-    std::vector<Listener<>> startedListeners_;
-    std::vector<Listener<bool>> pauseListeners_;
-    ListenerId lastListenerId_ = 0;
-    int raising_ = 0;
+    // Raised with the AR camera whose frame raises them, which reports the errors of
+    // listeners without an owner.
+    Signal<ArCamera&> startedSignal_;
+    Signal<ArCamera&, bool> pauseSignal_;
 };
 
 }  // namespace arl

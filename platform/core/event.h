@@ -42,14 +42,28 @@ private:
 
 // An authoring-time event: the bindings from scene data run first, in their order, then
 // the listeners added at run time, in theirs. Removing all listeners clears only the
-// run-time ones; the scene's own bindings stay.
+// run-time ones; the scene's own bindings stay. Run-time listeners may have an owner, be
+// one-shot or be held by a connection, as a signal's are.
 template <class... Args>
 class Event : public EventBase {
 public:
-    ListenerId addListener(typename Signal<Args...>::Listener listener) {
-        return runtime_.add(std::move(listener));
+    using Listener = typename Signal<Args...>::Listener;
+
+    ListenerId addListener(Listener listener) { return runtime_.add(std::move(listener)); }
+    ListenerId addListener(const EngineObject& owner, Listener listener) {
+        return runtime_.add(owner, std::move(listener));
+    }
+    ListenerId addListenerOnce(Listener listener) { return runtime_.addOnce(std::move(listener)); }
+    ListenerId addListenerOnce(const EngineObject& owner, Listener listener) {
+        return runtime_.addOnce(owner, std::move(listener));
+    }
+    [[nodiscard]] Connection connectListener(Listener listener) {
+        return runtime_.connect(std::move(listener));
     }
     bool removeListener(ListenerId id) { return runtime_.remove(id); }
+    std::size_t removeListenersOwnedBy(const EngineObject& owner) {
+        return runtime_.removeOwnedBy(owner);
+    }
     void removeAllListeners() { runtime_.removeAll(); }
     std::size_t runtimeListenerCount() const { return runtime_.count(); }
 

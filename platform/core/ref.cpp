@@ -13,13 +13,13 @@ bool RefBase::assign(EngineObject* object) {
         return true;
     }
     if (!accepts(*object)) return false;
-    target_ = object;
-    liveness_ = object->liveness();
+    target_ = WeakHandle<EngineObject>(*object);
     return true;
 }
 
 void RefBase::fail() const {
-    const char* state = target_ ? "points at an object that has been destroyed" : "is not set";
+    const char* state =
+        target_.expired() ? "points at an object that has been destroyed" : "is not set";
     std::string where;
     if (owner_)
         where = fmt::format(" of {} on \"{}\"", owner_->typeName(), owner_->object().name());

@@ -24,26 +24,23 @@ public:
 class RefBase {
 public:
     RefBase() = default;
-    RefBase(const RefBase& other) : target_(other.target_), liveness_(other.liveness_) {}
+    // Copies carry the target only: the label belongs to the field.
+    RefBase(const RefBase& other) : target_(other.target_) {}
     RefBase& operator=(const RefBase& other) {
         target_ = other.target_;
-        liveness_ = other.liveness_;
         return *this;
     }
     virtual ~RefBase() = default;
 
-    bool isSet() const { return target_ != nullptr && liveness_ && liveness_->alive; }
+    bool isSet() const { return target_.alive(); }
     explicit operator bool() const { return isSet(); }
 
     // The target, or null when it is missing.
-    EngineObject* target() const { return isSet() ? target_ : nullptr; }
+    EngineObject* target() const { return target_.get(); }
 
     // Points the reference at `object`; false (and unchanged) when it is of the wrong kind.
     bool assign(EngineObject* object);
-    void reset() {
-        target_ = nullptr;
-        liveness_.reset();
-    }
+    void reset() { target_.reset(); }
 
     virtual bool accepts(const EngineObject& object) const = 0;
     virtual std::string_view targetKind() const = 0;
@@ -57,13 +54,13 @@ public:
 protected:
     [[noreturn]] void fail() const;
     EngineObject* checked() const {
-        if (!isSet()) fail();
-        return target_;
+        EngineObject* object = target_.get();
+        if (!object) fail();
+        return object;
     }
 
 private:
-    EngineObject* target_ = nullptr;
-    std::shared_ptr<Liveness> liveness_;
+    WeakHandle<EngineObject> target_;
     const Component* owner_ = nullptr;
     std::string_view field_;
 };

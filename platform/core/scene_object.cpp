@@ -27,6 +27,12 @@ private:
     const Component& owner_;
 };
 
+// "Canvas/Panel/Title": the names from the scene's root down to `object`.
+std::string pathOf(const SceneObject& object) {
+    if (!object.parent()) return object.name();
+    return pathOf(*object.parent()) + "/" + object.name();
+}
+
 }  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name)
@@ -42,6 +48,15 @@ SceneObject& SceneObject::child(std::size_t index) const {
         throw std::out_of_range(
             fmt::format("\"{}\" has no child at index {} (it has {})", name_, index, list.size()));
     return *list[index];
+}
+
+void SceneObject::failRequire(std::string_view kind, const Component* asker) const {
+    std::string message =
+        fmt::format("MissingReferenceError: \"{}\" carries no {}", pathOf(*this), kind);
+    if (asker)
+        message +=
+            fmt::format(" (needed by {} on \"{}\")", asker->typeName(), asker->object().name());
+    throw MissingReferenceError(message);
 }
 
 void SceneObject::setActive(bool active) {

@@ -79,6 +79,18 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyPending()) return t;
         return nullptr;
     }
+    // The T this object must carry. Without one it throws MissingReferenceError naming
+    // the object, the missing kind and the component that needs it, when given.
+    template <ComponentType T>
+    T& require() const {
+        if (auto* t = getComponent<T>()) return *t;
+        failRequire(T::kTypeName, nullptr);
+    }
+    template <ComponentType T>
+    T& require(const Component& asker) const {
+        if (auto* t = getComponent<T>()) return *t;
+        failRequire(T::kTypeName, &asker);
+    }
     // On this object or, failing that, on its first child.
     template <ComponentType T>
     T* getComponentHereOrInFirstChild() const {
@@ -114,6 +126,7 @@ private:
 
     void adopt(std::unique_ptr<Component> component, std::string_view typeName,
                Component::Factory factory);
+    [[noreturn]] void failRequire(std::string_view kind, const Component* asker) const;
     // Recomputes the effective active flag below this object; true when it changed here.
     bool refreshActiveInHierarchy();
     void detachFromParentList();

@@ -43,8 +43,7 @@ void Transitions::scaleXY(SceneObject& object, glm::vec2 scale, float duration, 
 void Transitions::start(SceneObject& object, TransitionProperty property, glm::vec2 to,
                         float duration, Curve curve) {
     Transition t;
-    t.target = &object;
-    t.liveness = object.liveness();
+    t.target = WeakHandle<SceneObject>(object);
     t.property = property;
     t.curve = curve;
     t.duration = duration;
@@ -52,7 +51,7 @@ void Transitions::start(SceneObject& object, TransitionProperty property, glm::v
     // Taking over: the newer one replaces the older in its place and starts from
     // wherever the older one left the property.
     for (auto& old : transitions_) {
-        if (old.target == &object && old.property == property && old.liveness->alive) {
+        if (old.target.get() == &object && old.property == property) {
             old = std::move(t);
             return;
         }
@@ -62,23 +61,24 @@ void Transitions::start(SceneObject& object, TransitionProperty property, glm::v
 
 bool Transitions::isRunning(const SceneObject& object, TransitionProperty property) const {
     return std::any_of(transitions_.begin(), transitions_.end(), [&](const Transition& t) {
-        return t.target == &object && t.property == property && !t.finished && t.liveness->alive;
+        return t.target.get() == &object && t.property == property && !t.finished;
     });
 }
 
 std::size_t Transitions::count() const {
     return static_cast<std::size_t>(
         std::count_if(transitions_.begin(), transitions_.end(),
-                      [](const Transition& t) { return !t.finished && t.liveness->alive; }));
+                      [](const Transition& t) { return !t.finished && t.target.alive(); }));
 }
 
 void Transitions::advance(float deltaTime) {
     for (auto& t : transitions_) {
-        if (!t.liveness->alive) {
+        SceneObject* target = t.target.get();
+        if (!target) {
             t.finished = true;
             continue;
         }
-        Transform& tr = t.target->transform();
+        Transform& tr = target->transform();
         if (!t.begun) {
             t.begun = true;
             if (t.property == TransitionProperty::LocalX)

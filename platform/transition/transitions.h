@@ -2,15 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/engine_object.h"
+
 namespace arl {
 
 class SceneObject;
-struct Liveness;
 
 // How a transition's fraction of time p (0 to 1) maps to its fraction of the way.
 enum class Curve : std::uint8_t {
@@ -54,8 +54,7 @@ public:
 
 private:
     struct Transition {
-        SceneObject* target = nullptr;
-        std::shared_ptr<Liveness> liveness;
+        WeakHandle<SceneObject> target;
         TransitionProperty property = TransitionProperty::LocalX;
         Curve curve = Curve::Linear;
         bool begun = false;

@@ -35,7 +35,19 @@ TweenHandle& TweenHandle::setLoopPingPong() {
 }
 
 TweenHandle& TweenHandle::setOnComplete(std::function<void()> onComplete) {
-    if (auto* t = tweens_->find(id_)) t->onComplete = std::move(onComplete);
+    if (auto* t = tweens_->find(id_)) {
+        t->onComplete = std::move(onComplete);
+        t->onCompleteOwner.reset();
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::setOnComplete(const EngineObject& owner,
+                                        std::function<void()> onComplete) {
+    if (auto* t = tweens_->find(id_)) {
+        t->onComplete = std::move(onComplete);
+        t->onCompleteOwner = WeakHandle<const EngineObject>(owner);
+    }
     return *this;
 }
 
@@ -44,7 +56,7 @@ void Tweens::guarded(const Tween& t, std::string_view callback, F&& f) {
     // A faulty callback is written to the log like a faulty behaviour; the frame goes on.
     auto report = [&](std::string_view what) {
         std::string_view name = "(destroyed)";
-        if (t.liveness->alive) name = t.target->name();
+        if (const SceneObject* target = t.target.get()) name = target->name();
         log_.error(fmt::format("{} [tween {} on \"{}\"]", what, callback, name));
     };
     try {
@@ -67,8 +79,7 @@ TweenHandle Tweens::add(Kind kind, SceneObject& target, glm::vec3 to, float dura
     Tween t;
     t.id = ++lastId_;
     t.kind = kind;
-    t.target = &target;
-    t.liveness = target.liveness();
+    t.target = WeakHandle<SceneObject>(target);
     t.duration = duration;
     t.to = to;
     (advancing_ ? incoming_ : tweens_).push_back(std::move(t));
@@ -115,19 +126,19 @@ Tweens::Tween* Tweens::find(TweenId id) {
 void Tweens::pause(const SceneObject& object) {
     for (auto* list : {&tweens_, &incoming_})
         for (auto& t : *list)
-            if (t.target == &object) t.paused = true;
+            if (t.target.get() == &object) t.paused = true;
 }
 
 void Tweens::resume(const SceneObject& object) {
     for (auto* list : {&tweens_, &incoming_})
         for (auto& t : *list)
-            if (t.target == &object) t.paused = false;
+            if (t.target.get() == &object) t.paused = false;
 }
 
 void Tweens::cancel(const SceneObject& object) {
     for (auto* list : {&tweens_, &incoming_})
         for (auto& t : *list)
-            if (t.target == &object) t.removed = true;
+            if (t.target.get() == &object) t.removed = true;
     removeMarked();
 }
 
@@ -148,14 +159,14 @@ void Tweens::reset() {
 bool Tweens::isTweening(const SceneObject& object) const {
     for (const auto* list : {&tweens_, &incoming_})
         for (const auto& t : *list)
-            if (t.target == &object && !t.removed && t.liveness->alive) return true;
+            if (t.target.get() == &object && !t.removed) return true;
     return false;
 }
 
 std::size_t Tweens::count() const {
     std::size_t n = 0;
     for (const auto* list : {&tweens_, &incoming_})
-        for (const auto& t : *list) n += !t.removed && t.liveness->alive ? 1 : 0;
+        for (const auto& t : *list) n += !t.removed && t.target.alive() ? 1 : 0;
     return n;
 }
 
@@ -174,7 +185,7 @@ void Tweens::advance(float deltaTime) {
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         Tween& t = tweens_[i];
         if (t.removed) continue;
-        if (!t.liveness->alive) {
+        if (!t.target.alive()) {
             t.removed = true;
             continue;
         }
@@ -194,7 +205,8 @@ void Tweens::advance(float deltaTime) {
 
 void Tweens::begin(Tween& t) {
     t.begun = true;
-    Transform& tr = t.target->transform();
+    SceneObject& target = *t.target.get();  // advance passes live tweens only
+    Transform& tr = target.transform();
     switch (t.kind) {
         case Kind::Value: break;  // its start was given
         case Kind::MoveY: t.from.x = tr.position().y; break;
@@ -203,8 +215,8 @@ void Tweens::begin(Tween& t) {
         case Kind::Scale: t.from = tr.localScale(); break;
         case Kind::Alpha: {
             // From the object's own picture, else its own text label.
-            const Graphic* own = t.target->getComponent<Image>();
-            if (!own) own = t.target->getComponent<Graphic>();
+            const Graphic* own = target.getComponent<Image>();
+            if (!own) own = target.getComponent<Graphic>();
             t.from.x = own ? own->color().w : 1.0f;
             break;
         }
@@ -236,7 +248,8 @@ void Tweens::apply(Tween& t, float e) {
     // mix(a, b, e) = a(1 - e) + b e is exact at both ends, so a tween lands on its
     // target and a ping-pong on its start.
     const float v = glm::mix(t.from.x, t.to.x, e);
-    Transform& tr = t.target->transform();
+    SceneObject& target = *t.target.get();  // advance passes live tweens only
+    Transform& tr = target.transform();
     switch (t.kind) {
         case Kind::Value:
             if (t.onUpdate) guarded(t, "onUpdate", [&] { t.onUpdate(v); });
@@ -260,7 +273,7 @@ void Tweens::apply(Tween& t, float e) {
             break;
         }
         case Kind::Scale: tr.setLocalScale(glm::mix(t.from, t.to, e)); break;
-        case Kind::Alpha: setAlpha(*t.target, v); break;
+        case Kind::Alpha: setAlpha(target, v); break;
     }
 }
 
@@ -277,7 +290,7 @@ void Tweens::setAlpha(SceneObject& root, float alpha) {
 
 void Tweens::complete(Tween& t) {
     t.removed = true;
-    if (!t.onComplete) return;
+    if (!t.onComplete || t.onCompleteOwner.expired()) return;
     // Moved out first: the callback may reset the package or start new tweens.
     auto onComplete = std::move(t.onComplete);
     guarded(t, "onComplete", [&] { onComplete(); });

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/engine_object.h"
 #include "platform/tween/ease.h"
 
 namespace arl {
@@ -16,7 +17,6 @@ namespace arl {
 class Graphic;
 class Log;
 class SceneObject;
-struct Liveness;
 
 using TweenId = std::uint64_t;
 
@@ -36,6 +36,8 @@ public:
     TweenHandle& setLoopPingPong();
     // Runs once, in the frame the tween reaches its target, after the target is set.
     TweenHandle& setOnComplete(std::function<void()> onComplete);
+    // The same, but not once `owner` has been destroyed.
+    TweenHandle& setOnComplete(const EngineObject& owner, std::function<void()> onComplete);
 
 private:
     Tweens* tweens_;
@@ -105,14 +107,14 @@ private:
         bool paused = false;
         bool begun = false;
         bool removed = false;
-        SceneObject* target = nullptr;
-        std::shared_ptr<Liveness> liveness;
+        WeakHandle<SceneObject> target;
         float duration = 0.0f;
         double elapsed = 0.0;
         glm::vec3 from{0.0f};
         glm::vec3 to{0.0f};
         std::function<void(float)> onUpdate;
         std::function<void()> onComplete;
+        WeakHandle<const EngineObject> onCompleteOwner;  // empty: none
     };
 
     TweenHandle add(Kind kind, SceneObject& target, glm::vec3 to, float duration);

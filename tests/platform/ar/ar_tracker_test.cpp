@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/ar/ar_camera.h"
 #include "platform/ar/ar_camera_device.h"
 #include "platform/ar/ar_tracker.h"
@@ -172,6 +174,35 @@ TEST_F(ArTrackerTest, RemovedListenersHearNothing) {
     frames(1);
     EXPECT_EQ(started, 0);
     EXPECT_EQ(pauses, 0);
+}
+
+TEST_F(ArTrackerTest, RemovingOneKindOfListenerLeavesTheOtherKind) {
+    int started = 0, pauses = 0;
+    tracker().addStartedListener([&] { ++started; });
+    const ListenerId p = tracker().addPauseListener([&](bool) { ++pauses; });
+    EXPECT_TRUE(tracker().removeListener(p));
+    const ListenerId s = tracker().addStartedListener([&] { ++started; });
+    tracker().addPauseListener([&](bool) { ++pauses; });
+    EXPECT_TRUE(tracker().removeListener(s));
+    camera();
+    frames(1);
+    engine.application().queue(AppNotification::Kind::Pause);
+    frames(1);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(ArTrackerTest, AFaultyListenerIsReportedUnderItsOwnerOrTheCameraAndTheOthersStillHear) {
+    FocusKeeper& owner = object("Owner").addComponent<FocusKeeper>();
+    owner.listenAtStart = false;
+    tracker().addStartedListener(owner, [] { throw std::runtime_error("owned"); });
+    tracker().addStartedListener([] { throw std::runtime_error("ownerless"); });
+    keeper("Focus", true);
+    camera();
+    frames(1);
+    EXPECT_THAT(journal, ElementsAre("Focus.started"));
+    EXPECT_THAT(errors(), ElementsAre("owned [FocusKeeper.OnTrackerStarted on \"Owner\"]",
+                                      "ownerless [ArCamera.OnTrackerStarted on \"ARCamera\"]"));
 }
 
 // A stand-in for a camera tracker: every target it is asked about is tracked.

@@ -447,6 +447,23 @@ TEST_F(TweenTest, TweensOnObjectsDestroyedMidwayAreDropped) {
     EXPECT_EQ(tweens().count(), 0u);
 }
 
+TEST_F(TweenTest, ACompletionWithAnOwnerRunsOnlyWhileTheOwnerExists) {
+    SceneObject& moved = object("Moved");
+    SceneObject& gone = object("Gone");
+    SceneObject& stays = object("Stays");
+    std::vector<std::string> completed;
+    tweens().moveLocalX(moved, 1.0f, 0.5f).setOnComplete(gone, [&] {
+        completed.push_back("gone");
+    });
+    tweens().moveLocalY(moved, 1.0f, 0.5f).setOnComplete(stays, [&] {
+        completed.push_back("stays");
+    });
+    engine.destroy(gone);
+    frames(30);
+    EXPECT_EQ(x(moved), 1.0f) << "the tween itself runs on: it is the callback that goes";
+    EXPECT_EQ(completed, (std::vector<std::string>{"stays"}));
+}
+
 TEST_F(TweenTest, AFaultyCallbackIsLoggedAndTheOtherTweensGoOn) {
     SceneObject& a = object("A");
     SceneObject& b = object("B");
