@@ -9,22 +9,10 @@ void VirtualButtonEventHandler::Start() {
     object().getComponentsInChildren<VirtualButton>(found);  // active objects only
     for (VirtualButton* vb : found) {
         virtualButtons.emplace_back(vb);
-        registrations_.push_back(
-            {vb->onPressed().add([this](VirtualButton& b) { OnButtonPressedHandler(b); }),
-             vb->onReleased().add([this](VirtualButton& b) { OnButtonReleasedHandler(b); })});
+        // The buttons may outlive this handler; its listeners go with it.
+        vb->onPressed().add(*this, [this](VirtualButton& b) { OnButtonPressedHandler(b); });
+        vb->onReleased().add(*this, [this](VirtualButton& b) { OnButtonReleasedHandler(b); });
     }
-}
-
-void VirtualButtonEventHandler::OnDestroy() {
-    // The buttons may outlive this handler; their listeners must not.
-    for (std::size_t i = 0; i < virtualButtons.size(); ++i) {
-        if (VirtualButton* vb = virtualButtons[i].tryGet()) {
-            vb->onPressed().remove(registrations_[i].pressed);
-            vb->onReleased().remove(registrations_[i].released);
-        }
-    }
-    virtualButtons.clear();
-    registrations_.clear();
 }
 
 void VirtualButtonEventHandler::describe(Reflector& r) {

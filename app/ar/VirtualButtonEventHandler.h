@@ -25,21 +25,14 @@ public:
     Ref<Button> btnplay;
 
     void Start() override;
-    void OnDestroy() override;
     void describe(Reflector& r) override;
 
     void OnButtonPressedHandler(VirtualButton& vb);
     void OnButtonReleasedHandler(VirtualButton& vb);
 
 private:
-    struct Registration {
-        ListenerId pressed;
-        ListenerId released;
-    };
-
     // Collected before the first frame; buttons added or activated later are not.
     std::vector<Ref<VirtualButton>> virtualButtons;
-    std::vector<Registration> registrations_;  // one per entry of virtualButtons
 };
 
 }  // namespace arl::app

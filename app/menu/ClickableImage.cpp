@@ -1,7 +1,5 @@
 #include "app/menu/ClickableImage.h"
 
-#include <fmt/format.h>
-
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
@@ -20,16 +18,12 @@ void ClickableImage::onBeginDrag(PointerEventData& data) {
 void ClickableImage::onDrag(PointerEventData& data) {
     const glm::vec2 pointer = data.position;
     const glm::vec2 moved = pointer - lastMousePosition;
-    const auto* rect = object().getComponent<RectTransform>();
-    if (!rect)
-        throw MissingReferenceError(
-            fmt::format("MissingReferenceError: ClickableImage on \"{}\" has no RectTransform",
-                        object().name()));
+    const auto& rect = object().require<RectTransform>(*this);
     Transform& t = transform();
     const glm::vec3 was = t.position();
     // The picture keeps its depth; on a screen-overlay canvas that depth is 0.
     t.setPosition({was.x + moved.x, was.y + moved.y, was.z});
-    if (!IsRectTransformInsideSreen(*rect)) t.setPosition(was);
+    if (!IsRectTransformInsideSreen(rect)) t.setPosition(was);
     // A refused step is dropped, not saved up, so dragging back moves the picture at once.
     lastMousePosition = pointer;
 }

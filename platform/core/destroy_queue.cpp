@@ -9,12 +9,12 @@ namespace arl {
 
 void DestroyQueue::add(SceneObject& object) {
     if (!object.beginDestroy()) return;
-    objects_.push_back({&object, object.liveness()});
+    objects_.emplace_back(object);
 }
 
 void DestroyQueue::add(Component& component) {
     if (!component.beginDestroy()) return;
-    components_.push_back({&component, component.liveness()});
+    components_.emplace_back(component);
 }
 
 void DestroyQueue::flush() {
@@ -22,10 +22,10 @@ void DestroyQueue::flush() {
     while (!objects_.empty() || !components_.empty()) {
         std::vector<SceneObject*> objects;
         std::vector<Component*> components;
-        for (auto& d : std::exchange(objects_, {}))
-            if (d.liveness->alive && !d.target->isBeingFreed()) objects.push_back(d.target);
-        for (auto& d : std::exchange(components_, {}))
-            if (d.liveness->alive && !d.target->isBeingFreed()) components.push_back(d.target);
+        for (const auto& handle : std::exchange(objects_, {}))
+            if (SceneObject* o = handle.get(); o && !o->isBeingFreed()) objects.push_back(o);
+        for (const auto& handle : std::exchange(components_, {}))
+            if (Component* c = handle.get(); c && !c->isBeingFreed()) components.push_back(c);
         lifecycle_.destroyNow(std::move(objects), std::move(components));
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "platform/core/engine_object.h"
@@ -24,15 +23,9 @@ public:
     void flush();
 
 private:
-    template <class T>
-    struct Doomed {
-        T* target;
-        std::shared_ptr<Liveness> liveness;
-    };
-
     Lifecycle& lifecycle_;
-    std::vector<Doomed<SceneObject>> objects_;
-    std::vector<Doomed<Component>> components_;
+    std::vector<WeakHandle<SceneObject>> objects_;
+    std::vector<WeakHandle<Component>> components_;
 };
 
 }  // namespace arl
