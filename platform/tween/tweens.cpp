@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,31 @@ namespace {
 // Frame times are floats summed in a double; a tween whose time is this close to its
 // end is at its end, so 35 frames of 0.02 s finish a 0.7 s tween.
 constexpr double kSlack = 1e-6;
+
+// Where a ping-pong is after `legs` lengths of its duration: how far along its leg (a
+// turn within the slack counts as the start of the next leg) and which way it runs.
+struct PingPongPlace {
+    double within;
+    bool backward;  // odd legs run back
+};
+
+// What floor, round and fmod give, without three library calls per tween and frame:
+// for a count a 64-bit integer holds exactly the same values come from converting it.
+PingPongPlace pingPongPlace(double legs, double elapsed, double duration) {
+    if (legs < 0.0 || legs >= 0x1p52) {
+        const double nearest = std::round(legs);
+        if (std::abs(elapsed - nearest * duration) < kSlack) legs = nearest;
+        const double leg = std::floor(legs);
+        return {legs - leg, std::fmod(leg, 2.0) != 0.0};
+    }
+    const auto whole = static_cast<std::int64_t>(legs);  // floor, as legs >= 0
+    const double within = legs - static_cast<double>(whole);
+    // round() takes halves away from zero: up, here.
+    const std::int64_t nearest = within >= 0.5 ? whole + 1 : whole;
+    if (std::abs(elapsed - static_cast<double>(nearest) * duration) < kSlack)
+        return {0.0, (nearest & 1) != 0};
+    return {within, (whole & 1) != 0};
+}
 
 }  // namespace
 
@@ -235,13 +261,8 @@ float Tweens::fraction(const Tween& t, bool& finished) const {
     // Ping-pong: forward legs on even counts, backward on odd. A zero length would turn
     // without end, so it holds at the target.
     if (d <= 0.0) return 1.0f;
-    double legs = t.elapsed / d;
-    const double nearest = std::round(legs);
-    if (std::abs(t.elapsed - nearest * d) < kSlack) legs = nearest;
-    const double leg = std::floor(legs);
-    const double within = legs - leg;
-    const bool backward = std::fmod(leg, 2.0) != 0.0;
-    return ease(t.ease, static_cast<float>(backward ? 1.0 - within : within));
+    const PingPongPlace at = pingPongPlace(t.elapsed / d, t.elapsed, d);
+    return ease(t.ease, static_cast<float>(at.backward ? 1.0 - at.within : at.within));
 }
 
 void Tweens::apply(Tween& t, float e) {

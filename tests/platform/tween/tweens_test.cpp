@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -474,6 +475,43 @@ TEST_F(TweenTest, AFaultyCallbackIsLoggedAndTheOtherTweensGoOn) {
     EXPECT_TRUE(bCompleted);
     EXPECT_EQ(errors(), (std::vector<std::string>{"boom [tween onComplete on \"A\"]"}));
     EXPECT_EQ(tweens().count(), 0u);
+}
+
+}  // namespace
+}  // namespace arl::testing
+
+namespace arl::testing {
+namespace {
+
+// The ping-pong's place in its leg as floor, round and fmod define it; the package
+// computes it without those calls and must give the very same floats.
+float pingPongReference(double elapsed, double duration) {
+    double legs = elapsed / duration;
+    const double nearest = std::round(legs);
+    if (std::abs(elapsed - nearest * duration) < 1e-6) legs = nearest;
+    const double leg = std::floor(legs);
+    const double within = legs - leg;
+    return static_cast<float>(std::fmod(leg, 2.0) != 0.0 ? 1.0 - within : within);
+}
+
+TEST(PingPongValues, AreExactlyThoseOfFloorRoundAndFmod) {
+    for (const float duration : {0.5f, 0.3f, 1.0f / 3.0f, 0.1f, 0.02f, 7.0f}) {
+        for (const float dt : {1.0f / 60.0f, 0.02f, 1.0f / 30.0f, 0.1f, 0.25f}) {
+            Engine engine;
+            SceneObject& o = engine.scenes().createScene("S").createObject("O");
+            float seen = -1.0f;
+            engine.tweens()
+                .value(o, 0.0f, 1.0f, duration, [&](float v) { seen = v; })
+                .setLoopPingPong();
+            double elapsed = 0.0;
+            for (int frame = 1; frame <= 3000; ++frame) {
+                engine.tweens().advance(dt);
+                elapsed += dt;
+                ASSERT_EQ(seen, pingPongReference(elapsed, duration))
+                    << "duration " << duration << ", frame time " << dt << ", frame " << frame;
+            }
+        }
+    }
 }
 
 }  // namespace
