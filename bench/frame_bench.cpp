@@ -17,6 +17,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
 #include "platform/scenes/scene_manager.h"
+#include "platform/tween/tweens.h"
 
 namespace {
 
@@ -73,6 +74,16 @@ void FrameOfWaitingRoutines(benchmark::State& state) {
     measureFrames(state, engine);
 }
 BENCHMARK(FrameOfWaitingRoutines)->Arg(kSmall)->Arg(kBehaviours);
+
+// Ping-pong tweens on scale, as the menus' pulsing hints use them, each on its own object.
+void FrameOfPingPongTweens(benchmark::State& state) {
+    arl::Engine engine;
+    auto& scene = engine.scenes().createScene("Bench");
+    for (int i = 0; i < state.range(0); ++i)
+        engine.tweens().scale(scene.createObject("T"), glm::vec3(1.5f), 0.5f).setLoopPingPong();
+    measureFrames(state, engine);
+}
+BENCHMARK(FrameOfPingPongTweens)->Arg(kSmall)->Arg(kBehaviours);
 
 // Prints the usual table, then the ratios of each frame to the plain loop.
 class RatioReporter : public benchmark::ConsoleReporter {
