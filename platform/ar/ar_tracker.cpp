@@ -81,6 +81,7 @@ void ArTracker::useSource(std::unique_ptr<TrackingSource> source) {
     if (!source) source = std::make_unique<ScriptedTrackingSource>();
     if (started_) source_->stop();
     source_ = std::move(source);
+    ++sourceVersion_;
     if (started_) source_->start();
 }
 
@@ -169,7 +170,9 @@ void ArTracker::stop() {
 void ArTracker::pollTargets(Engine& engine) {
     targets_.forEach([&](TargetHandler& target) {
         if (!target.isActiveAndEnabled() || goingAway(target)) return;
-        switch (target.observe(source_->targetStatus(target.targetName()))) {
+        const TrackingSlot slot = resolve(target.slot_, target.targetName(),
+                                          [&](auto name) { return source_->targetSlot(name); });
+        switch (target.observe(source_->targetStatus(slot))) {
             case TargetHandler::Change::None: break;
             case TargetHandler::Change::Hide:
                 engine.lifecycle().guarded(target, "OnTrackingStart",
@@ -190,7 +193,9 @@ void ArTracker::pollTargets(Engine& engine) {
 void ArTracker::pollButtons(Engine& engine) {
     buttons_.forEach([&](VirtualButton& button) {
         if (!button.isActiveAndEnabled() || goingAway(button)) return;
-        const bool pressed = source_->isButtonPressed(button.buttonName());
+        const TrackingSlot slot = resolve(button.slot_, button.buttonName(),
+                                          [&](auto name) { return source_->buttonSlot(name); });
+        const bool pressed = source_->isButtonPressed(slot);
         if (pressed == button.pressed_) return;
         button.pressed_ = pressed;
         if (pressed)

@@ -91,8 +91,17 @@ private:
     void stop();
     void pollTargets(Engine& engine);
     void pollButtons(Engine& engine);
+    // The slot the source gave `name`, asked again only when the name or the source
+    // changed since.
+    template <class Ask>
+    TrackingSlot resolve(TrackingSlotCache& cache, const std::string& name, Ask ask) {
+        if (cache.source != sourceVersion_ || cache.name != name)
+            cache = {name, ask(std::string_view(name)), sourceVersion_};
+        return cache.slot;
+    }
 
     std::unique_ptr<TrackingSource> source_;
+    std::uint32_t sourceVersion_ = 1;  // counts the sources used, so slots can be told apart
     ArCameraDevice camera_;
     bool started_ = false;
     bool paused_ = false;

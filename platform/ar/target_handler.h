@@ -56,6 +56,7 @@ private:
     Event<> onTargetLost_;
     TrackingStatus status_ = TrackingStatus::NotTracked;
     bool seen_ = false;
+    TrackingSlotCache slot_;
 };
 
 }  // namespace arl

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ar/tracking_source.h"
 #include "platform/core/component.h"
 #include "platform/core/signal.h"
 
@@ -35,6 +36,7 @@ private:
 
     std::string buttonName_;
     bool pressed_ = false;
+    TrackingSlotCache slot_;
     Signal<VirtualButton&> pressedSignal_;
     Signal<VirtualButton&> releasedSignal_;
 };

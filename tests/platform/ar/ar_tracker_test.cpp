@@ -7,6 +7,7 @@
 #include "platform/ar/ar_camera_device.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/ar/target_handler.h"
+#include "platform/ar/virtual_button.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/application.h"
 #include "support/engine_fixture.h"
@@ -210,8 +211,10 @@ class SeesEverything final : public TrackingSource {
 public:
     int frames = 0;
     void beginFrame(float) override { ++frames; }
-    TrackingStatus targetStatus(std::string_view) const override { return TrackingStatus::Tracked; }
-    bool isButtonPressed(std::string_view) const override { return false; }
+    TrackingSlot targetSlot(std::string_view) override { return 0; }
+    TrackingStatus targetStatus(TrackingSlot) const override { return TrackingStatus::Tracked; }
+    TrackingSlot buttonSlot(std::string_view) override { return 0; }
+    bool isButtonPressed(TrackingSlot) const override { return false; }
 };
 
 TEST_F(ArTrackerTest, AnotherSourceTakesTheScriptedOnesPlaceAndIsPolledOncePerFrame) {
@@ -225,6 +228,29 @@ TEST_F(ArTrackerTest, AnotherSourceTakesTheScriptedOnesPlaceAndIsPolledOncePerFr
     frames(3);
     EXPECT_EQ(sees.frames, 3);
     EXPECT_TRUE(page.isFound());
+}
+
+}  // namespace
+}  // namespace arl::testing
+
+namespace arl::testing {
+namespace {
+
+TEST_F(ArTrackerTest, ARenamedTargetOrButtonIsAskedAboutUnderItsNewName) {
+    camera();
+    auto& page = object("Page").addComponent<TargetHandler>();
+    auto& button = object("Button").addComponent<VirtualButton>();
+    tracker().scripted().findTarget("Other");
+    tracker().scripted().pressButton("OtherButton");
+    frames(2);
+    EXPECT_FALSE(page.isFound());
+    EXPECT_FALSE(button.isPressed());
+
+    page.setTargetName("Other");
+    button.setButtonName("OtherButton");
+    frames(1);
+    EXPECT_TRUE(page.isFound());
+    EXPECT_TRUE(button.isPressed());
 }
 
 }  // namespace
