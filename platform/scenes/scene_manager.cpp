@@ -93,7 +93,10 @@ std::shared_ptr<SceneOperation> SceneManager::beginLoad(int buildIndex, LoadScen
         op->framesNeeded_ = static_cast<int>(entry.progressSteps.size());
     }
     if (op->framesNeeded_ == 0) {
+        // Ready at once counts as reaching 0.9 in this frame, even when an input handler
+        // starts the load before this frame's scene-loading moment.
         op->progress_ = kReadyProgress;
+        op->readyFrame_ = engine_.time().frameCount;
         buildScene(*op);
     }
     operations_.push_back(op);
@@ -115,6 +118,7 @@ bool SceneManager::buildScene(SceneOperation& op) {
 }
 
 void SceneManager::advanceLoad(SceneOperation& op) {
+    const std::uint64_t now = engine_.time().frameCount;
     if (op.framesDone_ < op.framesNeeded_) {
         ++op.framesDone_;
         // Worked out in double so each step is the float nearest its true value (0.3, 0.6).
@@ -124,12 +128,14 @@ void SceneManager::advanceLoad(SceneOperation& op) {
             op.progress_ = op.framesDone_ == op.framesNeeded_
                                ? kReadyProgress
                                : static_cast<float>(0.9 * op.framesDone_ / op.framesNeeded_);
-        // The scene's objects are made with the last piece of loading work. Reaching 0.9
-        // is this frame's news: the switch comes at the earliest in the next frame.
-        if (op.framesDone_ == op.framesNeeded_) buildScene(op);
-        return;
+        // The scene's objects are made with the last piece of loading work.
+        if (op.framesDone_ == op.framesNeeded_) {
+            op.readyFrame_ = now;
+            buildScene(op);
+        }
     }
-    if (op.scene_ && !op.held_) integrate(op);
+    // Reaching 0.9 is that frame's news: the switch comes at the earliest in the next frame.
+    if (op.scene_ && !op.held_ && now > op.readyFrame_) integrate(op);
 }
 
 void SceneManager::advance() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ struct BuildEntry {
 
 // An asynchronous scene load or unload. A load's progress rises from 0 to 0.9 and
 // stays there while the load is held; once released the scene is integrated at the
-// next scene-loading moment and the operation is done.
+// next scene-loading moment, but never in the frame in which the load reached 0.9
+// (wherever in a frame it began), and the operation is done.
 class SceneOperation : public Pending {
 public:
     float progress() const { return progress_; }
@@ -57,6 +59,7 @@ private:
     std::vector<float> steps_;  // the build entry's progress steps, when it has them
     int framesDone_ = 0;
     float progress_ = 0.0f;
+    std::uint64_t readyFrame_ = 0;  // the frame its loading work finished, at 0.9
     bool held_ = false;
     bool done_ = false;
     bool failed_ = false;

@@ -12,6 +12,8 @@
 #include "platform/ar/ar_camera_device.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -105,6 +107,33 @@ TEST(ArUiHome, EachPressStartsAnotherLoadOfTheFirstScene) {
     EXPECT_EQ(w.ui->runningRoutineCount(), 2);
     for (int i = 0; i < 8; ++i) w.engine.step(kFrame);
     EXPECT_EQ(w.startupBuilds, 2);
+    EXPECT_EQ(w.engine.scenes().activeScene()->name(), "Startup");
+}
+
+TEST(ArUiHome, APointerClickOnAReadyHomeShowsTheFullBarForAFrame) {
+    // The click reaches the button in the frame's input, before its scene loading: a load
+    // that is ready at once still waits for the next frame to switch.
+    HomeWorld w(0);
+    Scene& ar = *w.engine.scenes().sceneByName("AR");
+    SceneObject& canvas = ar.createObject("Canvas");
+    RectTransform::of(canvas);
+    canvas.addComponent<Canvas>();
+    SceneObject& homeObject = ar.createObject("Home", &canvas);
+    RectTransform::of(homeObject).setSize({100, 100});
+    homeObject.transform().setPosition({200, 200, 0});
+    homeObject.addComponent<Image>();
+    homeObject.addComponent<Button>().onClick().addPersistent(*w.ui, "HomeBtn");
+    Ref<SceneObject> holder = *w.holder;
+    Ref<Image> bar = *w.bar;
+
+    w.engine.input().script().pointerDown({200, 200}).nextFrame().pointerUp({200, 200});
+    w.engine.step(kFrame);
+    w.engine.step(kFrame);  // the click
+    ASSERT_TRUE(holder.isSet()) << "the AR scene is still there at the end of the click's frame";
+    EXPECT_TRUE(holder->activeSelf());
+    EXPECT_EQ(bar->fillAmount(), 1.0f);
+    w.engine.step(kFrame);
+    EXPECT_FALSE(holder.isSet());
     EXPECT_EQ(w.engine.scenes().activeScene()->name(), "Startup");
 }
 

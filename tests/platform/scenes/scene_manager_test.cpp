@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ui/pointer_handler.h"
 #include "support/engine_fixture.h"
+#include "tests/platform/ui/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
@@ -187,6 +189,98 @@ TEST(SceneLoadingSteps, ABuildEntryMayReportItsOwnProgressSteps) {
     // Steps above 0.9 count as 0.9; the switch comes the frame after.
     EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.5f, 0.8f, 0.9f, 0.9f}));
 }
+
+}  // namespace
+}  // namespace arl::testing
+
+namespace arl::testing {
+namespace {
+
+// Starts a single-mode load of `scene` from a click on its object, or from its next
+// Update once armed, and notes the frame it started in.
+struct LoadStarter : Behaviour, PointerClickHandler {
+    static constexpr std::string_view kTypeName = "LoadStarter";
+    std::string scene;
+    bool armed = false;
+    std::shared_ptr<SceneOperation> op;
+    std::uint64_t startFrame = 0;
+
+    void onPointerClick(PointerEventData&) override { start(); }
+    void Update() override {
+        if (armed) start();
+    }
+    void start() {
+        armed = false;
+        startFrame = engine().time().frameCount;
+        op = engine().scenes().loadSceneAsync(scene);
+    }
+};
+
+struct SwitchCase {
+    const char* name;
+    const char* scene;
+    bool fromClick;
+    int framesToSwitch;  // after the frame the load started in
+};
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+// A load switches scenes at the earliest in the scene-loading moment of the frame after
+// the one in which it reached 0.9, so 0.9 is seen at the end of at least one frame;
+// whether an input handler (before that frame's scene loading) or Update (after it)
+// started the load.
+class SceneSwitchFrame : public UiTest, public ::testing::WithParamInterface<SwitchCase> {
+public:
+    SceneSwitchFrame() {
+        engine.scenes().addToBuild("Instant", nullptr, 0);
+        engine.scenes().addToBuild("Quick", nullptr, 1);
+        starter = &box("Start", canvas, kButton, {100, 100}).addComponent<LoadStarter>();
+        engine.scenes().sceneLoaded.add([this](Scene&, LoadSceneMode) {
+            switchFrame = engine.time().frameCount;
+            switchPhase = engine.phase();
+        });
+        frames(1);
+    }
+
+    static constexpr glm::vec2 kButton{200, 200};
+    LoadStarter* starter = nullptr;  // goes with the scene it is in when the load switches
+    std::uint64_t switchFrame = 0;
+    FramePhase switchPhase = FramePhase::Idle;
+};
+
+TEST_P(SceneSwitchFrame, ComesInTheFrameAfterTheLoadReachedNinetyPercent) {
+    const SwitchCase& c = GetParam();
+    starter->scene = c.scene;
+    if (c.fromClick) {
+        tap(kButton);
+    } else {
+        starter->armed = true;
+        frames(1);
+    }
+    const std::shared_ptr<SceneOperation> op = starter->op;
+    ASSERT_TRUE(op);
+    const std::uint64_t started = starter->startFrame;
+    std::vector<float> progressAtFrameEnd;
+    for (int i = 0; i < 4 && !op->isDone(); ++i) {
+        progressAtFrameEnd.push_back(op->progress());
+        frames(1);
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(switchFrame, started + c.framesToSwitch);
+    EXPECT_EQ(switchPhase, FramePhase::SceneLoading);
+    ASSERT_FALSE(progressAtFrameEnd.empty()) << "switched in the frame the load started";
+    EXPECT_EQ(progressAtFrameEnd.back(), 0.9f) << "the frame before the switch ends at 0.9";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, SceneSwitchFrame,
+    ::testing::Values(
+        // Ready at once: 0.9 in the start frame, wherever in it the load began.
+        SwitchCase{"ReadyAtOnceFromAClick", "Instant", true, 1},
+        SwitchCase{"ReadyAtOnceFromUpdate", "Instant", false, 1},
+        // One frame of work: the click's own scene loading does it, Update's the next.
+        SwitchCase{"OneFrameFromAClick", "Quick", true, 1},
+        SwitchCase{"OneFrameFromUpdate", "Quick", false, 2}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace arl::testing
