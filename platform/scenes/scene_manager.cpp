@@ -8,6 +8,7 @@
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/loop/engine.h"
 
 namespace arl {

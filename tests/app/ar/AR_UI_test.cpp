@@ -11,6 +11,7 @@
 #include "platform/ar/ar_camera.h"
 #include "platform/ar/ar_camera_device.h"
 #include "platform/ar/ar_tracker.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"

@@ -1,9 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/time.h"
 #include "platform/ui/pointer_handler.h"
 #include "support/engine_fixture.h"
-#include "tests/platform/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace arl::testing {
 namespace {
