@@ -115,6 +115,16 @@ Key keyWord(Words& w) {
     throw BadLine(fmt::format("unknown key '{}'", name));
 }
 
+// Script lines are text: a control character would reach names and the reports that
+// quote them (a terminal takes some as commands).
+void checkText(std::string_view line) {
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7f)
+            throw BadLine(fmt::format("the line holds a control character (\\x{:02X})", byte));
+    }
+}
+
 // Reads one event line into `action`; throws BadLine.
 void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
     auto simple = [&](Kind k) { a.kind = k; };
@@ -202,6 +212,7 @@ ScriptParse parseInputScript(std::string_view text, std::string_view sourceName)
         Words w(line);
         if (w.empty()) continue;
         try {
+            checkText(line);
             const std::string_view verb = w.next("an event");
             if (verb == "at") {
                 const double t = w.seconds("a time");

@@ -79,6 +79,9 @@ TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
         {"at infinitys", "expected a time in seconds"},
         {"at 1000000.5", "a time is more than 1000000 seconds"},
         {"wait 999999.5", "the script runs past 1000000 seconds"},  // after "wait 1"
+        // Control characters would reach names and the reports quoting them.
+        {"target found \x1b[2JPage", "the line holds a control character (\\x1B)"},
+        {"quit\rnow", "the line holds a control character (\\x0D)"},
     };
     for (const Case& c : cases) {
         const auto parsed = parseInputScript(std::string("wait 1\n") + c.line + "\n", "s.txt");
