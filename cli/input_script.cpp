@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -11,6 +14,12 @@ namespace arl::cli {
 namespace {
 
 using Kind = ScriptAction::Kind;
+
+// The largest values a script may hold: far beyond any real session, and small enough
+// that turning them into floats and frame counts, or adding them up, stays finite.
+constexpr double kMaxPixels = 1e6;        // places and pointer movement, either way
+constexpr double kMaxAcceleration = 1e3;  // in g, either way
+constexpr double kMaxSeconds = 1e6;       // times, waits and durations: about eleven days
 
 class BadLine : public std::runtime_error {
 public:
@@ -42,23 +51,25 @@ public:
         }
         return false;
     }
-    double number(const char* what) {
+    // A finite number from -limit to limit; "nan" and "inf" are words, not numbers.
+    double number(const char* what, double limit = std::numeric_limits<double>::max()) {
         const std::string_view w = next(what);
-        double v = 0.0;
-        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size())
-            throw BadLine(fmt::format("expected {}, found '{}'", what, w));
-        return v;
+        const auto v = finite(w);
+        if (!v) throw BadLine(fmt::format("expected {}, found '{}'", what, w));
+        if (std::abs(*v) > limit)
+            throw BadLine(
+                fmt::format("expected {} from {} to {}, found '{}'", what, -limit, limit, w));
+        return *v;
     }
-    // Seconds, written "0.5" or "0.5s"; never negative.
+    // Seconds, written "0.5" or "0.5s": from 0 to kMaxSeconds.
     double seconds(const char* what) {
         std::string_view w = next(what);
         if (w.ends_with('s')) w.remove_suffix(1);
-        double v = -1.0;
-        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size() || v < 0.0)
-            throw BadLine(fmt::format("expected {} in seconds", what));
-        return v;
+        const auto v = finite(w);
+        if (!v || *v < 0.0) throw BadLine(fmt::format("expected {} in seconds", what));
+        if (*v > kMaxSeconds)
+            throw BadLine(fmt::format("{} is more than {} seconds", what, kMaxSeconds));
+        return *v;
     }
     int finger() {
         const double v = number("a finger number");
@@ -72,8 +83,8 @@ public:
             if (p.objectPath.empty()) throw BadLine("expected an object path after '@'");
             return p;
         }
-        p.pixels.x = static_cast<float>(number("x in pixels"));
-        p.pixels.y = static_cast<float>(number("y in pixels"));
+        p.pixels.x = static_cast<float>(number("x in pixels", kMaxPixels));
+        p.pixels.y = static_cast<float>(number("y in pixels", kMaxPixels));
         return p;
     }
     std::string rest(const char* what) {
@@ -87,6 +98,13 @@ public:
     }
 
 private:
+    static std::optional<double> finite(std::string_view w) {
+        double v = 0.0;
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return {};
+        return v;
+    }
+
     std::vector<std::string_view> words_;
     std::size_t at_ = 0;
 };
@@ -95,6 +113,16 @@ Key keyWord(Words& w) {
     const std::string_view name = w.next("a key name");
     if (auto key = keyFromName(name)) return *key;
     throw BadLine(fmt::format("unknown key '{}'", name));
+}
+
+// Script lines are text: a control character would reach names and the reports that
+// quote them (a terminal takes some as commands).
+void checkText(std::string_view line) {
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7f)
+            throw BadLine(fmt::format("the line holds a control character (\\x{:02X})", byte));
+    }
 }
 
 // Reads one event line into `action`; throws BadLine.
@@ -117,8 +145,8 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
         a.duration = w.seconds("the drag's duration");
     } else if (verb == "mouse-move") {
         simple(Kind::MouseMove);
-        a.vector.x = static_cast<float>(w.number("dx in pixels"));
-        a.vector.y = static_cast<float>(w.number("dy in pixels"));
+        a.vector.x = static_cast<float>(w.number("dx in pixels", kMaxPixels));
+        a.vector.y = static_cast<float>(w.number("dy in pixels", kMaxPixels));
     } else if (verb == "touch") {
         const std::string_view phase = w.next("begin, move or end");
         if (phase == "begin")
@@ -141,7 +169,8 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
         a.key = keyWord(w);
     } else if (verb == "accel") {
         simple(Kind::Acceleration);
-        for (int i = 0; i < 3; ++i) a.vector[i] = static_cast<float>(w.number("x, y and z in g"));
+        for (int i = 0; i < 3; ++i)
+            a.vector[i] = static_cast<float>(w.number("x, y and z in g", kMaxAcceleration));
     } else if (verb == "target") {
         const std::string_view what = w.next("found or lost");
         if (what != "found" && what != "lost")
@@ -183,6 +212,7 @@ ScriptParse parseInputScript(std::string_view text, std::string_view sourceName)
         Words w(line);
         if (w.empty()) continue;
         try {
+            checkText(line);
             const std::string_view verb = w.next("an event");
             if (verb == "at") {
                 const double t = w.seconds("a time");
@@ -190,7 +220,10 @@ ScriptParse parseInputScript(std::string_view text, std::string_view sourceName)
                 now = t;
                 w.end();
             } else if (verb == "wait") {
-                now += w.seconds("a time");
+                const double t = now + w.seconds("a time");
+                if (t > kMaxSeconds)
+                    throw BadLine(fmt::format("the script runs past {} seconds", kMaxSeconds));
+                now = t;
                 w.end();
             } else {
                 ScriptAction a{};

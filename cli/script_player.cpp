@@ -15,7 +15,15 @@ namespace arl::cli {
 
 namespace {
 constexpr double kTimeSlack = 1e-9;
+
+// Frames a drag's moves take: one move a frame, at least one. The script reader bounds
+// durations; the clamp keeps the count defined whatever an action holds.
+std::uint64_t dragSteps(double duration, float frameTime) {
+    const double steps = std::round(duration / std::max(static_cast<double>(frameTime), 1e-6));
+    if (!(steps >= 1.0)) return 1;  // NaN too
+    return static_cast<std::uint64_t>(std::min(steps, 1e15));
 }
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(InputScript script, Engine& engine, Report report,
                            std::string sourceName)
@@ -24,8 +32,8 @@ ScriptPlayer::ScriptPlayer(InputScript script, Engine& engine, Report report,
       report_(std::move(report)),
       sourceName_(std::move(sourceName)) {}
 
-void ScriptPlayer::at(std::uint64_t frame, Delivery delivery) {
-    scheduled_.emplace(frame, std::move(delivery));
+void ScriptPlayer::schedule(Slot slot, Delivery delivery) {
+    scheduled_.emplace(slot, std::move(delivery));
 }
 
 bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point, glm::vec2& out) {
@@ -43,13 +51,26 @@ bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point,
     return false;
 }
 
+void ScriptPlayer::dragStep(Slot slot, glm::vec2 from, glm::vec2 to, std::uint64_t step,
+                            std::uint64_t steps) {
+    ScriptedInput& input = engine_.input().script();
+    schedule(slot, [this, &input, slot, from, to, step, steps] {
+        const float t = static_cast<float>(static_cast<double>(step) / static_cast<double>(steps));
+        input.pointerMove(from + (to - from) * t);
+        if (step == steps)
+            input.pointerUp(to);
+        else
+            dragStep({slot.frame + 1, slot.action}, from, to, step + 1, steps);
+    });
+}
+
 void ScriptPlayer::beforeFrame(float frameTime) {
     const double frameEnd = engine_.time().time + frameTime;
     while (next_ < script_.actions.size() && script_.actions[next_].time <= frameEnd + kTimeSlack)
-        expand(script_.actions[next_++], frameTime);
+        expand(next_++, frameTime);
 
     const std::uint64_t frame = engine_.time().frameCount + 1;
-    auto end = scheduled_.upper_bound(frame);
+    auto end = scheduled_.lower_bound(Slot{frame + 1, 0});
     // Deliveries may schedule more; take this frame's out first.
     std::vector<Delivery> due;
     for (auto it = scheduled_.begin(); it != end; ++it) due.push_back(std::move(it->second));
@@ -57,10 +78,14 @@ void ScriptPlayer::beforeFrame(float frameTime) {
     for (auto& d : due) d();
 }
 
-void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
+void ScriptPlayer::expand(std::size_t index, float frameTime) {
     using Kind = ScriptAction::Kind;
+    const ScriptAction& a = script_.actions[index];
     const std::uint64_t f = engine_.time().frameCount + 1;
     ScriptedInput& input = engine_.input().script();
+    auto at = [this, index](std::uint64_t frame, Delivery delivery) {
+        schedule({frame, index}, std::move(delivery));
+    };
     // Positions are looked up when the event happens, so later frames see moved objects.
     auto withPoint = [this, a](const ScriptPoint& p, auto deliver) {
         return [this, a, p, deliver] {
@@ -86,15 +111,9 @@ void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
             // From and to are fixed when the drag begins.
             glm::vec2 from, to;
             if (!resolve(a, a.at, from) || !resolve(a, a.to, to)) break;
-            const auto steps = static_cast<std::uint64_t>(
-                std::max(1.0, std::round(a.duration / std::max(frameTime, 1e-6f))));
+            const std::uint64_t steps = dragSteps(a.duration, frameTime);
             at(f, [&input, from] { input.pointerDown(from); });
-            for (std::uint64_t i = 1; i <= steps; ++i) {
-                const float t = static_cast<float>(i) / static_cast<float>(steps);
-                const glm::vec2 p = from + (to - from) * t;
-                at(f + i, [&input, p] { input.pointerMove(p); });
-            }
-            at(f + steps, [&input, to] { input.pointerUp(to); });
+            dragStep({f + 1, index}, from, to, 1, steps);
             break;
         }
         case Kind::MouseMove: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,12 +26,25 @@ public:
     // Delivers what is due in the frame about to run, which will last `frameTime`.
     void beforeFrame(float frameTime);
     bool finished() const { return next_ >= script_.actions.size() && scheduled_.empty(); }
+    // Deliveries waiting for a later frame. A long gesture holds only its next step.
+    std::size_t pendingDeliveries() const { return scheduled_.size(); }
 
 private:
     using Delivery = std::function<void()>;
 
-    void expand(const ScriptAction& action, float frameTime);
-    void at(std::uint64_t frame, Delivery delivery);
+    // Deliveries of one frame run in the order of their script lines, and those of one
+    // line in the order they were scheduled.
+    struct Slot {
+        std::uint64_t frame;
+        std::size_t action;  // the line's place in the script
+        auto operator<=>(const Slot&) const = default;
+    };
+
+    void expand(std::size_t index, float frameTime);
+    void schedule(Slot slot, Delivery delivery);
+    // Moves a drag to step `step` of `steps` in `slot`'s frame and schedules the next
+    // step, so a drag holds one delivery however long it lasts; the last step lets go.
+    void dragStep(Slot slot, glm::vec2 from, glm::vec2 to, std::uint64_t step, std::uint64_t steps);
     // The pixel position of a point now; false (reported) when its object is not found.
     bool resolve(const ScriptAction& action, const ScriptPoint& point, glm::vec2& out);
 
@@ -39,7 +53,7 @@ private:
     Report report_;
     std::string sourceName_;
     std::size_t next_ = 0;
-    std::multimap<std::uint64_t, Delivery> scheduled_;  // by frame number; stable per frame
+    std::multimap<Slot, Delivery> scheduled_;  // stable for equal slots
 };
 
 }  // namespace arl::cli

@@ -87,7 +87,8 @@ public:
 
     bool key(std::string& k) {
         Frame& f = stack_.back();
-        if (f.container->contains(k)) return fail(fmt::format("duplicate key \"{}\"", k));
+        if (f.container->contains(k))
+            return fail(fmt::format("duplicate key \"{}\"", printable(k)));
         f.key = std::move(k);
         return true;
     }

@@ -4,10 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -23,6 +28,14 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFormatVersion = 1;
+// A settings file holds a few short values; anything larger is not one, and reading it
+// whole would cost memory in proportion.
+constexpr std::size_t kMaxFileSize = 1 << 20;
+// A save finishes in well under this; a temporary file older than that was left by a
+// save that never finished.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
+// The deepest a container starts in a valid file: {"values": {key: {"int": 1}}}.
+constexpr int kMaxDepth = 2;
 
 std::string systemError(int err) { return std::strerror(err); }
 
@@ -46,32 +59,67 @@ private:
 struct ReadResult {
     bool missing = false;
     std::string text;
-    std::string error;  // empty when the file was read
+    std::string problem;  // what keeps the text from being read, after the file's name
 };
+
+// Only a regular file is read: a named pipe would block, a device may never end.
+std::string notRegular(mode_t mode) {
+    const char* kind = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "something else";
+    return fmt::format("could not be read: it is {}, not a regular file", kind);
+}
+
+std::string tooLarge() {
+    return fmt::format("is too large: a settings file holds at most {} bytes", kMaxFileSize);
+}
 
 ReadResult readWholeFile(const fs::path& file) {
     ReadResult result;
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that opening a named pipe returns at once, and never taking a
+    // terminal as the controlling one.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         // ENOTDIR: a file stands where a parent folder should be, so there is no
         // settings file to lose; the first write reports the problem.
         if (errno == ENOENT || errno == ENOTDIR) {
             result.missing = true;
         } else {
-            result.error = systemError(errno);
+            result.problem = "could not be read: " + systemError(errno);
         }
         return result;
     }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        result.problem = "could not be read: " + systemError(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.problem = notRegular(info.st_mode);
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) {
+        result.problem = tooLarge();
+        return result;
+    }
+    result.text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            result.error = systemError(errno);
+            result.problem = "could not be read: " + systemError(errno);
             return result;
         }
         if (n == 0) break;
         result.text.append(buffer, static_cast<std::size_t>(n));
+        // The file may be growing while it is read.
+        if (result.text.size() > kMaxFileSize) {
+            result.problem = tooLarge();
+            return result;
+        }
     }
     return result;
 }
@@ -96,6 +144,35 @@ bool fitsInt32(const json& number) {
            v <= std::numeric_limits<std::int32_t>::max();
 }
 
+// Thrown from the parser's callback to stop at the first key twice in one object, or a
+// container deeper than the format has.
+class NotSettings : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Watches the parser: a duplicate key would leave one of its values out of the document
+// unseen, and deep nesting would cost memory for what is damage anyway.
+class ParseWatch {
+public:
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
+        using Event = json::parse_event_t;
+        if (event == Event::object_start || event == Event::array_start) {
+            if (depth > kMaxDepth) throw NotSettings("nested deeper than a settings file is");
+            keys_.resize(static_cast<std::size_t>(depth) + 1);
+            keys_.back().clear();
+        } else if (event == Event::key) {
+            const auto& key = parsed.get_ref<const std::string&>();
+            if (!keys_[static_cast<std::size_t>(depth) - 1].insert(key).second)
+                throw NotSettings(fmt::format("the key {} appears twice", quoted(key)));
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::set<std::string, std::less<>>> keys_;  // of each open object, by depth
+};
+
 // Accepts exactly {"version":1,"values":{key:{"string":s}|{"int":i},...}}. Anything else
 // is treated as damage rather than guessed at, so nothing unexpected is silently dropped
 // by the next write.
@@ -103,7 +180,10 @@ ParseResult parseSettings(const std::string& text) {
     ParseResult result;
     json root;
     try {
-        root = json::parse(text);
+        root = json::parse(text, ParseWatch());
+    } catch (const NotSettings& e) {
+        result.problem = e.what();
+        return result;
     } catch (const json::parse_error& e) {
         result.problem = fmt::format("not valid JSON (error at byte {})", e.byte);
         return result;
@@ -227,12 +307,40 @@ std::string writeAtomically(const fs::path& file, const std::string& text) {
     return {};
 }
 
+// A save's temporary file is the file's name, ".tmp-" and six letters or digits.
+bool isTemporaryOf(const std::string& name, const std::string& fileName) {
+    const std::string prefix = fileName + ".tmp-";
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// Removes the temporary files that saves cut short by a crash left beside `file`. Their
+// content never became the settings. One written to in the last minute may belong to a
+// save still running in another process and stays.
+void removeStaleTemporaryFiles(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string fileName = file.filename().string();
+    const auto staleBefore = fs::file_time_type::clock::now() - kStaleTemporaryAge;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (!isTemporaryOf(it->path().filename().string(), fileName) ||
+            it->symlink_status(entryEc).type() != fs::file_type::regular)
+            continue;
+        const auto written = fs::last_write_time(it->path(), entryEc);
+        if (!entryEc && written < staleBefore) fs::remove(it->path(), entryEc);
+    }
+}
+
 }  // namespace
 
 SettingsStore SettingsStore::openFile(fs::path file, Report report) {
     SettingsStore store;
     store.file_ = std::move(file);
     store.report_ = std::move(report);
+    removeStaleTemporaryFiles(*store.file_);
     store.load();
     return store;
 }
@@ -306,10 +414,8 @@ void SettingsStore::load() {
     ReadResult read = readWholeFile(path);
     if (read.missing) return;
 
-    std::string problem;
-    if (!read.error.empty()) {
-        problem = "could not be read: " + read.error;
-    } else {
+    std::string problem = read.problem;
+    if (problem.empty()) {
         ParseResult parsed = parseSettings(read.text);
         if (parsed.problem.empty()) {
             values_ = std::move(parsed.values);

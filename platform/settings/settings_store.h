@@ -25,8 +25,9 @@ public:
     // In memory only; nothing touches the disk.
     SettingsStore() = default;
 
-    // Loads `file` if it exists. A file that cannot be read or parsed is reported, moved
-    // aside as `<name>.corrupt-<n>` and the store starts empty.
+    // Loads `file` if it exists. A file that cannot be read or parsed, is not a regular
+    // file or is over 1 MiB is reported, moved aside as `<name>.corrupt-<n>` and the store
+    // starts empty. Temporary files that interrupted saves left beside it are removed.
     static SettingsStore openFile(std::filesystem::path file, Report report);
 
     // $XDG_DATA_HOME/arlessons, else $HOME/.local/share/arlessons, else ./.arlessons-data.

@@ -62,12 +62,47 @@ TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
         {"target spotted Page1", "expected 'target found' or 'target lost'"},
         {"target found", "expected a target name"},
         {"quit now", "unexpected 'now'"},
+        // Numbers are finite and within their limits: nothing out of range reaches the player.
+        {"touch begin nan 5 5", "expected a finger number, found 'nan'"},
+        {"touch begin 1.5 5 5", "a finger is 0 to 9"},
+        {"down 5 -inf", "expected y in pixels, found '-inf'"},
+        {"down 1e999 5", "expected x in pixels, found '1e999'"},
+        {"click 1e20 5", "expected x in pixels from -1000000 to 1000000, found '1e20'"},
+        {"mouse-move 0 -1000001",
+         "expected dy in pixels from -1000000 to 1000000, found '-1000001'"},
+        {"accel 0 0 NaN", "expected x, y and z in g, found 'NaN'"},
+        {"accel 0 1e300 0", "expected x, y and z in g from -1000 to 1000, found '1e300'"},
+        {"drag 0 0 to 1 1 over 1e20", "the drag's duration is more than 1000000 seconds"},
+        {"drag 0 0 to 1 1 over 1e308", "the drag's duration is more than 1000000 seconds"},
+        {"drag 0 0 to 1 1 over inf", "expected the drag's duration in seconds"},
+        {"at nan", "expected a time in seconds"},
+        {"at infinitys", "expected a time in seconds"},
+        {"at 1000000.5", "a time is more than 1000000 seconds"},
+        {"wait 999999.5", "the script runs past 1000000 seconds"},  // after "wait 1"
+        // Control characters would reach names and the reports quoting them.
+        {"target found \x1b[2JPage", "the line holds a control character (\\x1B)"},
+        {"quit\rnow", "the line holds a control character (\\x0D)"},
     };
     for (const Case& c : cases) {
         const auto parsed = parseInputScript(std::string("wait 1\n") + c.line + "\n", "s.txt");
         ASSERT_EQ(parsed.errors.size(), 1u) << c.line;
         EXPECT_EQ(parsed.errors[0], std::string("s.txt:2: ") + c.error);
     }
+}
+
+TEST(InputScript, ValuesAtTheirLimitsAreRead) {
+    const auto parsed = parseInputScript(
+        "at 1000000\nclick -1000000 1000000\naccel -1000 0 1000\ntouch begin 9 0 0\n"
+        "drag 0 0 to 1 1 over 1000000s\n",
+        "s.txt");
+    ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
+    const auto& a = parsed.script.actions;
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].time, 1e6);
+    EXPECT_EQ(a[0].at.pixels, glm::vec2(-1e6f, 1e6f));
+    EXPECT_EQ(a[1].vector, glm::vec3(-1000, 0, 1000));
+    EXPECT_EQ(a[2].finger, 9);
+    EXPECT_EQ(a[3].duration, 1e6);
 }
 
 TEST(InputScript, TimeNeverRunsBackwards) {

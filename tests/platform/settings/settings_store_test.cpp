@@ -1,10 +1,14 @@
 #include "platform/settings/settings_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -392,7 +396,17 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"IntHuge", R"({"version":1,"values":{"k":{"int":1e400}}})", "not valid"},
         // One bad entry spoils the file: nothing is half-loaded from it.
         DamagedFile{"OneBadAmongGood", R"({"version":1,"values":{"a":{"int":1},"k":{"int":null}}})",
-                    "\"k\""}),
+                    "\"k\""},
+        // A key twice would lose one of its values unseen.
+        DamagedFile{"KeyTwice",
+                    R"({"version":1,"values":{"Lang":{"string":"en"},"Lang":{"string":"fr"}}})",
+                    "the key \"Lang\" appears twice"},
+        DamagedFile{"VersionTwice", R"({"version":1,"values":{},"version":1})",
+                    "the key \"version\" appears twice"},
+        DamagedFile{"TypeTwice", R"({"version":1,"values":{"k":{"int":1,"int":2}}})",
+                    "the key \"int\" appears twice"},
+        DamagedFile{"NestedValue", R"({"version":1,"values":{"k":{"int":[1]}}})", "nested deeper"},
+        DamagedFile{"DeepBrackets", std::string(100000, '['), "nested deeper"}),
     testing::CaseName{});
 
 TEST_F(SettingsStoreTest, ASecondDamagedFileDoesNotReplaceTheFirstKeptAside) {
@@ -424,6 +438,95 @@ TEST_F(SettingsStoreTest, UnreadableFileIsReportedAndKeptAside) {
     store.setString("Lang", "en");
     EXPECT_EQ(open().getString("Lang"), "en");
     EXPECT_EQ(reports_.size(), 1u);
+}
+
+// --- Files that are not settings files ---------------------------------------------
+
+constexpr std::size_t kMaxFileSize = 1 << 20;  // as docs/settings.md gives it
+
+struct OddFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    fs::file_type kind;   // what stands at the path, and is kept aside
+    const char* problem;  // part of the report line
+};
+
+std::ostream& operator<<(std::ostream& out, const OddFile& f) { return out << f.name; }
+
+class SettingsStoreOddFile : public SettingsStoreTest,
+                             public ::testing::WithParamInterface<OddFile> {
+protected:
+    // Opens the store on another thread. Should it block on a named pipe, a writer that
+    // opens and closes the pipe lets it go, and the test fails instead of hanging.
+    SettingsStore openWithoutHanging() {
+        auto opening = std::async(std::launch::async, [this] { return open(); });
+        if (opening.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            ADD_FAILURE() << "opening the store blocked";
+            const int fd = ::open(file_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+        return opening.get();
+    }
+};
+
+TEST_P(SettingsStoreOddFile, IsReportedKeptAsideAndReplacedByTheNextWrite) {
+    const OddFile& odd = GetParam();
+    odd.make(file_);
+
+    SettingsStore store = openWithoutHanging();
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_THAT(reports_[0], HasSubstr(file_.string()));
+    EXPECT_THAT(reports_[0], HasSubstr(odd.problem));
+    EXPECT_THAT(reports_[0], HasSubstr("settings.json.corrupt-1"));
+    EXPECT_EQ(fs::symlink_status(dir_ / "settings.json.corrupt-1").type(), odd.kind);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file_)));
+
+    store.setString("Lang", "ar");
+    EXPECT_EQ(open().getString("Lang"), "ar");
+    EXPECT_EQ(reports_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SettingsStoreOddFile,
+    ::testing::Values(
+        OddFile{"NamedPipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+                fs::file_type::fifo, "it is a named pipe, not a regular file"},
+        // A device that never ends: only the link is moved, the device stays where it is.
+        OddFile{"DeviceThroughALink", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                fs::file_type::symlink, "it is a device, not a regular file"},
+        OddFile{"Oversized",
+                [](const fs::path& f) { writeFile(f, std::string(kMaxFileSize + 1, '[')); },
+                fs::file_type::regular, "is too large"}),
+    [](const ::testing::TestParamInfo<OddFile>& param) { return param.param.name; });
+
+TEST_F(SettingsStoreTest, AFileOfTheLargestSizeIsRead) {
+    std::string text = R"({"version":1,"values":{"Lang":{"string":"fr"}}})";
+    text.resize(kMaxFileSize, ' ');
+    writeFile(file_, text);
+    EXPECT_EQ(open().getString("Lang"), "fr");
+    EXPECT_THAT(reports_, IsEmpty());
+}
+
+TEST_F(SettingsStoreTest, OpeningRemovesOnlyTheStaleTemporaryFilesOfItsFile) {
+    open().setString("Lang", "en");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    auto leave = [&](const std::string& name, bool stale) {
+        writeFile(dir_ / name, "{\"version\":1,");
+        if (stale) fs::last_write_time(dir_ / name, old);
+    };
+    leave("settings.json.tmp-Ab3xZ9", true);   // a save that crashed: removed
+    leave("settings.json.tmp-Qr7sT1", false);  // a save that may still be running
+    leave("settings.json.tmp-short", true);    // not a name a save gives
+    leave("other.json.tmp-Ab3xZ9", true);      // another file's
+    fs::create_directory(dir_ / "settings.json.tmp-Dir123");
+    fs::last_write_time(dir_ / "settings.json.tmp-Dir123", old);
+
+    EXPECT_EQ(open().getString("Lang"), "en");
+    EXPECT_EQ(namesIn(dir_),
+              (std::set<std::string>{"settings.json", "settings.json.tmp-Qr7sT1",
+                                     "settings.json.tmp-short", "other.json.tmp-Ab3xZ9",
+                                     "settings.json.tmp-Dir123"}));
+    EXPECT_THAT(reports_, IsEmpty());
 }
 
 // --- The data folder ----------------------------------------------------------------

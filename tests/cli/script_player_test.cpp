@@ -1,0 +1,80 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "cli/input_script.h"
+#include "cli/script_player.h"
+#include "platform/input/input.h"
+#include "support/engine_fixture.h"
+
+namespace arl::cli {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string describe(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    const std::string at = fmt::format("{:g},{:g}", e.position.x, e.position.y);
+    switch (e.kind) {
+        case K::PointerDown: return "down " + at;
+        case K::PointerMove: return "move " + at;
+        case K::PointerUp: return "up " + at;
+        case K::TouchBegin: return fmt::format("begin{} {}", e.finger, at);
+        case K::TouchEnd: return fmt::format("end{} {}", e.finger, at);
+        default: return "other";
+    }
+}
+
+// Plays a script into an engine and takes what it hands the scripted input, frame by
+// frame, before the engine would read it.
+class ScriptPlayerTest : public testing::EngineTest {
+protected:
+    void play(const std::string& text) {
+        ScriptParse parsed = parseInputScript(text, "s.txt");
+        ASSERT_THAT(parsed.errors, IsEmpty());
+        player_ = std::make_unique<ScriptPlayer>(
+            std::move(parsed.script), engine,
+            [this](const std::string& line) { reports.push_back(line); }, "s.txt");
+    }
+    // The events of one frame, joined with "; ".
+    std::string frame() {
+        player_->beforeFrame(testing::kFrame);
+        std::vector<InputEvent> events;
+        engine.input().script().collectFrame(events);
+        engine.step(testing::kFrame);
+        std::string out;
+        for (const auto& e : events) out += (out.empty() ? "" : "; ") + describe(e);
+        return out;
+    }
+    ScriptPlayer& player() { return *player_; }
+
+    std::vector<std::string> reports;
+
+private:
+    std::unique_ptr<ScriptPlayer> player_;
+};
+
+TEST_F(ScriptPlayerTest, GesturesSpreadOverFramesInScriptOrder) {
+    play("drag 0 0 to 30 0 over 0.05\nclick 5 5\ntap 7 7\n");
+    std::vector<std::string> frames;
+    while (!player().finished()) frames.push_back(frame());
+    // Three frames of moves; in each frame the gestures keep the order of their lines.
+    EXPECT_THAT(frames, ElementsAre("down 0,0; down 5,5; begin0 7,7", "move 10,0; up 5,5; end0 7,7",
+                                    "move 20,0", "move 30,0; up 30,0"));
+    EXPECT_THAT(reports, IsEmpty());
+}
+
+TEST_F(ScriptPlayerTest, ALongDragHoldsOnlyItsNextStep) {
+    // About sixty million frames: scheduling them all up front would take gigabytes.
+    play("drag 0 0 to 600000 0 over 1000000\n");
+    EXPECT_EQ(frame(), "down 0,0");
+    EXPECT_EQ(frame(), "move 0.01,0");
+    EXPECT_EQ(frame(), "move 0.02,0");
+    EXPECT_EQ(player().pendingDeliveries(), 1u);
+    EXPECT_FALSE(player().finished());
+}
+
+}  // namespace
+}  // namespace arl::cli
