@@ -37,6 +37,14 @@ public:
     // 64 bits signed or, above that, unsigned.
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
 
+    JsonDocument() = default;
+    // Members name themselves through the document's own table of names, so a document
+    // moves but is never copied.
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+    JsonDocument(JsonDocument&&) = default;
+    JsonDocument& operator=(JsonDocument&&) = default;
+
     // False, with the line and what is wrong, when `bytes` is not a JSON document.
     bool parse(std::string_view bytes, ParseError& error);
 
