@@ -147,14 +147,13 @@ double secondsOf(F&& work) {
 void SceneLoad(benchmark::State& state) {
     const auto objects = static_cast<int>(state.range(0));
     const std::string text = benchScene(objects);
-    BenchContent content(text);
-    // A first load reads the material and grows the engine's lists to the scene's size,
-    // so every measured load finds the engine alike.
-    content.unload(content.load());
     double parse = 0, load = 0, unload = 0;
     std::size_t peak = 0, kept = 0;
     for (auto _ : state) {
         parse += secondsOf([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); });
+        // A fresh engine each time, as the app loads a scene once: a second load in the
+        // same engine finds its lists grown already and unloads faster.
+        BenchContent content(text);
         const std::size_t before = bench::liveBytes();
         bench::resetPeak();
         arl::Scene* scene = nullptr;
