@@ -15,7 +15,8 @@ TEST(ContentNodePaths, PresentAndMissingValuesSpellTheirPathAndLine) {
         "{\"a\": {\"b.c\": [1,\n"
         "  {\"\": 2}]},\n"
         "\"\": [[3]],\n"
-        "\"list\": [{\"x\": 1}]}";
+        "\"list\": [{\"x\": 1}],\n"
+        "\"a.b.c\": [0, {\"\": 9}]}";
     ContentErrors errors;
     const auto file = ContentFile::parse("f.json", text, errors);
     ASSERT_TRUE(file);
@@ -46,6 +47,10 @@ TEST(ContentNodePaths, PresentAndMissingValuesSpellTheirPathAndLine) {
             EXPECT_EQ(file->document().lineOf(c.path), c.line) << c.path;
         }
     }
+    // Two values may be spelt alike; each node still has its own line.
+    EXPECT_EQ(root["a.b.c"][1][""].path(), "a.b.c[1].");
+    EXPECT_EQ(root["a.b.c"][1][""].line(), 5);
+
     root["list"][0]["x"]["y"].error("not here");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.list()[0].text(), "f.json:4: list[0].x.y: not here");
