@@ -3,15 +3,13 @@
 // allocations a steady-state frame makes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "bench/baseline.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
@@ -20,8 +18,6 @@
 #include "platform/tween/tweens.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 // 10 000 of each, and 1 000, whose data sits closer in the caches: the two sizes show
 // how much of a frame's cost is reaching memory.
@@ -50,10 +46,11 @@ BENCHMARK(PlainVirtualLoop)->Arg(kSmall)->Arg(kBehaviours);
 // Runs warm-up frames, then counts the allocations of the measured frames.
 void measureFrames(benchmark::State& state, arl::Engine& engine) {
     for (int i = 0; i < 3; ++i) engine.step(1.0f / 60);
-    const long before = allocations.load();
+    const long before = bench::allocationCount();
     for (auto _ : state) engine.step(1.0f / 60);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 void FrameOfEmptyUpdates(benchmark::State& state) {
@@ -111,18 +108,6 @@ private:
 };
 
 }  // namespace
-
-// Every allocation of the program is counted, so the frames can show they make none.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -112,17 +112,19 @@ void readMaterial(AssetReadContext& ctx) {
     std::vector<std::string> keywords;
 
     if (const ContentNode node = ctx["floats"]; node.exists() && node.expectObject())
-        for (const auto& key : node.keys())
-            if (auto v = node[key].readFloat()) floats.emplace_back(key, *v);
+        for (std::size_t i = 0; i < node.size(); ++i)
+            if (const ContentNode m = node.memberAt(i); auto v = m.readFloat())
+                floats.emplace_back(m.key(), *v);
     if (const ContentNode node = ctx["vectors"]; node.exists() && node.expectObject())
-        for (const auto& key : node.keys())
-            if (auto v = node[key].readVec4()) vectors.emplace_back(key, *v);
+        for (std::size_t i = 0; i < node.size(); ++i)
+            if (const ContentNode m = node.memberAt(i); auto v = m.readVec4())
+                vectors.emplace_back(m.key(), *v);
     if (const ContentNode node = ctx["textures"]; node.exists() && node.expectObject()) {
-        for (const auto& key : node.keys()) {
-            const ContentNode t = node[key];
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            const ContentNode t = node.memberAt(i);
             if (!t.expectObject()) continue;
             t.rejectUnknownMembers({"offset", "scale"}, "a texture", "member");
-            Texture texture{key};
+            Texture texture{std::string(t.key())};
             if (t["offset"].exists())
                 texture.offset = t["offset"].readVec2().value_or(glm::vec2(0));
             if (t["scale"].exists()) texture.scale = t["scale"].readVec2().value_or(glm::vec2(1));

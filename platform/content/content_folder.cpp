@@ -16,6 +16,13 @@ namespace {
 
 constexpr std::string_view kJson = ".json";
 
+bool readParsedScene(ContentFolder& folder, const std::shared_ptr<const ContentFile>& file,
+                     Scene& scene, SceneSites* sites) {
+    if (!file) return false;
+    if (sites) sites->file = file;
+    return readSceneObjects(folder, file, scene, sites);
+}
+
 }  // namespace
 
 ContentFolder::ContentFolder(Engine& engine, std::shared_ptr<const ContentTypes> types,
@@ -81,22 +88,22 @@ std::optional<std::vector<BuildScene>> ContentFolder::readBuild(std::string_view
 
 bool ContentFolder::readScene(const BuildScene& entry, Scene& scene, ContentErrors& errors,
                               SceneSites* sites) {
-    const auto bytes = isContentPath(entry.file) ? source_->read(entry.file) : std::nullopt;
+    auto bytes = isContentPath(entry.file) ? source_->read(entry.file) : std::nullopt;
     if (!bytes) {
         errors.add(std::string(kBuildFile), entry.line,
                    JsonDocument::memberPath(entry.path, "file"),
                    fmt::format("no scene file \"{}\" in the content", entry.file));
         return false;
     }
-    return readScene(entry.file, *bytes, scene, errors, sites);
+    const auto file = ContentFile::parse(entry.file, *bytes, errors);
+    // The parsed file holds all the objects need; the text goes before they are made.
+    bytes.reset();
+    return readParsedScene(*this, file, scene, sites);
 }
 
 bool ContentFolder::readScene(const std::string& fileName, std::string_view bytes, Scene& scene,
                               ContentErrors& errors, SceneSites* sites) {
-    const auto file = ContentFile::parse(fileName, bytes, errors);
-    if (!file) return false;
-    if (sites) sites->file = file;
-    return readSceneObjects(*this, file, scene, sites);
+    return readParsedScene(*this, ContentFile::parse(fileName, bytes, errors), scene, sites);
 }
 
 std::string ContentFolder::assetFile(std::string_view path) {

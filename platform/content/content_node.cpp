@@ -21,54 +21,63 @@ std::shared_ptr<const ContentFile> ContentFile::parse(std::string name, std::str
     return file;
 }
 
-ContentNode ContentFile::root() const {
-    return ContentNode(*this, &document_.root(), "", document_.lineOf(""));
+ContentNode ContentFile::root() const { return ContentNode(*this, document_.rootValue()); }
+
+ContentNode ContentFile::at(JsonDocument::Index value) const { return ContentNode(*this, value); }
+
+std::string ContentNode::path() const {
+    std::string base = document().pathOf(value_);
+    if (base.empty()) return missing_.substr(skip_);
+    return base + missing_;
 }
 
-ContentNode::ContentNode(const ContentFile& file, const nlohmann::json* value, std::string path,
-                         int line)
-    : file_(&file), value_(value), path_(std::move(path)), line_(line) {}
-
-const nlohmann::json& ContentNode::json() const {
-    static const nlohmann::json kNull;
-    return value_ ? *value_ : kNull;
+bool ContentNode::isNumber() const {
+    if (!exists()) return false;
+    const JsonDocument::Kind k = kind();
+    return k == JsonDocument::Kind::Integer || k == JsonDocument::Kind::Unsigned ||
+           k == JsonDocument::Kind::Float;
 }
 
-ContentNode ContentNode::operator[](std::string_view key) const {
-    std::string path = JsonDocument::memberPath(path_, key);
-    const nlohmann::json* member = nullptr;
-    if (isObject()) {
-        auto it = value_->find(key);
-        if (it != value_->end()) member = &*it;
-    }
-    const int line = member ? file_->document().lineOf(path) : line_;
-    return ContentNode(*file_, member, std::move(path), line);
+bool ContentNode::isInteger() const {
+    return exists() &&
+           (kind() == JsonDocument::Kind::Integer || kind() == JsonDocument::Kind::Unsigned);
 }
 
-ContentNode ContentNode::operator[](std::size_t index) const {
-    std::string path = JsonDocument::elementPath(path_, index);
-    const nlohmann::json* element =
-        isArray() && index < value_->size() ? &(*value_)[index] : nullptr;
-    const int line = element ? file_->document().lineOf(path) : line_;
-    return ContentNode(*file_, element, std::move(path), line);
-}
-
-std::size_t ContentNode::size() const { return isArray() || isObject() ? value_->size() : 0; }
-
-std::vector<std::string> ContentNode::keys() const {
-    std::vector<std::string> out;
-    if (!isObject()) return out;
-    std::vector<std::pair<int, std::string>> ordered;
-    for (auto it = value_->begin(); it != value_->end(); ++it)
-        ordered.emplace_back(file_->document().orderOf(JsonDocument::memberPath(path_, it.key())),
-                             it.key());
-    std::sort(ordered.begin(), ordered.end());
-    for (auto& [order, key] : ordered) out.push_back(std::move(key));
+ContentNode ContentNode::missing(std::string_view segment, bool member) const {
+    ContentNode out = *this;
+    out.exists_ = false;
+    // While every segment so far is a member named "", the path below "" stays "": each
+    // of their dots, and the dot of the first named member, are left out then.
+    if (member && skip_ == missing_.size()) ++out.skip_;
+    out.missing_.append(segment);
     return out;
 }
 
+ContentNode ContentNode::operator[](std::string_view key) const {
+    if (exists())
+        if (const Index member = document().member(value_, key); member != JsonDocument::kNone)
+            return ContentNode(*file_, member);
+    std::string segment = ".";
+    segment.append(key);
+    return missing(segment, true);
+}
+
+ContentNode ContentNode::operator[](std::size_t index) const {
+    if (isArray())
+        if (const Index element = document().child(value_, index); element != JsonDocument::kNone)
+            return ContentNode(*file_, element);
+    return missing(fmt::format("[{}]", index), false);
+}
+
+ContentNode ContentNode::memberAt(std::size_t position) const {
+    if (isObject())
+        if (const Index member = document().child(value_, position); member != JsonDocument::kNone)
+            return ContentNode(*file_, member);
+    return missing(fmt::format("[{}]", position), false);
+}
+
 void ContentNode::error(std::string message) const {
-    file_->errors().add(file_->name(), line_, path_, std::move(message));
+    file_->errors().add(file_->name(), line(), path(), std::move(message));
 }
 
 bool ContentNode::expectObject() const {
@@ -85,31 +94,32 @@ bool ContentNode::expectArray() const {
 
 void ContentNode::rejectUnknownMembers(const std::vector<std::string_view>& known,
                                        std::string_view owner, std::string_view kind) const {
-    for (const std::string& key : keys()) {
-        bool found = false;
-        for (std::string_view k : known) found = found || k == key;
-        if (!found)
-            (*this)[key].error(
+    if (!isObject()) return;
+    for (std::size_t i = 0; i < size(); ++i) {
+        const ContentNode member = memberAt(i);
+        const std::string_view key = member.key();
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            member.error(
                 fmt::format("{} has no {} \"{}\"{}", owner, kind, key, didYouMean(key, known)));
     }
 }
 
 std::optional<bool> ContentNode::readBool() const {
-    if (exists() && value_->is_boolean()) return value_->get<bool>();
+    if (isBool()) return document().boolean(value_);
     error("expected true or false");
     return std::nullopt;
 }
 
 std::optional<std::int32_t> ContentNode::readInt() const {
-    if (exists() && value_->is_number()) {
-        const double d = value_->get<double>();
-        const bool whole = value_->is_number_integer() || std::floor(d) == d;
+    if (isNumber()) {
+        const double d = document().number(value_);
+        const bool whole = isInteger() || std::floor(d) == d;
         if (whole && d >= std::numeric_limits<std::int32_t>::min() &&
             d <= std::numeric_limits<std::int32_t>::max()) {
-            if (value_->is_number_unsigned())
-                return static_cast<std::int32_t>(value_->get<std::uint64_t>());
-            if (value_->is_number_integer())
-                return static_cast<std::int32_t>(value_->get<std::int64_t>());
+            if (kind() == JsonDocument::Kind::Unsigned)
+                return static_cast<std::int32_t>(document().unsignedInteger(value_));
+            if (kind() == JsonDocument::Kind::Integer)
+                return static_cast<std::int32_t>(document().integer(value_));
             return static_cast<std::int32_t>(d);
         }
     }
@@ -118,8 +128,8 @@ std::optional<std::int32_t> ContentNode::readInt() const {
 }
 
 std::optional<double> ContentNode::readDouble() const {
-    if (exists() && value_->is_number()) {
-        const double d = value_->get<double>();
+    if (isNumber()) {
+        const double d = document().number(value_);
         if (std::isfinite(d)) return d;
         error("number too large");
         return std::nullopt;
@@ -129,8 +139,8 @@ std::optional<double> ContentNode::readDouble() const {
 }
 
 std::optional<float> ContentNode::readFloat() const {
-    if (exists() && value_->is_number()) {
-        const double d = value_->get<double>();
+    if (isNumber()) {
+        const double d = document().number(value_);
         if (std::abs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
         error("number too large");
         return std::nullopt;
@@ -140,24 +150,25 @@ std::optional<float> ContentNode::readFloat() const {
 }
 
 std::optional<std::string> ContentNode::readString() const {
-    if (exists() && value_->is_string()) return value_->get<std::string>();
+    if (isString()) return std::string(document().string(value_));
     error("expected a string");
     return std::nullopt;
 }
 
 template <int N>
 bool ContentNode::readNumbers(float* out, std::string_view expected) const {
-    if (!isArray() || value_->size() != static_cast<std::size_t>(N)) {
+    if (!isArray() || size() != static_cast<std::size_t>(N)) {
         error(std::string(expected));
         return false;
     }
     for (int i = 0; i < N; ++i) {
-        const nlohmann::json& v = (*value_)[static_cast<std::size_t>(i)];
-        if (!v.is_number() || std::abs(v.get<double>()) > std::numeric_limits<float>::max()) {
+        const ContentNode v = (*this)[static_cast<std::size_t>(i)];
+        const double d = document().number(v.value_);
+        if (!v.isNumber() || std::abs(d) > std::numeric_limits<float>::max()) {
             error(std::string(expected));
             return false;
         }
-        out[i] = static_cast<float>(v.get<double>());
+        out[i] = static_cast<float>(d);
     }
     return true;
 }
@@ -183,7 +194,7 @@ int hexDigit(char c) {
     return -1;
 }
 
-std::optional<glm::vec4> parseColour(const std::string& s) {
+std::optional<glm::vec4> parseColour(std::string_view s) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
     glm::vec4 c{1.0f};
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
@@ -200,7 +211,7 @@ std::optional<glm::vec4> parseColour(const std::string& s) {
 std::optional<glm::vec4> ContentNode::readVec4() const {
     constexpr std::string_view kExpected = "expected 4 numbers or a colour \"#rrggbb\"";
     if (isString()) {
-        if (auto c = parseColour(value_->get<std::string>())) return c;
+        if (auto c = parseColour(document().string(value_))) return c;
         error(std::string(kExpected));
         return std::nullopt;
     }
@@ -212,7 +223,7 @@ std::optional<glm::vec4> ContentNode::readVec4() const {
 std::optional<glm::quat> ContentNode::readQuat() const {
     constexpr std::string_view kExpected =
         "expected 3 Euler angles in degrees or 4 numbers x, y, z, w";
-    if (isArray() && value_->size() == 3) {
+    if (isArray() && size() == 3) {
         float e[3];
         if (!readNumbers<3>(e, kExpected)) return std::nullopt;
         return eulerToQuat(glm::vec3(e[0], e[1], e[2]));

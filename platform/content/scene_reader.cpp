@@ -41,22 +41,23 @@ public:
         root.rejectUnknownMembers({"objects"}, "a scene", "member");
         const ContentNode objects = root["objects"];
         if (objects.exists() && objects.expectArray())
-            for (std::size_t i = 0; i < objects.size(); ++i) readObject(objects[i], nullptr, "");
+            for (std::size_t i = 0; i < objects.size(); ++i) readObject(objects[i], nullptr);
         for (const Pending& p : pending_) setFields(p);
         return file_.errors().size() == before;
     }
 
 private:
+    // Kept small, as a scene has many: the node is found again by its index.
     struct Pending {
         Component* component;
-        ContentNode node;
+        ContentNode::Index node;
         bool isRect;
     };
 
     const ComponentRegistry& registry() const { return folder_.types().components; }
 
     // Pass one: the object, its transform, its components (fields still unset), its children.
-    void readObject(const ContentNode& node, SceneObject* parent, const std::string& parentPath) {
+    void readObject(const ContentNode& node, SceneObject* parent) {
         if (!node.expectObject()) return;
         node.rejectUnknownMembers({"name", "active", "transform", "rect", "components", "children"},
                                   "an object", "member");
@@ -66,8 +67,7 @@ private:
         else
             name = n.readString().value_or("");
         SceneObject& object = scene_.createObject(name, parent);
-        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        byPath_.emplace(path, &object);
+        if (!parent) roots_.push_back(&object);
 
         if (const ContentNode active = node["active"]; active.exists())
             if (auto a = active.readBool()) object.setActive(*a);
@@ -76,14 +76,14 @@ private:
             if (object.getComponent<RectTransform>()) {
                 r.error("the object has a rectangle already");
             } else {
-                pending_.push_back({&object.addComponent<RectTransform>(), r, true});
+                pending_.push_back({&object.addComponent<RectTransform>(), r.value(), true});
                 site(pending_.back());
             }
         }
         if (const ContentNode list = node["components"]; list.exists() && list.expectArray())
             for (std::size_t i = 0; i < list.size(); ++i) readComponent(list[i], object);
         if (const ContentNode list = node["children"]; list.exists() && list.expectArray())
-            for (std::size_t i = 0; i < list.size(); ++i) readObject(list[i], &object, path);
+            for (std::size_t i = 0; i < list.size(); ++i) readObject(list[i], &object);
     }
 
     void readTransform(const ContentNode& node, SceneObject& object) {
@@ -120,17 +120,20 @@ private:
             else if (auto e = enabled.readBool())
                 behaviour->setEnabled(*e);
         }
-        pending_.push_back({component, node, false});
+        pending_.push_back({component, node.value(), false});
         site(pending_.back());
     }
 
     void site(const Pending& p) {
-        if (sites_) sites_->components.push_back({p.component, p.node.path(), p.node.line()});
+        if (!sites_) return;
+        const ContentNode node = file_.at(p.node);
+        sites_->components.push_back({p.component, node.path(), node.line()});
     }
 
     // Pass two: every field the file sets, now that every object exists.
     void setFields(const Pending& p) {
         Component& component = *p.component;
+        const ContentNode node = file_.at(p.node);
         FieldList declared;
         component.describe(declared);
         std::vector<std::string_view> known;
@@ -138,8 +141,9 @@ private:
         if (p.isRect) known.push_back("anchoredPosition");
         for (const NamedField& f : declared.fields) known.push_back(f.name);
 
-        for (const std::string& key : p.node.keys()) {
-            const ContentNode value = p.node[key];
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            const ContentNode value = node.memberAt(i);
+            const std::string_view key = value.key();
             if (!p.isRect && (key == "type" || key == "enabled")) continue;
             if (p.isRect && key == "anchoredPosition") continue;
             const NamedField* field = nullptr;
@@ -153,7 +157,7 @@ private:
             setField(value, field->field, component, field->name);
         }
         if (p.isRect)
-            if (const ContentNode n = p.node["anchoredPosition"]; n.exists())
+            if (const ContentNode n = node["anchoredPosition"]; n.exists())
                 if (auto v = n.readVec2())
                     static_cast<RectTransform&>(component).setAnchoredPosition(*v);
     }
@@ -196,12 +200,23 @@ private:
     }
 
     SceneObject* objectAt(const ContentNode& node, const std::string& path) {
+        if (byPath_.empty()) indexPaths(roots_, "");
         auto it = byPath_.find(path);
         if (it != byPath_.end()) return it->second;
         std::vector<std::string_view> paths;
         for (const auto& [known, object] : byPath_) paths.push_back(known);
         node.error(fmt::format("no object \"{}\" in the scene{}", path, didYouMean(path, paths)));
         return nullptr;
+    }
+
+    // Objects in the file's order, so the first of each path is the one kept.
+    void indexPaths(const std::vector<SceneObject*>& objects, const std::string& parentPath) {
+        for (SceneObject* object : objects) {
+            std::string path =
+                parentPath.empty() ? object->name() : parentPath + "/" + object->name();
+            byPath_.emplace(path, object);
+            indexPaths(object->children(), path);
+        }
     }
 
     // A named component class on `object`, with a fault when the name or the component
@@ -222,7 +237,7 @@ private:
         const bool toAsset = folder_.types().assets.contains(ref.targetKind());
         std::string objectPath, componentName, assetPath;
         if (node.isString()) {
-            (toAsset ? assetPath : objectPath) = node.json().get<std::string>();
+            (toAsset ? assetPath : objectPath) = *node.readString();
         } else if (node.isObject()) {
             node.rejectUnknownMembers({"object", "component", "asset"}, "a reference", "member");
             if (node["asset"].exists()) {
@@ -316,8 +331,8 @@ private:
             for (std::string_view op : declaredOperations(*c)) operations.push_back(op);
         }
         if (!typeFound && !componentName.empty()) {
-            componentNode.error(fmt::format(
-                "\"{}\" has no {}", call["target"].json().get<std::string>(), componentName));
+            componentNode.error(
+                fmt::format("\"{}\" has no {}", *call["target"].readString(), componentName));
         } else {
             const std::string what =
                 componentName.empty()
@@ -331,19 +346,18 @@ private:
 
     static bool readArgument(const ContentNode& node, Argument& out) {
         if (node.isNull()) return true;
-        const nlohmann::json& v = node.json();
-        if (v.is_boolean()) {
-            out = v.get<bool>();
-        } else if (v.is_number_integer()) {
+        if (node.isBool()) {
+            out = *node.readBool();
+        } else if (node.isInteger()) {
             auto i = node.readInt();
             if (!i) return false;
             out = *i;
-        } else if (v.is_number()) {
+        } else if (node.isNumber()) {
             auto f = node.readFloat();
             if (!f) return false;
             out = *f;
-        } else if (v.is_string()) {
-            out = v.get<std::string>();
+        } else if (node.isString()) {
+            out = *node.readString();
         } else {
             node.error("an argument is true, false, a number or a string");
             return false;
@@ -355,7 +369,9 @@ private:
     const ContentFile& file_;
     Scene& scene_;
     SceneSites* sites_;
-    std::map<std::string, SceneObject*> byPath_;  // the first object of each path
+    std::vector<SceneObject*> roots_;
+    // Made when a reference first needs it: the first object of each path.
+    std::map<std::string, SceneObject*> byPath_;
     std::vector<Pending> pending_;
 };
 

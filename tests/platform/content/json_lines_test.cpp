@@ -78,5 +78,42 @@ TEST(ContentJson, MalformedBytesAreReportedWithTheirLineAndNeverThrow) {
     }
 }
 
+// Past a handful of members an object looks for duplicates another way; it must still
+// find them, and still tell its own members from those of the objects inside it.
+TEST(ContentJson, LargeObjectsKeepTheirOrderAndFindDuplicateKeys) {
+    constexpr int kMembers = 40;
+    auto members = [](const std::string& indent) {
+        std::string out;
+        for (int i = kMembers - 1; i >= 0; --i)
+            out += indent + "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
+        return out;
+    };
+    // Members named in falling order, so the file's order is not the names' order; the
+    // object in "inner" reuses every name.
+    const std::string head =
+        "{\n" + members("  ") + "  \"inner\": {\n" + members("    ") + "    \"last\": 0},\n";
+    const int innerLine = kMembers + 2;
+
+    JsonDocument doc;
+    JsonDocument::ParseError error;
+    ASSERT_TRUE(doc.parse(head + "  \"end\": true\n}", error)) << error.message;
+    const JsonDocument::Index root = doc.rootValue();
+    ASSERT_EQ(doc.size(root), static_cast<std::size_t>(kMembers + 2));
+    for (int i = 0; i < kMembers; ++i) {
+        const std::string name = "k" + std::to_string(i);
+        const JsonDocument::Index member = doc.child(root, static_cast<std::size_t>(i));
+        EXPECT_EQ(doc.key(member), "k" + std::to_string(kMembers - 1 - i));
+        EXPECT_EQ(doc.integer(doc.member(root, name)), i);
+        EXPECT_EQ(doc.lineOf("inner." + name), innerLine + kMembers - i) << name;
+    }
+    EXPECT_EQ(doc.pathOf(doc.member(doc.member(root, "inner"), "k7")), "inner.k7");
+    EXPECT_EQ(doc.member(root, "last"), JsonDocument::kNone);
+
+    const int duplicateLine = innerLine + kMembers + 2;
+    EXPECT_FALSE(doc.parse(head + "  \"k7\": 1\n}", error));
+    EXPECT_EQ(error.line, duplicateLine);
+    EXPECT_EQ(error.message, "duplicate key \"k7\"");
+}
+
 }  // namespace
 }  // namespace arl::testing
