@@ -81,7 +81,11 @@ void Lifecycle::leavePhases(Behaviour& b) {
         const auto bit = static_cast<std::uint8_t>(1u << p);
         if (!(b.inPhases_ & bit)) continue;
         b.inPhases_ &= static_cast<std::uint8_t>(~bit);
-        phases_[p].remove(&b, b.creationOrder_);
+        // Dying behaviours leave all together when their batch is dropped.
+        if (b.dying_)
+            listsWithDying_ |= bit;
+        else
+            phases_[p].remove(&b, b.creationOrder_);
     }
 }
 
@@ -223,6 +227,9 @@ void Lifecycle::dropDying() {
     auto isDying = [](Behaviour* b) { return b->dying_; };
     for (Behaviour* b : all_)
         if (b->dying_) leavePhases(*b);
+    for (std::size_t p = 0; p < phases_.size(); ++p)
+        if (listsWithDying_ & (1u << p)) phases_[p].removeIf(isDying);
+    listsWithDying_ = 0;
     std::erase_if(all_, isDying);
     std::erase_if(pendingStart_, isDying);
 }

@@ -77,6 +77,7 @@ private:
     std::vector<Behaviour*> all_;
     std::array<PhaseList, static_cast<std::size_t>(Phase::Count)> phases_;
     std::vector<Behaviour*> pendingStart_;
+    std::uint8_t listsWithDying_ = 0;  // phase lists that dying behaviours have yet to leave
     std::vector<Behaviour*> startBatch_;
 };
 

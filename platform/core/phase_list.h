@@ -47,6 +47,19 @@ public:
         if (!waiting_.empty()) std::erase_if(waiting_, [b](const Waiting& w) { return w.b == b; });
     }
 
+    // Removes every behaviour `dropped` names, in one pass.
+    template <class Pred>
+    void removeIf(Pred dropped) {
+        for (Behaviour*& item : items_)
+            if (item && dropped(item)) {
+                item = nullptr;
+                holes_ = true;
+            }
+        if (!waiting_.empty())
+            std::erase_if(waiting_, [&](const Waiting& w) { return dropped(w.b); });
+        if (!walking_) settle();
+    }
+
     std::size_t size() const {
         return static_cast<std::size_t>(
             std::count_if(items_.begin(), items_.end(), [](Behaviour* b) { return b != nullptr; }));
