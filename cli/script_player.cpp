@@ -15,7 +15,24 @@ namespace arl::cli {
 
 namespace {
 constexpr double kTimeSlack = 1e-9;
+
+bool hasPlace(ScriptAction::Kind kind) {
+    using Kind = ScriptAction::Kind;
+    switch (kind) {
+        case Kind::PointerDown:
+        case Kind::PointerMove:
+        case Kind::PointerUp:
+        case Kind::Click:
+        case Kind::Drag:
+        case Kind::TouchBegin:
+        case Kind::TouchMove:
+        case Kind::TouchEnd:
+        case Kind::Tap:
+        case Kind::DoubleTap: return true;
+        default: return false;
+    }
 }
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(InputScript script, Engine& engine, Report report,
                            std::string sourceName)
@@ -28,7 +45,7 @@ void ScriptPlayer::at(std::uint64_t frame, Delivery delivery) {
     scheduled_.emplace(frame, std::move(delivery));
 }
 
-bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point, glm::vec2& out) {
+bool ScriptPlayer::resolve(const ScriptPoint& point, glm::vec2& out) {
     if (point.objectPath.empty()) {
         out = point.pixels;
         return true;
@@ -38,9 +55,19 @@ bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point,
         out = {p.x, p.y};
         return true;
     }
-    report_(fmt::format("{}:{}: no active object at '{}'; the event is skipped", sourceName_,
-                        action.line, point.objectPath));
     return false;
+}
+
+void ScriptPlayer::tookEffect(const ScriptAction& action, Progress& progress,
+                              std::optional<glm::vec2> at) {
+    if (progress.reported) return;
+    progress.reported = true;
+    report_({action, at, {}});
+}
+
+void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, const ScriptPoint& point) {
+    progress.skipped = true;
+    report_({action, std::nullopt, fmt::format("no active object at '{}'", point.objectPath)});
 }
 
 void ScriptPlayer::beforeFrame(float frameTime) {
@@ -61,11 +88,15 @@ void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
     using Kind = ScriptAction::Kind;
     const std::uint64_t f = engine_.time().frameCount + 1;
     ScriptedInput& input = engine_.input().script();
+    auto progress = std::make_shared<Progress>();
     // Positions are looked up when the event happens, so later frames see moved objects.
-    auto withPoint = [this, a](const ScriptPoint& p, auto deliver) {
-        return [this, a, p, deliver] {
+    auto withPoint = [this, &a, progress](const ScriptPoint& p, auto deliver) {
+        return [this, &a, progress, p, deliver] {
+            if (progress->skipped) return;
             glm::vec2 pixels;
-            if (resolve(a, p, pixels)) deliver(pixels);
+            if (!resolve(p, pixels)) return skip(a, *progress, p);
+            deliver(pixels);
+            tookEffect(a, *progress, pixels);
         };
     };
     switch (a.kind) {
@@ -85,7 +116,9 @@ void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
         case Kind::Drag: {
             // From and to are fixed when the drag begins.
             glm::vec2 from, to;
-            if (!resolve(a, a.at, from) || !resolve(a, a.to, to)) break;
+            if (!resolve(a.at, from)) return skip(a, *progress, a.at);
+            if (!resolve(a.to, to)) return skip(a, *progress, a.to);
+            tookEffect(a, *progress, from);
             const auto steps = static_cast<std::uint64_t>(
                 std::max(1.0, std::round(a.duration / std::max(frameTime, 1e-6f))));
             at(f, [&input, from] { input.pointerDown(from); });
@@ -142,6 +175,9 @@ void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
         case Kind::Resume: at(f, [&input] { input.resume(); }); break;
         case Kind::Quit: at(f, [&input] { input.quit(); }); break;
     }
+    // Events without a place take effect in the frame they are handed over for; the
+    // others when their first part finds its place.
+    if (!hasPlace(a.kind)) tookEffect(a, *progress);
 }
 
 }  // namespace arl::cli
