@@ -121,11 +121,11 @@ TEST_F(ArlessonsProgram, ABadScriptOrWatchRunsNothing) {
     auto r =
         runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--script", script.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "bad.txt:2: unknown event 'fly'\n");
+    EXPECT_EQ(r.err, script.string() + ":2: unknown event 'fly'\n");
     EXPECT_EQ(r.out, "");
     r = runArlessons(
         {"run", kVisit, "--data-dir", dataDir.string(), "--watch", "Scene1/Menu.colour"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_THAT(r.err, HasSubstr("unknown object property 'colour'"));
 }
 

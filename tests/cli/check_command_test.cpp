@@ -66,12 +66,15 @@ TEST_F(CheckCommand, EveryFaultIsPrintedWithFileAndLineAndTheExitCodeIsOne) {
           "]}");
     const auto r = arlessons({"check", content.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out,
-              "scenes/Scene1.json:3: objects[0].components[0].clip: asset \"audio/song\" "
-              "does not exist\n"
-              "assets/menu/physics.json:2: Topics[0].Scene: scene \"Lesson9\" is not in "
-              "the build\n" +
-                  content.string() + ": 2 problems (2 scenes, 3 assets)\n");
+    // Files are named under the folder as the command line named it, so editors find them.
+    const std::string folder = content.string();
+    EXPECT_EQ(r.out, folder +
+                         "/scenes/Scene1.json:3: objects[0].components[0].clip: asset "
+                         "\"audio/song\" does not exist\n" +
+                         folder +
+                         "/assets/menu/physics.json:2: Topics[0].Scene: scene \"Lesson9\" is "
+                         "not in the build\n" +
+                         folder + ": 2 problems (2 scenes, 3 assets)\n");
 }
 
 TEST_F(CheckCommand, AMissingFolderIsAUsageError) {
