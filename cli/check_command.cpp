@@ -8,8 +8,10 @@
 #include "app/registry.h"
 #include "cli/content_dir.h"
 #include "platform/content/content_check.h"
+#include "platform/content/content_folder.h"
 #include "platform/content/content_source.h"
 #include "platform/content/content_types.h"
+#include "platform/loop/engine.h"
 
 namespace arl::cli {
 
@@ -20,8 +22,30 @@ constexpr int kUsageError = 2;
 
 using Json = nlohmann::ordered_json;
 
-void printJson(const CheckOptions& options, const CheckReport& report, std::ostream& out) {
-    for (const ContentError& e : report.errors.list()) {
+// A missing asset is reported without a suggestion; the folder's asset paths give one.
+ContentError withAssetSuggestion(ContentError e, const std::vector<std::string_view>& assets) {
+    constexpr std::string_view kBegin = "asset \"", kEnd = "\" does not exist";
+    const std::string_view m = e.message;
+    if (m.starts_with(kBegin) && m.ends_with(kEnd) && m.size() > kBegin.size() + kEnd.size())
+        e.message +=
+            didYouMean(m.substr(kBegin.size(), m.size() - kBegin.size() - kEnd.size()), assets);
+    return e;
+}
+
+std::vector<ContentError> faultsOf(const CheckReport& report, std::shared_ptr<ContentTypes> types,
+                                   std::shared_ptr<const ContentSource> source) {
+    Engine engine;
+    const std::vector<std::string> paths = ContentFolder(engine, types, source).assetPaths();
+    const std::vector<std::string_view> assets(paths.begin(), paths.end());
+    std::vector<ContentError> faults;
+    for (const ContentError& e : report.errors.list())
+        faults.push_back(withAssetSuggestion(e, assets));
+    return faults;
+}
+
+void printJson(const CheckOptions& options, const CheckReport& report,
+               const std::vector<ContentError>& faults, std::ostream& out) {
+    for (const ContentError& e : faults) {
         Json fault = {{"kind", "fault"},
                       {"file", e.file.empty() ? "" : (options.content / e.file).string()},
                       {"line", e.line},
@@ -39,8 +63,9 @@ void printJson(const CheckOptions& options, const CheckReport& report, std::ostr
     out << summary.dump() << "\n";
 }
 
-void printText(const CheckOptions& options, const CheckReport& report, std::ostream& out) {
-    for (const ContentError& e : report.errors.list()) out << faultText(options.content, e) << "\n";
+void printText(const CheckOptions& options, const CheckReport& report,
+               const std::vector<ContentError>& faults, std::ostream& out) {
+    for (const ContentError& e : faults) out << faultText(options.content, e) << "\n";
     const std::string folder =
         options.contentNote.empty()
             ? options.content.string()
@@ -62,11 +87,13 @@ int checkCommand(const CheckOptions& options, std::ostream& out, std::ostream& e
     if (!contentFolderExists(options.content, err)) return kUsageError;
     auto types = std::make_shared<ContentTypes>();
     app::registerAppTypes(*types);
-    const CheckReport report = checkContent(types, std::make_shared<FolderSource>(options.content));
+    const auto source = std::make_shared<FolderSource>(options.content);
+    const CheckReport report = checkContent(types, source);
+    const std::vector<ContentError> faults = faultsOf(report, types, source);
     if (options.json)
-        printJson(options, report, out);
+        printJson(options, report, faults, out);
     else
-        printText(options, report, out);
+        printText(options, report, faults, out);
     return report.errors.empty() ? 0 : kContentErrors;
 }
 

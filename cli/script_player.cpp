@@ -116,12 +116,19 @@ void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
         case Kind::Drag: {
             // From and to are fixed when the drag begins.
             glm::vec2 from, to;
-            if (!resolve(a.at, from)) return skip(a, *progress, a.at);
-            if (!resolve(a.to, to)) return skip(a, *progress, a.to);
-            tookEffect(a, *progress, from);
+            const ScriptPoint* missing = !resolve(a.at, from) ? &a.at
+                                         : !resolve(a.to, to) ? &a.to
+                                                              : nullptr;
+            if (missing) {
+                at(f, [this, &a, progress, p = *missing] { skip(a, *progress, p); });
+                break;
+            }
             const auto steps = static_cast<std::uint64_t>(
                 std::max(1.0, std::round(a.duration / std::max(frameTime, 1e-6f))));
-            at(f, [&input, from] { input.pointerDown(from); });
+            at(f, [this, &a, progress, &input, from] {
+                input.pointerDown(from);
+                tookEffect(a, *progress, from);
+            });
             for (std::uint64_t i = 1; i <= steps; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(steps);
                 const glm::vec2 p = from + (to - from) * t;
@@ -176,8 +183,8 @@ void ScriptPlayer::expand(const ScriptAction& a, float frameTime) {
         case Kind::Quit: at(f, [&input] { input.quit(); }); break;
     }
     // Events without a place take effect in the frame they are handed over for; the
-    // others when their first part finds its place.
-    if (!hasPlace(a.kind)) tookEffect(a, *progress);
+    // others when their first part finds its place. Either way, in the script's order.
+    if (!hasPlace(a.kind)) at(f, [this, &a, progress] { tookEffect(a, *progress); });
 }
 
 }  // namespace arl::cli
