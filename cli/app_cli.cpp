@@ -1,6 +1,7 @@
 #include "cli/app_cli.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -125,11 +126,10 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                                         "Print only the developer log, as the app wrote it");
     runCmd->add_flag("--json", run.json, "Print one JSON object a line, for tools")
         ->excludes(logOnlyOpt);
-    runCmd->footer(fmt::format(
+    runCmd->footer(
         "A run prints each frame's log lines (with the object and component that wrote them),\n"
         "errors, scene events, script events and watched values, and ends with a summary.\n"
-        "Exit status: 0; 1 when a script event was skipped or a fault was logged; 2 for usage.",
-        kDefaultRunFrames));
+        "Exit status: 0; 1 when a script event was skipped or a fault was logged; 2 for usage.");
 
     CheckOptions check;
     std::string checkContent;
