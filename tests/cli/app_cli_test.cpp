@@ -265,6 +265,9 @@ TEST_F(ArlessonsProgram, JsonLinesCarryEveryLineForTools) {
 TEST_F(ArlessonsProgram, ARunStartsFromAFreshStoreUnlessGivenADataFolder) {
     const auto home = dataDir / "home";
     std::filesystem::create_directories(home);
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     const std::string demo = ARL_SOURCE_DIR "/content";
     const auto fresh = runArlessons({"run", demo, "--frames", "120"});
@@ -274,7 +277,10 @@ TEST_F(ArlessonsProgram, ARunStartsFromAFreshStoreUnlessGivenADataFolder) {
         runArlessons({"run", demo, "--frames", "120", "--data-dir", dataDir.string()});
     EXPECT_EQ(kept.code, 0) << kept.out;
     EXPECT_TRUE(std::filesystem::exists(dataDir / "settings.json"));
-    ::unsetenv("XDG_DATA_HOME");
+    if (saved)
+        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(ArlessonsProgram, TreeShowsPathsFlagsComponentsAndScreenRectangles) {
