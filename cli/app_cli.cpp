@@ -1,65 +1,171 @@
 #include "cli/app_cli.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include "cli/check_command.h"
 #include "cli/content_dir.h"
 #include "cli/run_command.h"
+#include "cli/tree_command.h"
+#include "platform/content/content_errors.h"
 
 namespace arl::cli {
 
 namespace {
+
 constexpr int kUsageError = 2;
+
+int usageError(std::ostream& err, std::string_view message) {
+    err << "arlessons: " << message << "\n"
+        << "Run 'arlessons --help' for usage.\n";
+    return kUsageError;
 }
+
+// A whole number of frames, 0 or more, that fits an int.
+CLI::Validator frameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long n = -1;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            const bool whole = ec == std::errc() && end == text.data() + text.size();
+            if (whole && n >= 0 && n <= std::numeric_limits<int>::max()) return {};
+            return fmt::format("expected a whole number of frames, 0 or more; found '{}'", text);
+        },
+        "N");
+}
+
+// Seconds: 0 or more, or with `positive` more than 0.
+CLI::Validator seconds(bool positive) {
+    return CLI::Validator(
+        [positive](std::string& text) -> std::string {
+            double s = -1.0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+            const bool number = ec == std::errc() && end == text.data() + text.size();
+            if (number && std::isfinite(s) && (positive ? s > 0.0 : s >= 0.0)) return {};
+            return fmt::format("expected seconds, {}; found '{}'",
+                               positive ? "more than 0" : "0 or more", text);
+        },
+        "S");
+}
+
+// An option the command does not have, with the nearest one it has; nothing when every
+// option given is known.
+std::optional<std::string> unknownOption(const CLI::App& command,
+                                         const std::vector<std::string>& args) {
+    std::vector<std::string> known;
+    for (const CLI::Option* o : command.get_options()) {
+        for (const std::string& name : o->get_lnames()) known.push_back("--" + name);
+        for (const std::string& name : o->get_snames()) known.push_back("-" + name);
+    }
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with('-') || arg == "-" || arg == "--") continue;
+        const std::string name = arg.substr(0, arg.find('='));
+        if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+        // A negative number is a value, not an option (the option's own check reports it).
+        if (name.size() > 1 &&
+            (std::isdigit(static_cast<unsigned char>(name[1])) || name[1] == '.'))
+            continue;
+        const std::vector<std::string_view> names(known.begin(), known.end());
+        return fmt::format("{}: unknown option '{}'{}", command.get_name(), name,
+                           didYouMean(name, names));
+    }
+    return std::nullopt;
+}
+
+constexpr const char* kContentHelp =
+    "The content folder (default: ./content when there is one, else the demo content)";
+
+}  // namespace
 
 int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App program("arlessons: runs the AR lessons app headless and replays sessions",
                      "arlessons");
-    program.set_version_flag("--version", ARL_VERSION);
+    program.set_version_flag("--version", "arlessons " ARL_VERSION);
     program.require_subcommand(1);
 
     RunOptions run;
-    int frames = 0;
-    double seconds = 0.0;
-    float frameTime = 0.0f;
-    std::string dataDir, script;
+    std::string runContent, dataDir, script;
     bool noScript = false;
-    run.content = defaultContentDir();
+    int frames = 0;
+    double runSeconds = 0.0;
+    float frameTime = 0.0f;
     auto* runCmd =
         program.add_subcommand("run", "Run a content folder's build from index 0, headless");
-    runCmd->add_option("CONTENT", run.content, "The content folder (default: the demo content)");
-    auto* framesOpt = runCmd->add_option("--frames", frames, "Run at most N frames")
-                          ->check(CLI::NonNegativeNumber);
+    runCmd->add_option("CONTENT", runContent, kContentHelp);
+    auto* framesOpt = runCmd
+                          ->add_option("--frames", frames,
+                                       fmt::format("Run at most N frames (default: {} unless "
+                                                   "--seconds is given)",
+                                                   kDefaultRunFrames))
+                          ->check(frameCount());
     auto* secondsOpt =
-        runCmd->add_option("--seconds", seconds, "Run at most S seconds of running time")
-            ->check(CLI::NonNegativeNumber);
+        runCmd->add_option("--seconds", runSeconds, "Run at most S seconds of running time")
+            ->check(seconds(false));
     auto* frameTimeOpt = runCmd
                              ->add_option("--frame-time", frameTime,
                                           "Seconds per frame (default: 1 / target frame rate)")
-                             ->check(CLI::PositiveNumber);
-    auto* dataDirOpt = runCmd->add_option("--data-dir", dataDir, "Folder of the settings store");
-    auto* scriptOpt =
-        runCmd->add_option("--script", script, "Replay this input script (docs/input-scripts.md)");
+                             ->check(seconds(true));
+    auto* dataDirOpt = runCmd->add_option(
+        "--data-dir", dataDir,
+        "Keep the settings store in DIR, from run to run (default: a fresh store in memory)");
+    auto* scriptOpt = runCmd->add_option(
+        "--script", script,
+        "Replay this input script (default: CONTENT/scripts/demo-visit.txt when there is one)");
     runCmd->add_flag("--no-script", noScript, "Replay no input script")->excludes(scriptOpt);
-    // By default a run replays the content's demo visit, when the content has one.
     runCmd->add_option("--watch", run.watches,
                        "Print EXPR whenever it changes (PATH.property or PATH:Component.field)");
-    runCmd->add_flag("--log-only", run.logOnly,
-                     "Print only the developer log, as the app wrote it");
+    runCmd->add_flag("--precise", run.precise,
+                     "Print every watched number in shortest round-trip form");
+    auto* logOnlyOpt = runCmd->add_flag("--log-only", run.logOnly,
+                                        "Print only the developer log, as the app wrote it");
+    runCmd->add_flag("--json", run.json, "Print one JSON object a line, for tools")
+        ->excludes(logOnlyOpt);
+    runCmd->footer(
+        "A run prints each frame's log lines (with the object and component that wrote them),\n"
+        "errors, scene events, script events and watched values, and ends with a summary.\n"
+        "Exit status: 0; 1 when a script event was skipped or a fault was logged; 2 for usage.");
 
     CheckOptions check;
-    check.content = defaultContentDir();
+    std::string checkContent;
     auto* checkCmd = program.add_subcommand(
         "check", "Check a content folder: every scene and asset, with file and line of each fault");
-    checkCmd->add_option("CONTENT", check.content,
-                         "The content folder (default: the demo content)");
+    checkCmd->add_option("CONTENT", checkContent, kContentHelp);
+    checkCmd->add_flag("--json", check.json,
+                       "Print one JSON object a line: each fault, then a summary");
 
-    const auto known = program.get_subcommands(
-        [&](const CLI::App* sub) { return !args.empty() && sub->check_name(args.front()); });
-    if (!args.empty() && !args.front().starts_with('-') && known.empty()) {
-        err << "arlessons: unknown command '" << args.front() << "'\n"
-            << "Run 'arlessons --help' for usage.\n";
-        return kUsageError;
+    TreeOptions tree;
+    std::string treeContent, treeScene;
+    double treeAt = 0.0;
+    auto* treeCmd = program.add_subcommand(
+        "tree",
+        "Print the objects of the open scenes: paths, active flags, components, "
+        "screen rectangles");
+    treeCmd->add_option("CONTENT", treeContent, kContentHelp);
+    auto* sceneOpt = treeCmd->add_option("--scene", treeScene,
+                                         "Only this scene; without --at, once it is loaded");
+    auto* atOpt = treeCmd
+                      ->add_option("--at", treeAt,
+                                   "After S seconds of running time (default: the first frame)")
+                      ->check(seconds(false));
+
+    if (!args.empty() && !args.front().starts_with('-')) {
+        const auto subs = program.get_subcommands([](const CLI::App*) { return true; });
+        std::vector<std::string_view> names;
+        const CLI::App* command = nullptr;
+        for (const CLI::App* s : subs) {
+            names.push_back(s->get_name());
+            if (s->get_name() == args.front()) command = s;
+        }
+        if (!command)
+            return usageError(err, fmt::format("unknown command '{}'{}", args.front(),
+                                               didYouMean(args.front(), names)));
+        if (auto unknown = unknownOption(*command, args)) return usageError(err, *unknown);
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -72,29 +178,47 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << program.help("", CLI::AppFormatMode::All);
         return 0;
     } catch (const CLI::CallForVersion&) {
-        out << ARL_VERSION << "\n";
+        out << "arlessons " ARL_VERSION "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "arlessons: " << e.what() << "\n"
-            << "Run 'arlessons --help' for usage.\n";
-        return kUsageError;
+        return usageError(err, e.what());
     }
 
+    auto content = [](const std::string& given) {
+        return chooseContent(given.empty() ? std::nullopt
+                                           : std::optional<std::filesystem::path>(given));
+    };
     if (runCmd->parsed()) {
+        const ContentChoice chosen = content(runContent);
+        run.content = chosen.folder;
+        run.contentNote = chosen.note;
         if (*framesOpt) run.frames = frames;
-        if (*secondsOpt) run.seconds = seconds;
+        if (*secondsOpt) run.seconds = runSeconds;
         if (*frameTimeOpt) run.frameTime = frameTime;
         if (*dataDirOpt) run.dataDir = dataDir;
         if (*scriptOpt) {
             run.script = script;
         } else if (!noScript) {
             std::error_code ec;
-            if (std::filesystem::is_regular_file(defaultScript(run.content), ec))
+            if (std::filesystem::is_regular_file(defaultScript(run.content), ec)) {
                 run.script = defaultScript(run.content);
+                run.scriptByDefault = true;
+            }
         }
         return runCommand(run, out, err);
     }
-    if (checkCmd->parsed()) return checkCommand(check, out, err);
+    if (checkCmd->parsed()) {
+        const ContentChoice chosen = content(checkContent);
+        check.content = chosen.folder;
+        check.contentNote = chosen.note;
+        return checkCommand(check, out, err);
+    }
+    if (treeCmd->parsed()) {
+        tree.content = content(treeContent).folder;
+        if (*sceneOpt) tree.scene = treeScene;
+        if (*atOpt) tree.at = treeAt;
+        return treeCommand(tree, out, err);
+    }
     return kUsageError;
 }
 

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/content/content_errors.h"
+
 namespace arl::cli {
 
 namespace {
@@ -109,10 +111,20 @@ private:
     std::size_t at_ = 0;
 };
 
+const std::vector<std::string_view> kEvents = {
+    "at",  "wait",       "down", "move",  "up",     "click",  "drag",  "mouse-move", "touch",
+    "tap", "double-tap", "key",  "accel", "target", "button", "pause", "resume",     "quit"};
+
+std::vector<std::string_view> keyNames() {
+    std::vector<std::string_view> names;
+    for (int i = 1; i < kKeyCount; ++i) names.push_back(keyName(static_cast<Key>(i)));
+    return names;
+}
+
 Key keyWord(Words& w) {
     const std::string_view name = w.next("a key name");
     if (auto key = keyFromName(name)) return *key;
-    throw BadLine(fmt::format("unknown key '{}'", name));
+    throw BadLine(fmt::format("unknown key '{}'{}", name, didYouMean(name, keyNames())));
 }
 
 // Script lines are text: a control character would reach names and the reports that
@@ -190,7 +202,7 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
     } else if (verb == "quit") {
         simple(Kind::Quit);
     } else {
-        throw BadLine(fmt::format("unknown event '{}'", verb));
+        throw BadLine(fmt::format("unknown event '{}'{}", verb, didYouMean(verb, kEvents)));
     }
     w.end();
 }

@@ -1,69 +1,115 @@
 #include "cli/run_command.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
+#include <set>
 #include <sstream>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/registry.h"
+#include "cli/content_dir.h"
 #include "cli/input_script.h"
+#include "cli/scene_paths.h"
 #include "cli/script_player.h"
 #include "cli/watch.h"
+#include "platform/ar/target_handler.h"
+#include "platform/ar/virtual_button.h"
+#include "platform/assets/asset_store.h"
+#include "platform/content/content_errors.h"
 #include "platform/content/content_folder.h"
-#include "platform/content/content_source.h"
+#include "platform/content/content_types.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
+#include "platform/ui/pointer_dispatcher.h"
 
 namespace arl::cli {
 
 namespace {
 
+constexpr int kFaults = 1;
+constexpr int kUsageError = 2;
+
+using Json = nlohmann::ordered_json;
+
 std::string_view modeName(LoadSceneMode mode) {
     return mode == LoadSceneMode::Single ? "single" : "additive";
 }
 
-// Prints what happens in a run, each line after the frame it happened in. It must outlive
-// the engine it is attached to: the engine's shutdown still raises scene events.
-class FramePrinter {
-public:
-    FramePrinter(std::ostream& out, bool logOnly) : out_(out), logOnly_(logOnly) {}
+// The line the scene manager writes for a load that fails (an unknown scene, a faulty
+// scene file); a run counts it as a fault.
+bool isFailedLoad(const LogLine& line) {
+    return !line.writer && line.text.starts_with("Scene ") &&
+           line.text.find(" cannot be loaded") != std::string::npos;
+}
 
-    void print(std::string_view kind, std::string_view text) {
-        if (closed_) return;
-        if (logOnly_) {
-            if (kind == "log" || kind == "error") out_ << text << "\n";
+std::string pixelsText(glm::vec2 p) { return fmt::format("({:g}, {:g})", p.x, p.y); }
+
+// What a run counts for its summary.
+struct Tally {
+    int scenesLoaded = 0;
+    int faults = 0;
+    std::set<const ScriptAction*> applied;
+    std::set<const ScriptAction*> skipped;  // an event skipped part way is skipped
+};
+
+// Prints what happens in a run, a line each: "frame time kind text" columns, one JSON
+// object a line, or only the developer log. It must outlive the engine it is attached
+// to: the engine's shutdown still raises scene events.
+class RunPrinter {
+public:
+    enum class Style { Columns, JsonLines, LogOnly };
+
+    RunPrinter(std::ostream& out, Style style) : out_(out), style_(style) {}
+
+    // A line of the frame that ran last.
+    void print(std::string_view kind, std::string_view text, Json fields = Json::object()) {
+        printAt(engine_->time().frameCount, engine_->time().time, kind, text, std::move(fields));
+    }
+    // A line of the frame about to run, `frameTime` long.
+    void printAhead(float frameTime, std::string_view kind, std::string_view text,
+                    Json fields = Json::object()) {
+        const Time& t = engine_->time();
+        const float dt = frameTime * t.timeScale;
+        printAt(t.frameCount + 1, t.time + dt, kind, text, std::move(fields));
+    }
+    // The developer log's own line, the only kind printed with Style::LogOnly.
+    void printLog(std::string_view kind, std::string_view plain, std::string_view text,
+                  Json fields) {
+        if (style_ == Style::LogOnly) {
+            if (!closed_) out_ << plain << "\n";
             return;
         }
-        out_ << fmt::format("{:>6} {:>9.3f} {:<6} {}\n", engine_->time().frameCount,
-                            engine_->time().time, kind, text);
+        print(kind, text, std::move(fields));
     }
 
-    void attach(Engine& engine) {
-        engine_ = &engine;
-        engine.log().setSink([this](const LogLine& line) {
-            print(line.kind == LogKind::Error ? "error" : "log", line.text);
-        });
-        auto& scenes = engine.scenes();
-        scenes.sceneLoaded.add([this](Scene& s, LoadSceneMode mode) {
-            print("scene", fmt::format("loaded \"{}\" ({})", s.name(), modeName(mode)));
-        });
-        scenes.sceneUnloaded.add(
-            [this](Scene& s) { print("scene", fmt::format("unloaded \"{}\"", s.name())); });
-        scenes.activeSceneChanged.add([this](Scene*, Scene* now) {
-            if (now) print("scene", fmt::format("active \"{}\"", now->name()));
-        });
-    }
-
+    void attach(Engine& engine) { engine_ = &engine; }
     // Nothing is printed once the run is over (the engine's shutdown is not news).
     void close() { closed_ = true; }
 
 private:
-    const Engine* engine_ = nullptr;
+    void printAt(std::uint64_t frame, double time, std::string_view kind, std::string_view text,
+                 Json fields) {
+        if (closed_ || style_ == Style::LogOnly) return;
+        if (style_ == Style::Columns) {
+            out_ << fmt::format("{:>6} {:>9.3f} {:<6} {}\n", frame, time, kind, text);
+            return;
+        }
+        Json line = {{"frame", frame}, {"time", time}, {"kind", kind}, {"text", text}};
+        for (auto& [key, value] : fields.items()) line[key] = std::move(value);
+        out_ << line.dump() << "\n";
+    }
+
     std::ostream& out_;
-    bool logOnly_;
+    Style style_;
+    const Engine* engine_ = nullptr;
     bool closed_ = false;
 };
 
@@ -75,17 +121,319 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Adds the content's build to the engine; false, with every fault written, when the
-// build cannot be read.
-bool loadBuild(Engine& engine, const std::filesystem::path& content, std::ostream& err) {
-    auto types = std::make_shared<ContentTypes>();
-    app::registerAppTypes(*types);
-    auto folder =
-        std::make_shared<ContentFolder>(engine, types, std::make_shared<FolderSource>(content));
-    ContentErrors errors;
-    if (addContentBuild(folder, errors)) return true;
-    for (const ContentError& e : errors.list()) err << e.text() << "\n";
-    return false;
+// The lines of a script as written, comments left out, for printing its events.
+std::vector<std::string> eventTexts(std::string_view text) {
+    std::vector<std::string> lines;
+    std::istringstream in{std::string(text)};
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        const auto begin = line.find_first_not_of(" \t");
+        const auto end = line.find_last_not_of(" \t\r");
+        lines.push_back(begin == std::string::npos ? "" : line.substr(begin, end - begin + 1));
+    }
+    return lines;
+}
+
+// The components of kind T in the searched scenes, with the name `nameOf` gives them.
+template <class T, class Name>
+std::vector<std::pair<T*, std::string>> named(Engine& engine, Name nameOf) {
+    std::vector<std::pair<T*, std::string>> out;
+    for (Scene* scene : searchedScenes(engine))
+        forEachObject(*scene, [&](SceneObject& o, int) {
+            for (const auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.emplace_back(t, nameOf(*t));
+        });
+    return out;
+}
+
+// The image target or virtual button an event names: where it is, or that none listens.
+template <class T, class Name>
+std::string namedHit(Engine& engine, std::string_view what, const std::string& name, Name nameOf,
+                     Json& fields) {
+    const auto all = named<T>(engine, nameOf);
+    std::vector<std::string_view> names;
+    for (const auto& [t, n] : all) {
+        if (n == name) {
+            fields["hit"] = objectPath(t->object());
+            return fmt::format("the {} on {}", what, objectPath(t->object()));
+        }
+        names.push_back(n);
+    }
+    return fmt::format("no {} \"{}\" in the open scenes{}", what, name, didYouMean(name, names));
+}
+
+// What an event that took effect reached.
+std::string hitText(Engine& engine, const ScriptEffect& e, Json& fields) {
+    using Kind = ScriptAction::Kind;
+    if (e.at) {
+        fields["at"] = {e.at->x, e.at->y};
+        SceneObject* under = engine.pointerEvents().objectUnder(*e.at);
+        fields["hit"] = under ? Json(objectPath(*under)) : Json(nullptr);
+        return fmt::format("at {} on {}", pixelsText(*e.at),
+                           under ? objectPath(*under) : std::string("nothing"));
+    }
+    switch (e.action.kind) {
+        case Kind::TargetFound:
+        case Kind::TargetLost:
+            return namedHit<TargetHandler>(
+                engine, "image target", e.action.name,
+                [](TargetHandler& t) { return t.targetName(); }, fields);
+        case Kind::ButtonPressed:
+        case Kind::ButtonReleased:
+            return namedHit<VirtualButton>(
+                engine, "virtual button", e.action.name,
+                [](VirtualButton& b) { return b.buttonName(); }, fields);
+        default: return {};
+    }
+}
+
+// Everything one run holds, from the content to the summary.
+class Run {
+public:
+    Run(const RunOptions& options, std::ostream& out)
+        : options_(options),
+          printer_(out, options.logOnly ? RunPrinter::Style::LogOnly
+                        : options.json  ? RunPrinter::Style::JsonLines
+                                        : RunPrinter::Style::Columns) {}
+
+    // False, with every fault written, when the watches, the script or the build cannot
+    // be read; `code` is then the exit code.
+    bool prepare(std::ostream& err, int& code);
+    // Plays the run to its end and returns the exit code.
+    int play(std::ostream& err);
+
+private:
+    bool readWatches(std::ostream& err);
+    bool readScript(std::ostream& err);
+    bool loadBuild(std::ostream& err);
+    void attach();
+    void printStart();
+    void reportEffect(const ScriptEffect& e);
+    void reportWatches();
+    void rememberPaths(const Scene& scene);
+    void printEnd(std::ostream& err);
+    std::string assetPath(const EngineObject& asset);
+
+    const RunOptions& options_;
+    RunPrinter printer_;  // outlives the engine
+    Engine engine_;
+    std::shared_ptr<ContentTypes> types_ = std::make_shared<ContentTypes>();
+    std::vector<std::string> assetPaths_;
+    std::vector<Watch> watches_;
+    WatchStyle style_;
+    InputScript script_;
+    std::string scriptName_;
+    std::vector<std::string> scriptLines_;
+    std::size_t eventCount_ = 0;
+    std::set<std::string> knownPaths_;
+    float frameTime_ = 0.0f;
+    Tally tally_;
+};
+
+bool Run::readWatches(std::ostream& err) {
+    bool ok = true;
+    for (const auto& expression : options_.watches) {
+        std::string error;
+        if (auto w = Watch::parse(expression, error, &types_->components))
+            watches_.push_back(std::move(*w));
+        else {
+            err << "arlessons: --watch " << error << "\n";
+            ok = false;
+        }
+    }
+    style_.precise = options_.precise;
+    style_.assetPath = [this](const EngineObject& asset) { return assetPath(asset); };
+    return ok;
+}
+
+bool Run::readScript(std::ostream& err) {
+    if (!options_.script) return true;
+    scriptName_ = options_.script->string();
+    auto text = readFile(*options_.script);
+    if (!text) {
+        err << "arlessons: cannot read the script " << scriptName_ << "\n";
+        return false;
+    }
+    ScriptParse parsed = parseInputScript(*text, scriptName_);
+    for (const auto& e : parsed.errors) err << e << "\n";
+    script_ = std::move(parsed.script);
+    eventCount_ = script_.actions.size();
+    scriptLines_ = eventTexts(*text);
+    return parsed.errors.empty();
+}
+
+bool Run::loadBuild(std::ostream& err) {
+    const auto folder = addBuild(engine_, options_.content, types_, err);
+    if (folder) assetPaths_ = folder->assetPaths();
+    return folder != nullptr;
+}
+
+bool Run::prepare(std::ostream& err, int& code) {
+    app::registerAppTypes(*types_);
+    if (!readWatches(err)) {
+        code = kUsageError;
+        return false;
+    }
+    code = kFaults;
+    if (!readScript(err) || !loadBuild(err)) return false;
+    if (options_.dataDir)
+        engine_.useSettings(SettingsStore::openFile(
+            SettingsStore::fileIn(*options_.dataDir),
+            [this](const std::string& line) { engine_.log().write(line); }));
+    return true;
+}
+
+std::string Run::assetPath(const EngineObject& asset) {
+    for (const std::string& path : assetPaths_)
+        if (engine_.assets().findMade(path) == &asset) return path;
+    return {};
+}
+
+void Run::attach() {
+    printer_.attach(engine_);
+    engine_.log().setSink([this](const LogLine& line) {
+        if (line.kind == LogKind::Error || isFailedLoad(line)) {
+            ++tally_.faults;
+            printer_.printLog(line.kind == LogKind::Error ? "error" : "fault", line.text, line.text,
+                              Json::object());
+            return;
+        }
+        if (!line.writer) return printer_.printLog("log", line.text, line.text, Json::object());
+        const std::string object = objectPath(line.writer->object());
+        const std::string_view component = line.writer->typeName();
+        printer_.printLog("log", line.text, fmt::format("{} [{}:{}]", line.text, object, component),
+                          {{"object", object}, {"component", component}});
+    });
+    auto& scenes = engine_.scenes();
+    scenes.sceneLoaded.add([this](Scene& s, LoadSceneMode mode) {
+        ++tally_.scenesLoaded;
+        rememberPaths(s);
+        printer_.print("scene", fmt::format("loaded \"{}\" ({})", s.name(), modeName(mode)),
+                       {{"scene", s.name()}});
+    });
+    scenes.sceneUnloaded.add([this](Scene& s) {
+        printer_.print("scene", fmt::format("unloaded \"{}\"", s.name()), {{"scene", s.name()}});
+    });
+    scenes.activeSceneChanged.add([this](Scene*, Scene* now) {
+        if (now)
+            printer_.print("scene", fmt::format("active \"{}\"", now->name()),
+                           {{"scene", now->name()}});
+    });
+}
+
+void Run::rememberPaths(const Scene& scene) {
+    forEachObject(scene, [this](SceneObject& o, int) { knownPaths_.insert(objectPath(o)); });
+}
+
+// The choices a run makes when not told: they shape its output, so they are shown.
+void Run::printStart() {
+    std::vector<std::string> parts;
+    parts.push_back(fmt::format(
+        "content {}{}", options_.content.string(),
+        options_.contentNote.empty() ? "" : fmt::format(" ({})", options_.contentNote)));
+    if (options_.script)
+        parts.push_back(fmt::format("script {}{}", scriptName_,
+                                    options_.scriptByDefault ? " (the content's demo visit)" : ""));
+    else
+        parts.push_back("no script");
+    if (options_.frames)
+        parts.push_back(fmt::format("at most {} frames", *options_.frames));
+    else if (!options_.seconds)
+        parts.push_back(fmt::format("at most {} frames (the default)", kDefaultRunFrames));
+    if (options_.seconds) parts.push_back(fmt::format("at most {:g} s", *options_.seconds));
+    parts.push_back(options_.dataDir ? fmt::format("settings in {}", options_.dataDir->string())
+                                     : std::string("settings fresh, in memory"));
+    printer_.print("run", fmt::format("{}", fmt::join(parts, "; ")),
+                   {{"content", options_.content.string()},
+                    {"script", options_.script ? Json(scriptName_) : Json(nullptr)}});
+}
+
+void Run::reportEffect(const ScriptEffect& e) {
+    const ScriptAction& a = e.action;
+    const std::size_t index = static_cast<std::size_t>(a.line - 1);
+    const std::string event = index < scriptLines_.size() ? scriptLines_[index] : std::string();
+    Json fields = {{"file", scriptName_}, {"line", a.line}, {"event", event}};
+    std::string outcome;
+    if (!e.skipped.empty()) {
+        tally_.skipped.insert(&a);
+        fields["skipped"] = e.skipped;
+        outcome = fmt::format("skipped: {}", e.skipped);
+    } else {
+        tally_.applied.insert(&a);
+        outcome = hitText(engine_, e, fields);
+    }
+    printer_.printAhead(frameTime_, "script",
+                        fmt::format("{}:{}: {}{}{}", scriptName_, a.line, event,
+                                    outcome.empty() ? "" : ": ", outcome),
+                        std::move(fields));
+}
+
+void Run::reportWatches() {
+    for (auto& w : watches_)
+        if (auto value = w.changed(engine_, style_))
+            printer_.print("watch", fmt::format("{} = {}", w.expression(), *value),
+                           {{"watch", w.expression()}, {"value", *value}});
+}
+
+void Run::printEnd(std::ostream& err) {
+    for (Scene* scene : searchedScenes(engine_)) rememberPaths(*scene);
+    const std::vector<std::string> known(knownPaths_.begin(), knownPaths_.end());
+    for (const Watch& w : watches_)
+        if (!w.resolved())
+            printer_.print("watch",
+                           fmt::format("{} never had a value: {}", w.expression(),
+                                       w.whyMissing(engine_, known)),
+                           {{"watch", w.expression()}, {"resolved", false}});
+
+    const int skipped = static_cast<int>(tally_.skipped.size());
+    const int applied = static_cast<int>(
+        std::count_if(tally_.applied.begin(), tally_.applied.end(),
+                      [this](const ScriptAction* a) { return !tally_.skipped.contains(a); }));
+    const int notReached = static_cast<int>(eventCount_) - applied - skipped;
+    const auto frames = engine_.time().frameCount;
+    std::string summary = fmt::format(
+        "{} frame{}, {} scene{} loaded, {} event{} applied, {} skipped, {} fault{}", frames,
+        frames == 1 ? "" : "s", tally_.scenesLoaded, tally_.scenesLoaded == 1 ? "" : "s", applied,
+        applied == 1 ? "" : "s", skipped, tally_.faults, tally_.faults == 1 ? "" : "s");
+    if (notReached > 0) summary += fmt::format(", {} not reached", notReached);
+    if (options_.logOnly) {
+        err << "arlessons: " << summary << "\n";
+        return;
+    }
+    printer_.print("end", summary,
+                   {{"frames", frames},
+                    {"scenesLoaded", tally_.scenesLoaded},
+                    {"applied", applied},
+                    {"skipped", skipped},
+                    {"faults", tally_.faults},
+                    {"notReached", notReached}});
+}
+
+int Run::play(std::ostream& err) {
+    attach();
+    printStart();
+    if (!engine_.scenes().openFirstScene(0)) {
+        err << "arlessons: the content's first scene cannot be opened\n";
+        return kFaults;
+    }
+    ScriptPlayer player(
+        std::move(script_), engine_, [this](const ScriptEffect& e) { reportEffect(e); },
+        scriptName_);
+    reportWatches();
+    const int frameLimit = options_.frames.value_or(
+        options_.seconds ? std::numeric_limits<int>::max() : kDefaultRunFrames);
+    for (int i = 0; i < frameLimit && engine_.isRunning(); ++i) {
+        if (options_.seconds && engine_.time().time >= *options_.seconds - 1e-9) break;
+        frameTime_ = options_.frameTime.value_or(engine_.headlessFrameTime());
+        player.beforeFrame(frameTime_);
+        engine_.step(frameTime_);
+        reportWatches();
+    }
+    if (!engine_.isRunning()) printer_.print("quit", "the application quit");
+    printEnd(err);
+    printer_.close();
+    const bool clean = tally_.skipped.empty() && tally_.faults == 0;
+    return clean ? 0 : kFaults;
 }
 
 }  // namespace
@@ -95,69 +443,11 @@ std::filesystem::path defaultScript(const std::filesystem::path& content) {
 }
 
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    std::vector<Watch> watches;
-    bool bad = false;
-    for (const auto& expression : options.watches) {
-        std::string error;
-        if (auto w = Watch::parse(expression, error))
-            watches.push_back(std::move(*w));
-        else {
-            err << "arlessons: --watch " << error << "\n";
-            bad = true;
-        }
-    }
-    InputScript script;
-    std::string scriptName;
-    if (options.script) {
-        scriptName = options.script->filename().string();
-        auto text = readFile(*options.script);
-        if (!text) {
-            err << "arlessons: cannot read the script " << options.script->string() << "\n";
-            return 1;
-        }
-        ScriptParse parsed = parseInputScript(*text, scriptName);
-        for (const auto& e : parsed.errors) err << e << "\n";
-        bad |= !parsed.errors.empty();
-        script = std::move(parsed.script);
-    }
-    if (bad) return 1;
-
-    FramePrinter printer(out, options.logOnly);
-    Engine engine;
-    if (!loadBuild(engine, options.content, err)) return 1;
-    printer.attach(engine);
-    const auto dataDir = options.dataDir.value_or(SettingsStore::defaultDataDir());
-    engine.useSettings(
-        SettingsStore::openFile(SettingsStore::fileIn(dataDir),
-                                [&](const std::string& line) { engine.log().write(line); }));
-
-    if (!engine.scenes().openFirstScene(0)) {
-        err << "arlessons: the content's first scene cannot be opened\n";
-        return 1;
-    }
-
-    ScriptPlayer player(
-        std::move(script), engine, [&](const std::string& line) { printer.print("script", line); },
-        scriptName);
-    auto report = [&] {
-        if (options.logOnly) return;
-        for (auto& w : watches)
-            if (auto value = w.changed(engine))
-                printer.print("watch", fmt::format("{} = {}", w.expression(), *value));
-    };
-    report();
-    const int frameLimit = options.frames.value_or(options.seconds ? std::numeric_limits<int>::max()
-                                                                   : kDefaultRunFrames);
-    for (int i = 0; i < frameLimit && engine.isRunning(); ++i) {
-        if (options.seconds && engine.time().time >= *options.seconds - 1e-9) break;
-        const float dt = options.frameTime.value_or(engine.headlessFrameTime());
-        player.beforeFrame(dt);
-        engine.step(dt);
-        report();
-    }
-    if (!engine.isRunning()) printer.print("quit", "the application quit");
-    printer.close();
-    return 0;
+    if (!contentFolderExists(options.content, err)) return kUsageError;
+    Run run(options, out);
+    int code = 0;
+    if (!run.prepare(err, code)) return code;
+    return run.play(err);
 }
 
 }  // namespace arl::cli

@@ -9,14 +9,20 @@
 namespace arl::cli {
 
 struct RunOptions {
-    std::filesystem::path content;                 // the content folder to run
-    std::optional<int> frames;                     // at most this many frames
-    std::optional<double> seconds;                 // at most this much running time
-    std::optional<float> frameTime;                // the engine's headless frame time when unset
-    std::optional<std::filesystem::path> dataDir;  // the user's data folder when unset
-    std::optional<std::filesystem::path> script;   // an input script to replay (none: none)
+    std::filesystem::path content;   // the content folder to run
+    std::string contentNote;         // how it was chosen, when the command line named none
+    std::optional<int> frames;       // at most this many frames
+    std::optional<double> seconds;   // at most this much running time
+    std::optional<float> frameTime;  // the engine's headless frame time when unset
+    // The folder of the settings store; unset, a run starts from a fresh store in memory
+    // and keeps nothing, so one run's output never depends on the last.
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> script;  // an input script to replay (none: none)
+    bool scriptByDefault = false;                 // it is the content's demo visit, unasked
     std::vector<std::string> watches;
     bool logOnly = false;
+    bool precise = false;  // watched numbers in shortest round-trip form
+    bool json = false;     // one JSON object a line instead of columns
 };
 
 // Frames a run takes when neither frames nor seconds bound it.
@@ -25,11 +31,16 @@ inline constexpr int kDefaultRunFrames = 600;
 // The script a run replays unless told otherwise: the content's demo visit.
 std::filesystem::path defaultScript(const std::filesystem::path& content);
 
-// Runs the content's build from index 0 and prints, a line each, the developer log, errors the
-// loop caught, scene events and watched values, each after its frame number and running
-// time (or, with logOnly, just the developer log as the app wrote it). Returns the exit
-// code: 0, or 1 when the content's build, the script or a watch cannot be read (then
-// nothing runs).
+// Runs the content's build from index 0 and prints, a line each, the developer log with
+// the object and component that wrote each line, errors the loop caught, scenes that
+// cannot be loaded, scene events, each script event as it takes effect (what it hit, or
+// why it was skipped) and watched values, each after its frame number and running time
+// (or, with logOnly, just the developer log as the app wrote it). Ends with the watches
+// that never found their value and a one-line summary.
+//
+// Returns the exit code: 0; 1 when an event was skipped or a fault was logged, or when
+// the content's build or the script cannot be read (then nothing runs); 2 for a watch
+// that cannot be read.
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace arl::cli

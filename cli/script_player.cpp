@@ -23,6 +23,23 @@ std::uint64_t dragSteps(double duration, float frameTime) {
     if (!(steps >= 1.0)) return 1;  // NaN too
     return static_cast<std::uint64_t>(std::min(steps, 1e15));
 }
+
+bool hasPlace(ScriptAction::Kind kind) {
+    using Kind = ScriptAction::Kind;
+    switch (kind) {
+        case Kind::PointerDown:
+        case Kind::PointerMove:
+        case Kind::PointerUp:
+        case Kind::Click:
+        case Kind::Drag:
+        case Kind::TouchBegin:
+        case Kind::TouchMove:
+        case Kind::TouchEnd:
+        case Kind::Tap:
+        case Kind::DoubleTap: return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(InputScript script, Engine& engine, Report report,
@@ -36,7 +53,7 @@ void ScriptPlayer::schedule(Slot slot, Delivery delivery) {
     scheduled_.emplace(slot, std::move(delivery));
 }
 
-bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point, glm::vec2& out) {
+bool ScriptPlayer::resolve(const ScriptPoint& point, glm::vec2& out) {
     if (point.objectPath.empty()) {
         out = point.pixels;
         return true;
@@ -46,8 +63,6 @@ bool ScriptPlayer::resolve(const ScriptAction& action, const ScriptPoint& point,
         out = {p.x, p.y};
         return true;
     }
-    report_(fmt::format("{}:{}: no active object at '{}'; the event is skipped", sourceName_,
-                        action.line, point.objectPath));
     return false;
 }
 
@@ -62,6 +77,18 @@ void ScriptPlayer::dragStep(Slot slot, glm::vec2 from, glm::vec2 to, std::uint64
         else
             dragStep({slot.frame + 1, slot.action}, from, to, step + 1, steps);
     });
+}
+
+void ScriptPlayer::tookEffect(const ScriptAction& action, Progress& progress,
+                              std::optional<glm::vec2> at) {
+    if (progress.reported) return;
+    progress.reported = true;
+    report_({action, at, {}});
+}
+
+void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, const ScriptPoint& point) {
+    progress.skipped = true;
+    report_({action, std::nullopt, fmt::format("no active object at '{}'", point.objectPath)});
 }
 
 void ScriptPlayer::beforeFrame(float frameTime) {
@@ -86,11 +113,15 @@ void ScriptPlayer::expand(std::size_t index, float frameTime) {
     auto at = [this, index](std::uint64_t frame, Delivery delivery) {
         schedule({frame, index}, std::move(delivery));
     };
+    auto progress = std::make_shared<Progress>();
     // Positions are looked up when the event happens, so later frames see moved objects.
-    auto withPoint = [this, a](const ScriptPoint& p, auto deliver) {
-        return [this, a, p, deliver] {
+    auto withPoint = [this, &a, progress](const ScriptPoint& p, auto deliver) {
+        return [this, &a, progress, p, deliver] {
+            if (progress->skipped) return;
             glm::vec2 pixels;
-            if (resolve(a, p, pixels)) deliver(pixels);
+            if (!resolve(p, pixels)) return skip(a, *progress, p);
+            deliver(pixels);
+            tookEffect(a, *progress, pixels);
         };
     };
     switch (a.kind) {
@@ -110,10 +141,18 @@ void ScriptPlayer::expand(std::size_t index, float frameTime) {
         case Kind::Drag: {
             // From and to are fixed when the drag begins.
             glm::vec2 from, to;
-            if (!resolve(a, a.at, from) || !resolve(a, a.to, to)) break;
-            const std::uint64_t steps = dragSteps(a.duration, frameTime);
-            at(f, [&input, from] { input.pointerDown(from); });
-            dragStep({f + 1, index}, from, to, 1, steps);
+            const ScriptPoint* missing = !resolve(a.at, from) ? &a.at
+                                         : !resolve(a.to, to) ? &a.to
+                                                              : nullptr;
+            if (missing) {
+                at(f, [this, &a, progress, p = *missing] { skip(a, *progress, p); });
+                break;
+            }
+            at(f, [this, &a, progress, &input, from] {
+                input.pointerDown(from);
+                tookEffect(a, *progress, from);
+            });
+            dragStep({f + 1, index}, from, to, 1, dragSteps(a.duration, frameTime));
             break;
         }
         case Kind::MouseMove: {
@@ -161,6 +200,9 @@ void ScriptPlayer::expand(std::size_t index, float frameTime) {
         case Kind::Resume: at(f, [&input] { input.resume(); }); break;
         case Kind::Quit: at(f, [&input] { input.quit(); }); break;
     }
+    // Events without a place take effect in the frame they are handed over for; the
+    // others when their first part finds its place. Either way, in the script's order.
+    if (!hasPlace(a.kind)) at(f, [this, &a, progress] { tookEffect(a, *progress); });
 }
 
 }  // namespace arl::cli

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/input_script.h"
@@ -14,23 +16,38 @@ class Engine;
 
 namespace arl::cli {
 
+// What one event of a script did, reported once, just before the frame it takes effect in:
+// where a pointer or finger event went, or why the event was skipped.
+struct ScriptEffect {
+    const ScriptAction& action;
+    std::optional<glm::vec2> at;  // pixels, for events at a place
+    std::string skipped;          // why it was skipped; empty when it took effect
+};
+
 // Plays an input script into an engine: before each frame, hands the engine's scripted
 // input and tracking sources what the script has for that frame. Events that last
 // several frames (clicks, taps, drags) are spread over the frames they need.
 class ScriptPlayer {
 public:
-    using Report = std::function<void(const std::string&)>;
+    using Report = std::function<void(const ScriptEffect&)>;
 
     ScriptPlayer(InputScript script, Engine& engine, Report report, std::string sourceName);
 
     // Delivers what is due in the frame about to run, which will last `frameTime`.
     void beforeFrame(float frameTime);
+    const std::string& sourceName() const { return sourceName_; }
     bool finished() const { return next_ >= script_.actions.size() && scheduled_.empty(); }
     // Deliveries waiting for a later frame. A long gesture holds only its next step.
     std::size_t pendingDeliveries() const { return scheduled_.size(); }
 
 private:
     using Delivery = std::function<void()>;
+    // Whether an event spread over frames has been reported, and whether it was skipped:
+    // once one part misses its object, the parts after it are dropped.
+    struct Progress {
+        bool reported = false;
+        bool skipped = false;
+    };
 
     // Deliveries of one frame run in the order of their script lines, and those of one
     // line in the order they were scheduled.
@@ -45,8 +62,11 @@ private:
     // Moves a drag to step `step` of `steps` in `slot`'s frame and schedules the next
     // step, so a drag holds one delivery however long it lasts; the last step lets go.
     void dragStep(Slot slot, glm::vec2 from, glm::vec2 to, std::uint64_t step, std::uint64_t steps);
-    // The pixel position of a point now; false (reported) when its object is not found.
-    bool resolve(const ScriptAction& action, const ScriptPoint& point, glm::vec2& out);
+    // The pixel position of a point now; false when its object is not found.
+    bool resolve(const ScriptPoint& point, glm::vec2& out);
+    void tookEffect(const ScriptAction& action, Progress& progress,
+                    std::optional<glm::vec2> at = std::nullopt);
+    void skip(const ScriptAction& action, Progress& progress, const ScriptPoint& point);
 
     InputScript script_;
     Engine& engine_;

@@ -1,92 +1,143 @@
 #include "cli/watch.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
+#include "cli/scene_paths.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/component_registry.h"
+#include "platform/content/content_errors.h"
 #include "platform/core/event.h"
 #include "platform/core/log_format.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/video/video_player.h"
 
 namespace arl::cli {
 
 namespace {
 
-constexpr std::string_view kObjectProperties[] = {
+const std::vector<std::string_view> kObjectProperties = {
     "active",   "activeInHierarchy", "position",         "localPosition",
     "rotation", "eulerAngles",       "localEulerAngles", "scale"};
 
-std::string objectValue(SceneObject& o, std::string_view property) {
+constexpr std::string_view kMaterial = "material.";
+
+// Numbers as the log shows them, or every one in shortest round-trip form.
+class Numbers {
+public:
+    explicit Numbers(bool precise) : precise_(precise) {}
+
+    template <class V>
+    std::string operator()(const V& v) const {
+        if constexpr (std::is_arithmetic_v<V>) {
+            return logValue(v);
+        } else {
+            if (!precise_) return logValue(v);
+            std::string out = "(";
+            for (int i = 0; i < V::length(); ++i) out += (i ? ", " : "") + logValue(v[i]);
+            return out + ")";
+        }
+    }
+
+private:
+    bool precise_;
+};
+
+std::string objectValue(SceneObject& o, std::string_view property, const Numbers& show) {
     const Transform& t = o.transform();
     if (property == "active") return logValue(o.activeSelf());
     if (property == "activeInHierarchy") return logValue(o.activeInHierarchy());
-    if (property == "position") return logValue(t.position());
-    if (property == "localPosition") return logValue(t.localPosition());
+    if (property == "position") return show(t.position());
+    if (property == "localPosition") return show(t.localPosition());
     if (property == "rotation") {
         const glm::quat q = t.rotation();
-        return logValue(glm::vec4(q.x, q.y, q.z, q.w));
+        return show(glm::vec4(q.x, q.y, q.z, q.w));
     }
-    if (property == "eulerAngles") return logValue(t.eulerAngles());
-    if (property == "localEulerAngles") return logValue(t.localEulerAngles());
-    return logValue(t.localScale());
+    if (property == "eulerAngles") return show(t.eulerAngles());
+    if (property == "localEulerAngles") return show(t.localEulerAngles());
+    return show(t.localScale());
 }
 
-std::string fieldValue(const FieldPtr& field);
+std::string fieldValue(const FieldPtr& field, const WatchStyle& style);
+
+std::string referenceValue(const RefBase& ref, const WatchStyle& style) {
+    EngineObject* target = ref.target();
+    if (!target) return "None";
+    if (auto* o = dynamic_cast<SceneObject*>(target)) return o->name();
+    if (auto* c = dynamic_cast<Component*>(target))
+        return fmt::format("{} ({})", c->object().name(), c->typeName());
+    const std::string path = style.assetPath ? style.assetPath(*target) : std::string();
+    if (path.empty()) return std::string(ref.targetKind());
+    return fmt::format("{} ({})", path, ref.targetKind());
+}
 
 template <class P>
-std::string valueOf(P* p) {
+std::string valueOf(P* p, const WatchStyle& style) {
     if constexpr (std::is_same_v<P, std::string>) {
         return fmt::format("\"{}\"", *p);
     } else if constexpr (std::is_same_v<P, RefBase>) {
-        EngineObject* target = p->target();
-        if (!target) return "None";
-        if (auto* o = dynamic_cast<SceneObject*>(target)) return o->name();
-        if (auto* c = dynamic_cast<Component*>(target))
-            return fmt::format("{} ({})", c->object().name(), c->typeName());
-        return std::string(p->targetKind());
+        return referenceValue(*p, style);
     } else if constexpr (std::is_same_v<P, EventBase>) {
         return fmt::format("{} bindings", p->persistentCalls().size());
     } else if constexpr (std::is_same_v<P, glm::quat>) {
-        return logValue(glm::vec4(p->x, p->y, p->z, p->w));
+        return Numbers(style.precise)(glm::vec4(p->x, p->y, p->z, p->w));
     } else if constexpr (std::is_same_v<P, std::int32_t>) {
         return logValue(static_cast<int>(*p));
     } else {
-        return logValue(*p);
+        return Numbers(style.precise)(*p);
     }
 }
 
-std::string listValue(const ListField& list) {
+std::string listValue(const ListField& list, const WatchStyle& style) {
     std::string out = "[";
     for (std::size_t i = 0; i < list.size(); ++i)
-        out += (i ? ", " : "") + fieldValue(list.element(i));
+        out += (i ? ", " : "") + fieldValue(list.element(i), style);
     return out + "]";
 }
 
-std::string fieldValue(const FieldPtr& field) {
+std::string fieldValue(const FieldPtr& field, const WatchStyle& style) {
     return std::visit(
-        [](const auto& f) -> std::string {
+        [&style](const auto& f) -> std::string {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, ListField>)
-                return listValue(f);
+                return listValue(f, style);
             else
-                return valueOf(f);
+                return valueOf(f, style);
         },
         field);
 }
 
-// State that is not a declared field: whether a source plays, and the properties of the
-// material a renderer draws with ("material._Color").
-std::optional<std::string> stateValue(const Component& c, std::string_view member) {
-    if (const auto* source = dynamic_cast<const AudioSource*>(&c); source && member == "playing")
-        return logValue(source->isPlaying());
-    constexpr std::string_view kMaterial = "material.";
+// The state of a component that is not a declared field, by the names a watch uses.
+std::vector<std::string_view> stateNames(const Component& c) {
+    std::vector<std::string_view> names;
+    if (dynamic_cast<const Behaviour*>(&c)) names.push_back("enabled");
+    if (dynamic_cast<const AudioSource*>(&c) || dynamic_cast<const VideoPlayer*>(&c))
+        names.push_back("playing");
+    if (dynamic_cast<const Renderer*>(&c)) names.push_back("material.PROPERTY");
+    return names;
+}
+
+// Whether a source or player plays, whether a component is enabled, and the properties
+// of the material a renderer draws with ("material._Color").
+std::optional<std::string> stateValue(const Component& c, std::string_view member,
+                                      const Numbers& show) {
+    if (const auto* b = dynamic_cast<const Behaviour*>(&c); b && member == "enabled")
+        return logValue(b->enabled());
+    if (member == "playing") {
+        if (const auto* source = dynamic_cast<const AudioSource*>(&c))
+            return logValue(source->isPlaying());
+        if (const auto* player = dynamic_cast<const VideoPlayer*>(&c))
+            return logValue(player->isPlaying());
+    }
     if (const auto* renderer = dynamic_cast<const Renderer*>(&c);
         renderer && member.starts_with(kMaterial)) {
         const std::string_view property = member.substr(kMaterial.size());
         const Material* m = renderer->renderedMaterial();
         if (!m) return "(no material)";
         if (m->hasFloat(property)) return logValue(m->getFloat(property));
-        if (m->hasVector(property)) return logValue(m->getVector(property));
+        if (m->hasVector(property)) return show(m->getVector(property));
         if (m->isKeywordEnabled(property)) return "keyword on";
         return fmt::format("(no property '{}')", property);
     }
@@ -106,15 +157,52 @@ private:
     std::string_view name_;
 };
 
+// The names a watch can read on a component: its declared fields and its state.
+std::vector<std::string_view> memberNames(Component& c) {
+    std::vector<std::string_view> names = declaredFields(c);
+    for (std::string_view s : stateNames(c)) names.push_back(s);
+    return names;
+}
+
+bool hasMember(Component& c, std::string_view member) {
+    if (member.starts_with(kMaterial) && dynamic_cast<const Renderer*>(&c))
+        return member.size() > kMaterial.size();
+    const auto names = memberNames(c);
+    return std::find(names.begin(), names.end(), member) != names.end();
+}
+
+Component* componentOf(SceneObject& o, std::string_view type) {
+    for (const auto& c : o.components())
+        if (c->typeName() == type) return c.get();
+    return nullptr;
+}
+
+std::vector<std::string_view> componentNames(const SceneObject& o) {
+    std::vector<std::string_view> names;
+    for (const auto& c : o.components()) names.push_back(c->typeName());
+    return names;
+}
+
+// Refuses a class or field the registry does not know; "" when both are known.
+std::string unknownMember(const ComponentRegistry& registry, std::string_view component,
+                          std::string_view member) {
+    const auto made = registry.create(component);
+    if (!made)
+        return fmt::format("unknown component \"{}\"{}", component,
+                           didYouMean(component, registry.names()));
+    if (hasMember(*made, member)) return {};
+    return fmt::format("{} has no field or state \"{}\"{}", component, member,
+                       didYouMean(member, memberNames(*made)));
+}
+
 }  // namespace
 
-std::optional<Watch> Watch::parse(std::string_view expression, std::string& error) {
+std::optional<Watch> Watch::parse(std::string_view expression, std::string& error,
+                                  const ComponentRegistry* registry) {
     Watch w;
     w.expression_ = std::string(expression);
     const auto colon = expression.rfind(':');
-    std::string_view head = expression;
     if (colon != std::string_view::npos) {
-        head = expression.substr(0, colon);
         const std::string_view tail = expression.substr(colon + 1);
         const auto dot = tail.find('.');
         if (dot == std::string_view::npos || dot == 0 || dot + 1 == tail.size()) {
@@ -123,7 +211,13 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
         }
         w.component_ = std::string(tail.substr(0, dot));
         w.member_ = std::string(tail.substr(dot + 1));
-        w.path_ = std::string(head);
+        w.path_ = std::string(expression.substr(0, colon));
+        if (registry) {
+            if (std::string why = unknownMember(*registry, w.component_, w.member_); !why.empty()) {
+                error = fmt::format("'{}': {}", expression, why);
+                return std::nullopt;
+            }
+        }
     } else {
         const auto dot = expression.rfind('.');
         if (dot == std::string_view::npos || dot == 0) {
@@ -132,13 +226,11 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
         }
         w.path_ = std::string(expression.substr(0, dot));
         w.member_ = std::string(expression.substr(dot + 1));
-        if (std::find(std::begin(kObjectProperties), std::end(kObjectProperties), w.member_) ==
-            std::end(kObjectProperties)) {
-            error = fmt::format(
-                "'{}': unknown object property '{}' (known: active, "
-                "activeInHierarchy, position, localPosition, rotation, "
-                "eulerAngles, localEulerAngles, scale)",
-                expression, w.member_);
+        if (std::find(kObjectProperties.begin(), kObjectProperties.end(), w.member_) ==
+            kObjectProperties.end()) {
+            error = fmt::format("'{}': unknown object property '{}'{} (known: {})", expression,
+                                w.member_, didYouMean(w.member_, kObjectProperties),
+                                fmt::join(kObjectProperties, ", "));
             return std::nullopt;
         }
     }
@@ -149,31 +241,55 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
     return w;
 }
 
-SceneObject* Watch::findObject(Engine& engine) const {
+std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
+                                        std::string& note) const {
     // Inactive objects count: their active flag is worth watching.
-    return engine.find(path_, false);
-}
-
-std::string Watch::read(Engine& engine) const {
-    SceneObject* o = findObject(engine);
-    if (!o) return "(no object)";
-    if (component_.empty()) return objectValue(*o, member_);
-    for (const auto& c : o->components()) {
-        if (c->typeName() != component_) continue;
-        if (auto state = stateValue(*c, member_)) return *state;
-        FieldFinder finder(member_);
-        c->describe(finder);
-        if (!finder.found) return fmt::format("(no field '{}')", member_);
-        return fieldValue(*finder.found);
+    SceneObject* o = engine.find(path_, false);
+    const Numbers show(style.precise);
+    if (!o) {
+        note = "(no object)";
+        return std::nullopt;
     }
-    return fmt::format("(no {})", component_);
+    if (component_.empty()) return objectValue(*o, member_, show);
+    Component* c = componentOf(*o, component_);
+    if (!c) {
+        note = fmt::format("(no {})", component_);
+        return std::nullopt;
+    }
+    if (auto state = stateValue(*c, member_, show)) return *state;
+    FieldFinder finder(member_);
+    c->describe(finder);
+    if (!finder.found) {
+        note = fmt::format("(no field '{}')", member_);
+        return std::nullopt;
+    }
+    return fieldValue(*finder.found, style);
 }
 
-std::optional<std::string> Watch::changed(Engine& engine) {
-    std::string now = read(engine);
+std::string Watch::read(Engine& engine, const WatchStyle& style) const {
+    std::string note;
+    return value(engine, style, note).value_or(note);
+}
+
+std::optional<std::string> Watch::changed(Engine& engine, const WatchStyle& style) {
+    std::string note;
+    auto found = value(engine, style, note);
+    resolved_ |= found.has_value();
+    std::string now = found.value_or(note);
     if (last_ && *last_ == now) return std::nullopt;
     last_ = now;
     return now;
+}
+
+std::string Watch::whyMissing(Engine& engine, const std::vector<std::string>& knownPaths) const {
+    SceneObject* o = engine.find(path_, false);
+    if (!o) return fmt::format("no object at '{}'{}", path_, didYouMeanPath(path_, knownPaths));
+    Component* c = componentOf(*o, component_);
+    if (!c)
+        return fmt::format("'{}' has no {}{}", path_, component_,
+                           didYouMean(component_, componentNames(*o)));
+    return fmt::format("{} has no field or state \"{}\"{}", component_, member_,
+                       didYouMean(member_, memberNames(*c)));
 }
 
 }  // namespace arl::cli

@@ -1,42 +1,65 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace arl {
+class ComponentRegistry;
 class Engine;
+class EngineObject;
 class SceneObject;
 }  // namespace arl
 
 namespace arl::cli {
 
+// How watched values are shown.
+struct WatchStyle {
+    // Every number, vectors' included, in shortest round-trip form instead of the log's
+    // two decimals for vectors.
+    bool precise = false;
+    // The path an asset is known by ("audio/music"); "" for one that has none.
+    std::function<std::string(const EngineObject&)> assetPath;
+};
+
 // A watched value: `PATH.PROPERTY` for an object (active, activeInHierarchy, position,
 // localPosition, rotation, eulerAngles, localEulerAngles, scale) or
 // `PATH:Component.field` for any declared field of a component, private ones included,
-// and `PATH:AudioSource.playing`, `PATH:MeshRenderer.material.PROPERTY` for state.
+// and for state that is no field: `enabled` of any component that can be switched off,
+// `playing` of audio sources and video players, `material.PROPERTY` of renderers.
 // PATH is an object path, optionally starting with its scene's name
 // ("Scene1/Menu/Carousel:swipe_menu.scroll_pos").
 class Watch {
 public:
-    // Null, with `error` set, when the expression cannot be read.
-    static std::optional<Watch> parse(std::string_view expression, std::string& error);
+    // Null, with `error` set, when the expression cannot be read. Given the registry of
+    // the content's classes, a class or field it does not know is refused too.
+    static std::optional<Watch> parse(std::string_view expression, std::string& error,
+                                      const ComponentRegistry* registry = nullptr);
 
     const std::string& expression() const { return expression_; }
-    // The value now as the log shows values, or a note saying why there is none.
-    std::string read(Engine& engine) const;
+    // The value now as the log shows values, or a note in brackets saying why there is none.
+    std::string read(Engine& engine, const WatchStyle& style = {}) const;
     // The value when it differs from the last one read through here.
-    std::optional<std::string> changed(Engine& engine);
+    std::optional<std::string> changed(Engine& engine, const WatchStyle& style = {});
+    // Whether any read through `changed` found the value.
+    bool resolved() const { return resolved_; }
+    // Why there is no value now, naming the nearest of `knownPaths`, or of the object's
+    // components and fields, that could have been meant.
+    std::string whyMissing(Engine& engine, const std::vector<std::string>& knownPaths) const;
 
 private:
-    SceneObject* findObject(Engine& engine) const;
+    // The value, or nothing with `note` saying what is missing.
+    std::optional<std::string> value(Engine& engine, const WatchStyle& style,
+                                     std::string& note) const;
 
     std::string expression_;
     std::string path_;
     std::string component_;  // empty: an object property
     std::string member_;
     std::optional<std::string> last_;
+    bool resolved_ = false;
 };
 
 }  // namespace arl::cli

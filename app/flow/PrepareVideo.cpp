@@ -15,7 +15,7 @@ void PrepareVideo::Awake() {
 }
 
 void PrepareVideo::OnPrepareCompleted(VideoPlayer& source) {
-    engine().log().write("Loaded ...");
+    engine().log().write(*this, "Loaded ...");
     // Every completed preparation adds one more listener; playing a playing player does
     // nothing, so the extra ones are harmless. Each goes with the player, so a click after
     // the player is gone reaches nothing.

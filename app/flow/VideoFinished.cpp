@@ -12,7 +12,7 @@ void VideoFinished::Start() {
 }
 
 void VideoFinished::EndReached(VideoPlayer& /*vp*/) {
-    engine().log().write("Finished playing");
+    engine().log().write(*this, "Finished playing");
     engine().destroy(*RawImage);
     engine().destroy(object());
 }

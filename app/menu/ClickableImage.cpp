@@ -11,7 +11,7 @@
 namespace arl::app {
 
 void ClickableImage::onBeginDrag(PointerEventData& data) {
-    engine().log().write("Begin Drag");
+    engine().log().write(*this, "Begin Drag");
     lastMousePosition = data.position;
 }
 
@@ -30,7 +30,9 @@ void ClickableImage::onDrag(PointerEventData& data) {
 
 void ClickableImage::onEndDrag(PointerEventData& /*data*/) {}
 
-void ClickableImage::onPointerClick(PointerEventData& /*data*/) { engine().log().write("clicked"); }
+void ClickableImage::onPointerClick(PointerEventData& /*data*/) {
+    engine().log().write(*this, "clicked");
+}
 
 bool ClickableImage::IsRectTransformInsideSreen(const RectTransform& rectTransform) const {
     const Application& app = engine().application();

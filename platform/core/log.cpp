@@ -8,6 +8,10 @@ Log::Log() = default;
 
 void Log::write(std::string_view line) { emit(LogKind::Message, line); }
 
+void Log::write(const Component& writer, std::string_view line) {
+    emit(LogKind::Message, line, &writer);
+}
+
 void Log::error(std::string_view line) { emit(LogKind::Error, line); }
 
 void Log::keepInMemory() { inMemory_ = true; }
@@ -28,10 +32,11 @@ std::vector<std::string> Log::errors() const {
     return out;
 }
 
-void Log::emit(LogKind kind, std::string_view line) {
+void Log::emit(LogKind kind, std::string_view line, const Component* writer) {
     LogLine entry{kind, std::string(line)};
     if (inMemory_) lines_.push_back(entry);
     if (sink_) {
+        entry.writer = writer;
         sink_(entry);
     } else if (!inMemory_) {
         std::fwrite(entry.text.data(), 1, entry.text.size(), stderr);

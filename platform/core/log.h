@@ -7,6 +7,8 @@
 
 namespace arl {
 
+class Component;
+
 // The developer log: plain lines without levels or prefixes. Lines written by the app
 // and errors caught by the frame loop are kept apart only so tools can label them.
 enum class LogKind { Message, Error };
@@ -14,6 +16,9 @@ enum class LogKind { Message, Error };
 struct LogLine {
     LogKind kind;
     std::string text;
+    // The component that wrote the line, when it named itself. A sink may look at it while
+    // the line is delivered; lines kept in memory do not hold it.
+    const Component* writer = nullptr;
 };
 
 class Log {
@@ -25,6 +30,7 @@ public:
     Log();
 
     void write(std::string_view line);
+    void write(const Component& writer, std::string_view line);
     void error(std::string_view line);
 
     void keepInMemory();
@@ -36,7 +42,7 @@ public:
     void clear() { lines_.clear(); }
 
 private:
-    void emit(LogKind kind, std::string_view line);
+    void emit(LogKind kind, std::string_view line, const Component* writer = nullptr);
 
     Sink sink_;
     bool inMemory_ = false;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/app_cli.h"
 
 namespace arl::cli {
@@ -71,13 +73,27 @@ TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
         std::vector<std::string> args;
         const char* message;
     };
-    for (const Case& c :
-         {Case{{"run", "--bogus"}, "--bogus"}, Case{{}, "subcommand"},
-          Case{{"run", "--frames", "-1"}, "--frames"},
-          Case{{"run", "--frame-time", "0"}, "--frame-time"}, Case{{"fly"}, "fly"}}) {
+    for (const Case& c : {
+             Case{{"run", "--bogus"}, "run: unknown option '--bogus'"},
+             Case{{"run", "--frams", "3"}, "unknown option '--frams'; did you mean \"--frames\"?"},
+             Case{{"check", "--jsn"}, "did you mean \"--json\"?"},
+             Case{{}, "subcommand"},
+             Case{{"run", "--frames", "-1"},
+                  "--frames: expected a whole number of frames, 0 or more; found '-1'"},
+             Case{{"run", "--frames", "abc"}, "found 'abc'"},
+             Case{{"run", "--frames", "1.5"}, "found '1.5'"},
+             Case{{"run", "--frames", "99999999999"}, "found '99999999999'"},
+             Case{{"run", "--seconds", "-2"}, "--seconds: expected seconds, 0 or more"},
+             Case{{"run", "--frame-time", "0"}, "--frame-time: expected seconds, more than 0"},
+             Case{{"tree", "--at", "soon"}, "--at: expected seconds, 0 or more; found 'soon'"},
+             Case{{"run", "--json", "--log-only"}, "excludes"},
+             Case{{"fly"}, "unknown command 'fly'"},
+             Case{{"chek"}, "unknown command 'chek'; did you mean \"check\"?"},
+         }) {
         const auto r = runArlessons(c.args);
         EXPECT_EQ(r.code, 2) << c.message;
         EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_THAT(r.err, Not(HasSubstr("179769")));  // no range of every double
         EXPECT_THAT(r.err, HasSubstr("arlessons --help"));
     }
 }
@@ -86,12 +102,16 @@ TEST_F(ArlessonsProgram, HelpAndVersion) {
     auto help = runArlessons({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_THAT(help.out, HasSubstr("run"));
+    EXPECT_THAT(help.out, HasSubstr("tree"));
+    // What a run does unasked is in its help.
     auto runHelp = runArlessons({"run", kVisit, "--help"});
     EXPECT_EQ(runHelp.code, 0);
-    EXPECT_THAT(runHelp.out, HasSubstr("--data-dir"));
+    for (const char* shown : {"--data-dir", "a fresh store in memory", "default: 600",
+                              "scripts/demo-visit.txt", "./content", "--json", "--precise"})
+        EXPECT_THAT(runHelp.out, HasSubstr(shown));
     auto version = runArlessons({"--version"});
     EXPECT_EQ(version.code, 0);
-    EXPECT_THAT(version.out, HasSubstr("0.1.0"));
+    EXPECT_EQ(version.out, "arlessons 0.1.0\n");
 }
 
 TEST_F(ArlessonsProgram, AScriptDrivesTheRunAndWatchesShowChanges) {
@@ -111,21 +131,24 @@ TEST_F(ArlessonsProgram, AScriptDrivesTheRunAndWatchesShowChanges) {
         HasSubstr("     0     0.000 watch  Scene1/Canvas/LanguagePanel.active = (no object)\n"));
     EXPECT_THAT(r.out,
                 HasSubstr("    32     0.533 watch  Scene1/Canvas/LanguagePanel.active = True\n"));
+    EXPECT_THAT(r.out, HasSubstr("    60     1.000 script " + script.string() + ":2: quit\n"));
     EXPECT_THAT(r.out, HasSubstr("    60     1.000 quit   the application quit\n"));
+    EXPECT_THAT(r.out, HasSubstr("    60     1.000 end    60 frames, 2 scenes loaded, 1 event "
+                                 "applied, 0 skipped, 0 faults\n"));
 }
 
 TEST_F(ArlessonsProgram, ABadScriptOrWatchRunsNothing) {
     std::filesystem::create_directories(dataDir);
     const auto script = dataDir / "bad.txt";
-    std::ofstream(script) << "click 1 1\nfly away\n";
+    std::ofstream(script) << "click 1 1\nlevitate away\n";
     auto r =
         runArlessons({"run", kVisit, "--data-dir", dataDir.string(), "--script", script.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "bad.txt:2: unknown event 'fly'\n");
+    EXPECT_EQ(r.err, script.string() + ":2: unknown event 'levitate'\n");
     EXPECT_EQ(r.out, "");
     r = runArlessons(
         {"run", kVisit, "--data-dir", dataDir.string(), "--watch", "Scene1/Menu.colour"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_THAT(r.err, HasSubstr("unknown object property 'colour'"));
 }
 
@@ -140,6 +163,187 @@ TEST_F(ArlessonsProgram, TheLanguageChoiceLivesInTheDataFolder) {
     runArlessons({"run", kVisit, "--frames", "1", "--data-dir", dataDir.string()});
     // Nothing was chosen, so nothing was written.
     EXPECT_FALSE(std::filesystem::exists(dataDir / "settings.json"));
+}
+
+}  // namespace
+}  // namespace arl::cli
+
+namespace arl::cli {
+namespace {
+
+// The run's own lines of one kind, "frame time kind text" split at the kind.
+std::vector<std::string> linesOf(const std::string& out, const std::string& kind) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 17 && line.substr(17, kind.size() + 1) == kind + " ")
+            lines.push_back(line);
+    return lines;
+}
+
+TEST_F(ArlessonsProgram, EachEventIsPrintedOnceInItsFrameAndASkippedOneFailsTheRun) {
+    std::filesystem::create_directories(dataDir);
+    const auto script = dataDir / "visit.txt";
+    std::ofstream(script) << "at 0.1\nclick @Nowhere\nat 0.6\nclick @Canvas/LanguagePanel\n"
+                             "click 540 960\nkey down Space\nat 0.7\nquit\n";
+    const auto r = runArlessons({"run", kVisit, "--script", script.string()});
+    EXPECT_EQ(r.code, 1) << r.out;
+    const std::string name = script.string();
+    EXPECT_THAT(
+        linesOf(r.out, "script"),
+        ::testing::ElementsAre(
+            "     6     0.100 script " + name +
+                ":2: click @Nowhere: skipped: no active object at 'Nowhere'",
+            "    36     0.600 script " + name +
+                ":4: click @Canvas/LanguagePanel: at (540, 960) on nothing",
+            "    36     0.600 script " + name + ":5: click 540 960: at (540, 960) on nothing",
+            "    36     0.600 script " + name + ":6: key down Space",
+            "    42     0.700 script " + name + ":8: quit"));
+    EXPECT_THAT(linesOf(r.out, "end"),
+                ::testing::ElementsAre("    42     0.700 end    42 frames, 2 scenes loaded, 4 "
+                                       "events applied, 1 skipped, 0 faults"));
+}
+
+TEST_F(ArlessonsProgram, ASceneThatCannotBeLoadedIsAFaultOfTheRun) {
+    const auto content = dataDir / "content";
+    std::filesystem::create_directories(dataDir);
+    std::filesystem::copy(kVisit, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "scenes" / "Scene1.json") << R"({"objects": [{"name": 3}]})";
+    const auto r = runArlessons({"run", content.string(), "--frames", "40"});
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(linesOf(r.out, "fault").size(), 1u) << r.out;
+    EXPECT_THAT(linesOf(r.out, "fault")[0], HasSubstr("Scene \"Scene1\" cannot be loaded"));
+    EXPECT_THAT(r.out,
+                HasSubstr("40 frames, 1 scene loaded, 0 events applied, 0 skipped, 1 fault\n"));
+}
+
+TEST_F(ArlessonsProgram, TheStartSaysWhatTheRunChoseAndTheEndNamesWatchesThatNeverResolved) {
+    const auto r = runArlessons({"run", kVisit, "--frames", "40", "--watch",
+                                 "Scene1/Panel/LanguagePanel.active", "--watch",
+                                 "Scene1/Canvas/LanguagePanel.active"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(
+        linesOf(r.out, "run"),
+        ::testing::ElementsAre("     0     0.000 run    content " + kVisit +
+                               "; no script; at most 40 frames; settings fresh, in memory"));
+    EXPECT_THAT(r.out, HasSubstr("watch  Scene1/Panel/LanguagePanel.active never had a value: no "
+                                 "object at 'Scene1/Panel/LanguagePanel'; did you mean "
+                                 "\"Scene1/Canvas/LanguagePanel\"?\n"));
+    EXPECT_THAT(r.out, Not(HasSubstr("Scene1/Canvas/LanguagePanel.active never")));
+}
+
+TEST_F(ArlessonsProgram, JsonLinesCarryEveryLineForTools) {
+    std::filesystem::create_directories(dataDir);
+    const auto script = dataDir / "visit.txt";
+    std::ofstream(script) << "at 0.1\nclick 10 20\n";
+    const auto r = runArlessons({"run", kVisit, "--json", "--frames", "40", "--script",
+                                 script.string(), "--watch", "Scene1/Canvas/LanguagePanel.active"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front()["kind"], "run");
+    const nlohmann::json& end = lines.back();
+    EXPECT_EQ(end["kind"], "end");
+    EXPECT_EQ(end["frames"], 40);
+    EXPECT_EQ(end["applied"], 1);
+    auto kind = [&](const char* k) {
+        return *std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l["kind"] == k; });
+    };
+    const nlohmann::json click = kind("script");
+    EXPECT_EQ(click["frame"], 6);
+    EXPECT_EQ(click["line"], 2);
+    EXPECT_EQ(click["event"], "click 10 20");
+    EXPECT_EQ(click["at"], nlohmann::json::array({10, 20}));
+    EXPECT_TRUE(click["hit"].is_null());
+    EXPECT_EQ(kind("watch")["value"], "(no object)");
+}
+
+// A run keeps nothing unless told where: the language chosen in one run is not in the
+// next, and with --data-dir it is.
+TEST_F(ArlessonsProgram, ARunStartsFromAFreshStoreUnlessGivenADataFolder) {
+    const auto home = dataDir / "home";
+    std::filesystem::create_directories(home);
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string demo = ARL_SOURCE_DIR "/content";
+    const auto fresh = runArlessons({"run", demo, "--frames", "120"});
+    EXPECT_EQ(fresh.code, 0) << fresh.out;
+    EXPECT_TRUE(std::filesystem::is_empty(home));
+    const auto kept =
+        runArlessons({"run", demo, "--frames", "120", "--data-dir", dataDir.string()});
+    EXPECT_EQ(kept.code, 0) << kept.out;
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "settings.json"));
+    if (saved)
+        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(ArlessonsProgram, TreeShowsPathsFlagsComponentsAndScreenRectangles) {
+    auto r = runArlessons({"tree", kVisit});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "frame 0, 0.000 s\n"
+              "scene \"Startup\"\n"
+              "  Startup/Loader  active  [Bootstrapper]\n"
+              "  Startup/Canvas  active  [Canvas]  at (540, 960), rect (0, 0)-(1080, 1920)\n"
+              "    Startup/Canvas/LoadingMask  active  [Image]  at (540, 960), rect (240, "
+              "940)-(840, 980)\n");
+    // A scene is shown once it is loaded, unless a moment is asked for.
+    r = runArlessons({"tree", kVisit, "--scene", "Scene1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("frame 32, 0.533 s\nscene \"Scene1\"\n"));
+    EXPECT_THAT(r.out, HasSubstr("    Scene1/Canvas/LanguagePanel  active  at (540, 960), rect "
+                                 "(140, 660)-(940, 1260)\n"));
+    r = runArlessons({"tree", kVisit, "--scene", "Scene1", "--at", "0.1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("scene \"Scene1\" is not open at frame 6"));
+    r = runArlessons({"tree", kVisit, "--scene", "Scene2"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("did you mean \"Scene1\"?"));
+}
+
+TEST_F(ArlessonsProgram, AMissingFolderIsOneUsageErrorForEveryCommand) {
+    const std::string nowhere = (dataDir / "nope").string();
+    for (const char* command : {"run", "check", "tree"}) {
+        const auto r = runArlessons({command, nowhere});
+        EXPECT_EQ(r.code, 2) << command;
+        EXPECT_EQ(r.err, "arlessons: no content folder at " + nowhere + "\n") << command;
+        EXPECT_EQ(r.out, "") << command;
+    }
+}
+
+// Without a CONTENT argument a command reads ./content, and says which folder it read.
+class DefaultContent : public ArlessonsProgram {
+protected:
+    DefaultContent() : before(std::filesystem::current_path()) {
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::current_path(dataDir);
+    }
+    ~DefaultContent() override { std::filesystem::current_path(before); }
+    std::filesystem::path before;
+};
+
+TEST_F(DefaultContent, IsTheFolderHereWhenThereIsOne) {
+    std::filesystem::copy(kVisit, "content", std::filesystem::copy_options::recursive);
+    std::ofstream("content/scenes/Startup.json") << "{\"objects\": [{\"name\": 3}]}";
+    auto r = runArlessons({"check"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.out, HasSubstr("content/scenes/Startup.json:1: objects[0].name:"));
+    EXPECT_THAT(r.out, HasSubstr("content (./content): 1 problem"));
+    r = runArlessons({"run", "--frames", "1"});
+    EXPECT_THAT(r.out, HasSubstr("run    content content (./content); no script"));
+}
+
+TEST_F(DefaultContent, IsTheDemoContentOtherwise) {
+    const auto r = runArlessons({"check"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(ARL_SOURCE_DIR "/content (no ./content here: the demo content): "
+                                                "no problems"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/app_cli.h"
 
 namespace arl::cli {
@@ -65,18 +67,51 @@ TEST_F(CheckCommand, EveryFaultIsPrintedWithFileAndLineAndTheExitCodeIsOne) {
           "]}");
     const auto r = arlessons({"check", content.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out,
-              "scenes/Scene1.json:3: objects[0].components[0].clip: asset \"audio/song\" "
-              "does not exist\n"
-              "assets/menu/physics.json:2: Topics[0].Scene: scene \"Lesson9\" is not in "
-              "the build\n" +
-                  content.string() + ": 2 problems (2 scenes, 3 assets)\n");
+    // Files are named under the folder as the command line named it, so editors find them.
+    const std::string folder = content.string();
+    EXPECT_EQ(r.out, folder +
+                         "/scenes/Scene1.json:3: objects[0].components[0].clip: asset "
+                         "\"audio/song\" does not exist\n" +
+                         folder +
+                         "/assets/menu/physics.json:2: Topics[0].Scene: scene \"Lesson9\" is "
+                         "not in the build\n" +
+                         folder + ": 2 problems (2 scenes, 3 assets)\n");
+}
+
+TEST_F(CheckCommand, AMissingAssetNamesTheNearestOneAndJsonGivesOneObjectPerFault) {
+    write("scenes/Scene1.json",
+          "{\"objects\": [\n"
+          "  {\"name\": \"Main\", \"components\": [\n"
+          "    {\"type\": \"AudioSource\", \"clip\": \"audio/musc\"}]}\n"
+          "]}");
+    const auto text = arlessons({"check", content.string()});
+    EXPECT_EQ(text.code, 1);
+    EXPECT_THAT(text.out, HasSubstr("clip: asset \"audio/musc\" does not exist; did you mean "
+                                    "\"audio/music\"?\n"));
+
+    const auto json = arlessons({"check", content.string(), "--json"});
+    EXPECT_EQ(json.code, 1);
+    std::istringstream lines(json.out);
+    std::string fault, summary, more;
+    std::getline(lines, fault);
+    std::getline(lines, summary);
+    EXPECT_FALSE(std::getline(lines, more));
+    const auto f = nlohmann::json::parse(fault);
+    EXPECT_EQ(f["kind"], "fault");
+    EXPECT_EQ(f["file"], (content / "scenes/Scene1.json").string());
+    EXPECT_EQ(f["line"], 3);
+    EXPECT_EQ(f["path"], "objects[0].components[0].clip");
+    EXPECT_THAT(f["message"].get<std::string>(), HasSubstr("did you mean \"audio/music\"?"));
+    const auto s = nlohmann::json::parse(summary);
+    EXPECT_EQ(s["kind"], "summary");
+    EXPECT_EQ(s["problems"], 1);
+    EXPECT_EQ(s["scenes"], 2);
 }
 
 TEST_F(CheckCommand, AMissingFolderIsAUsageError) {
     const auto r = arlessons({"check", (content / "nowhere").string()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_THAT(r.err, HasSubstr("no content folder at"));
+    EXPECT_EQ(r.err, "arlessons: no content folder at " + (content / "nowhere").string() + "\n");
 
     const auto help = arlessons({"check", "--help"});
     EXPECT_EQ(help.code, 0);

@@ -133,12 +133,35 @@ TEST_F(DemoVisit, WalksFromTheLoaderToAnArPageAndHomeKeepingTheLanguage) {
     EXPECT_THAT(actives, ElementsAre("\"Startup\"", "\"Scene1\"", "\"HumanBody\"", "\"Lungs\"",
                                      "\"Startup\"", "\"Scene1\""));
 
-    // The how-to video under the main screen is prepared once the screen shows; nothing
-    // failed and every scripted event found its object.
-    EXPECT_THAT(textsOf(lines, "log"), ElementsAre("Loaded ..."));
+    // The how-to video under the main screen is prepared once the screen shows, and the
+    // line names who wrote it; nothing failed.
+    EXPECT_THAT(textsOf(lines, "log"),
+                ElementsAre("Loaded ... [Scene1/MainCanvas/UI/HowTo:PrepareVideo]"));
     EXPECT_THAT(textsOf(lines, "error"), IsEmpty());
-    EXPECT_THAT(textsOf(lines, "script"), IsEmpty());
     EXPECT_THAT(textsOf(lines, "quit"), ElementsAre("the application quit"));
+    // Every scripted event took effect on what the script means it for, once each.
+    const std::string at = kVisit + ":";
+    EXPECT_THAT(
+        textsOf(lines, "script", at),
+        ElementsAreArray({
+            "7: click @IntroCanvas/Skip: at (540, 160) on Scene1/IntroCanvas/Skip",
+            "12: click @MainCanvas/UI/LanguagePanel/English: at (540, 960) on "
+            "Scene1/MainCanvas/UI/LanguagePanel/English",
+            "16: click @MainCanvas/UI/TopicCanvas/Open: at (540, 360) on "
+            "Scene1/MainCanvas/UI/TopicCanvas/Open",
+            "21: drag @MainCanvas/UI/TopicCanvas/PagesScroll/VerticalLayout/TopicItem to "
+            "550 1160 over 0.4: at (640, 1160) on "
+            "Scene1/MainCanvas/UI/TopicCanvas/PagesScroll/VerticalLayout/TopicItem/Picture",
+            "27: click 540 980: at (540, 980) on "
+            "Scene1/MainCanvas/UI/TopicCanvas/PagesScroll/VerticalLayout/TopicItem/Picture",
+            "32: target found Lungs: the image target on KeepAlive/ARRig/ImageTarget1",
+            "37: button pressed ShowDetails: the virtual button on Lungs/Lungs/ShowDetails",
+            "39: button released ShowDetails: the virtual button on Lungs/Lungs/ShowDetails",
+            "43: click @PageCanvas/Home: at (110, 1790) on Lungs/PageCanvas/Home",
+            "47: quit",
+        }));
+    EXPECT_THAT(textsOf(lines, "end"),
+                ElementsAre("582 frames, 6 scenes loaded, 10 events applied, 0 skipped, 0 faults"));
 
     // The touch shows the main screen; the camera and its targets outlive every load
     // after the topic scene's; covering the virtual button is seen and so is uncovering it.
@@ -172,9 +195,12 @@ TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
     text << file.rdbuf();
     ScriptParse parsed = parseInputScript(text.str(), "demo-visit.txt");
     ASSERT_THAT(parsed.errors, IsEmpty());
-    std::vector<std::string> reports;
+    std::vector<std::string> skipped;
     ScriptPlayer player(
-        std::move(parsed.script), engine, [&](const std::string& line) { reports.push_back(line); },
+        std::move(parsed.script), engine,
+        [&](const ScriptEffect& e) {
+            if (!e.skipped.empty()) skipped.push_back(e.skipped);
+        },
         "demo-visit.txt");
     auto playUntil = [&](double t) {
         while (engine.isRunning() && engine.time().time < t - 1e-9) {
@@ -225,7 +251,7 @@ TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
     EXPECT_THAT(engine.log().messages(),
                 ElementsAre("Loaded ...", "Finished playing", "Loaded ..."));
     EXPECT_THAT(engine.log().errors(), IsEmpty());
-    EXPECT_THAT(reports, IsEmpty());
+    EXPECT_THAT(skipped, IsEmpty());
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
         const char* error;
     };
     const Case cases[] = {
-        {"jump 1 2", "unknown event 'jump'"},
+        {"levitate 1 2", "unknown event 'levitate'"},
+        {"clik @Open", "unknown event 'clik'; did you mean \"click\"?"},
+        {"key down Spcae", "unknown key 'Spcae'; did you mean \"Space\"?"},
         {"down 10", "expected y in pixels"},
         {"down ten 10", "expected x in pixels, found 'ten'"},
         {"click @", "expected an object path after '@'"},

@@ -36,7 +36,10 @@ protected:
         ASSERT_THAT(parsed.errors, IsEmpty());
         player_ = std::make_unique<ScriptPlayer>(
             std::move(parsed.script), engine,
-            [this](const std::string& line) { reports.push_back(line); }, "s.txt");
+            [this](const ScriptEffect& effect) {
+                if (!effect.skipped.empty()) skipped.push_back(effect.skipped);
+            },
+            "s.txt");
     }
     // The events of one frame, joined with "; ".
     std::string frame() {
@@ -50,7 +53,7 @@ protected:
     }
     ScriptPlayer& player() { return *player_; }
 
-    std::vector<std::string> reports;
+    std::vector<std::string> skipped;  // why, for each event skipped
 
 private:
     std::unique_ptr<ScriptPlayer> player_;
@@ -63,7 +66,7 @@ TEST_F(ScriptPlayerTest, GesturesSpreadOverFramesInScriptOrder) {
     // Three frames of moves; in each frame the gestures keep the order of their lines.
     EXPECT_THAT(frames, ElementsAre("down 0,0; down 5,5; begin0 7,7", "move 10,0; up 5,5; end0 7,7",
                                     "move 20,0", "move 30,0; up 30,0"));
-    EXPECT_THAT(reports, IsEmpty());
+    EXPECT_THAT(skipped, IsEmpty());
 }
 
 TEST_F(ScriptPlayerTest, ALongDragHoldsOnlyItsNextStep) {

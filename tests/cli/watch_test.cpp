@@ -1,15 +1,22 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/registry.h"
 #include "cli/watch.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/content_types.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/video/video_clip.h"
+#include "platform/video/video_player.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
 namespace {
 
 using cli::Watch;
+using cli::WatchStyle;
 
 Watch watch(std::string_view expression) {
     std::string error;
@@ -60,6 +67,97 @@ TEST_F(EngineTest, AWatchReportsOnlyChanges) {
     EXPECT_EQ(w.changed(engine), std::nullopt);
     image.setFillAmount(0.5f);
     EXPECT_EQ(w.changed(engine), "0.5");
+}
+
+TEST_F(EngineTest, WatchesReadStateThatIsNoField) {
+    SceneObject& canvas = object("Canvas");
+    canvas.addComponent<Canvas>().setEnabled(false);
+    VideoClip intro("intro", 12.0);
+    auto& player = object("Intro").addComponent<VideoPlayer>();
+    player.setClip(&intro);
+    player.play();
+    AudioClip clip("music", 10.0);
+    auto& music = object("Music").addComponent<AudioSource>();
+    music.setClip(&clip);
+    frames(1);
+    const WatchStyle named{false, [&](const EngineObject& asset) {
+                               return &asset == &clip ? std::string("audio/music") : "";
+                           }};
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"Canvas:Canvas.enabled", "False"},
+             Case{"Music:AudioSource.enabled", "True"},
+             Case{"Intro:VideoPlayer.playing", "True"},
+             Case{"Music:AudioSource.playing", "False"},
+             Case{"Music:AudioSource.clip", "audio/music (AudioClip)"},
+         })
+        EXPECT_EQ(watch(c.expression).read(engine, named), c.value) << c.expression;
+}
+
+TEST_F(EngineTest, PreciseWatchesShowEveryDigit) {
+    object("Ball").transform().setPosition({0.123456f, 2.5f, -1.0f});
+    const Watch w = watch("Ball.position");
+    EXPECT_EQ(w.read(engine), "(0.12, 2.50, -1.00)");
+    EXPECT_EQ(w.read(engine, {true, {}}), "(0.123456, 2.5, -1)");
+}
+
+TEST(WatchParse, NamesTheNearestClassFieldOrProperty) {
+    ContentTypes types;
+    app::registerAppTypes(types);
+    struct Case {
+        const char* expression;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"Music:AudioSourc.mute",
+                  "unknown component \"AudioSourc\"; did you mean "
+                  "\"AudioSource\"?"},
+             Case{"Music:AudioSource.mut",
+                  "AudioSource has no field or state \"mut\"; did you "
+                  "mean \"mute\"?"},
+             Case{"Bar:Image.enabld", "did you mean \"enabled\"?"},
+             Case{"Panel.activ", "did you mean \"active\"?"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(Watch::parse(c.expression, error, &types.components)) << c.expression;
+        EXPECT_THAT(error, ::testing::HasSubstr(c.error));
+    }
+    std::string error;
+    EXPECT_TRUE(Watch::parse("Model:MeshRenderer.material._Color", error, &types.components))
+        << error;
+    EXPECT_TRUE(Watch::parse("Intro:VideoPlayer.playing", error, &types.components)) << error;
+}
+
+TEST_F(EngineTest, AWatchThatNeverFoundItsValueSaysWhatWasMeant) {
+    object("Canvas");
+    auto& panel = object("LanguagePanel", &object("UI", &object("MainCanvas")));
+    panel.addComponent<Image>();
+    const std::vector<std::string> known = {"Test/MainCanvas/UI/LanguagePanel", "Test/Canvas"};
+    struct Case {
+        const char* expression;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"Test/Canvas/LanguagePanel.active",
+                  "no object at 'Test/Canvas/LanguagePanel'; did you mean "
+                  "\"Test/MainCanvas/UI/LanguagePanel\"?"},
+             Case{"MainCanvas/UI/LanguagPanel.active",
+                  "did you mean \"Test/MainCanvas/UI/LanguagePanel\"?"},
+             Case{"MainCanvas/UI/LanguagePanel:Imag.color", "has no Imag; did you mean \"Image\"?"},
+             Case{"MainCanvas/UI/LanguagePanel:Image.fillAmout",
+                  "Image has no field or state \"fillAmout\"; did you mean \"fillAmount\"?"},
+         }) {
+        Watch w = watch(c.expression);
+        w.changed(engine);
+        EXPECT_FALSE(w.resolved()) << c.expression;
+        EXPECT_THAT(w.whyMissing(engine, known), ::testing::HasSubstr(c.why)) << c.expression;
+    }
+    Watch found = watch("MainCanvas/UI/LanguagePanel.active");
+    found.changed(engine);
+    EXPECT_TRUE(found.resolved());
 }
 
 TEST(WatchParse, MalformedExpressionsAreRefused) {
