@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     arl::Engine engine;
     engine.log().setSink([](const arl::LogLine&) {});
     arl::cli::ScriptPlayer player(
-        std::move(parsed.script), engine, [](const std::string&) {}, "fuzz");
+        std::move(parsed.script), engine, [](const arl::cli::ScriptEffect&) {}, "fuzz");
     // Long frames reach late lines in a few steps.
     for (int frame = 0; frame < 20 && engine.isRunning() && !player.finished(); ++frame) {
         player.beforeFrame(0.5f);
