@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -41,13 +42,6 @@ using Json = nlohmann::ordered_json;
 
 std::string_view modeName(LoadSceneMode mode) {
     return mode == LoadSceneMode::Single ? "single" : "additive";
-}
-
-// The line the scene manager writes for a load that fails (an unknown scene, a faulty
-// scene file); a run counts it as a fault.
-bool isFailedLoad(const LogLine& line) {
-    return !line.writer && line.text.starts_with("Scene ") &&
-           line.text.find(" cannot be loaded") != std::string::npos;
 }
 
 std::string pixelsText(glm::vec2 p) { return fmt::format("({:g}, {:g})", p.x, p.y); }
@@ -228,6 +222,7 @@ private:
     std::set<std::string> knownPaths_;
     float frameTime_ = 0.0f;
     Tally tally_;
+    std::optional<std::string> failedLoadLine_;  // the line the scene manager is about to write
 };
 
 bool Run::readWatches(std::ostream& err) {
@@ -292,7 +287,10 @@ std::string Run::assetPath(const EngineObject& asset) {
 void Run::attach() {
     printer_.attach(engine_);
     engine_.log().setSink([this](const LogLine& line) {
-        if (line.kind == LogKind::Error || isFailedLoad(line)) {
+        // The scene manager tells of a failed load just before it writes its line.
+        const bool failedLoad = failedLoadLine_ && *failedLoadLine_ == line.text;
+        failedLoadLine_.reset();
+        if (line.kind == LogKind::Error || failedLoad) {
             ++tally_.faults;
             printer_.printLog(line.kind == LogKind::Error ? "error" : "fault", line.text, line.text,
                               Json::object());
@@ -305,6 +303,7 @@ void Run::attach() {
                           {{"object", object}, {"component", component}});
     });
     auto& scenes = engine_.scenes();
+    scenes.loadFailed.add([this](const std::string& line) { failedLoadLine_ = line; });
     scenes.sceneLoaded.add([this](Scene& s, LoadSceneMode mode) {
         ++tally_.scenesLoaded;
         rememberPaths(s);

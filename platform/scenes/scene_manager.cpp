@@ -55,7 +55,7 @@ std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(std::string_view na
                                                              LoadSceneMode mode) {
     const int index = buildIndexOf(name);
     if (index < 0) {
-        engine_.log().write(
+        reportFailedLoad(
             fmt::format("Scene \"{}\" cannot be loaded: it is not in the build", name));
         return nullptr;
     }
@@ -64,7 +64,7 @@ std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(std::string_view na
 
 std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (!buildEntry(buildIndex)) {
-        engine_.log().write(
+        reportFailedLoad(
             fmt::format("Scene with build index {} cannot be loaded: the build has {} scenes",
                         buildIndex, buildCount()));
         return nullptr;
@@ -104,12 +104,17 @@ std::shared_ptr<SceneOperation> SceneManager::beginLoad(int buildIndex, LoadScen
     return op;
 }
 
+void SceneManager::reportFailedLoad(const std::string& line) {
+    loadFailed.invoke(line);
+    engine_.log().write(line);
+}
+
 bool SceneManager::buildScene(SceneOperation& op) {
     const BuildEntry& entry = build_[static_cast<std::size_t>(op.buildIndex_)];
     auto scene = std::make_unique<Scene>(engine_, engine_.lifecycle(), entry.name, op.buildIndex_);
     std::string error;
     if (entry.build && !entry.build(*scene, error)) {
-        engine_.log().write(fmt::format("Scene \"{}\" cannot be loaded: {}", entry.name, error));
+        reportFailedLoad(fmt::format("Scene \"{}\" cannot be loaded: {}", entry.name, error));
         op.failed_ = true;
         op.done_ = true;
         return false;

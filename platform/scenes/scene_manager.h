@@ -114,8 +114,12 @@ public:
     Signal<Scene&, LoadSceneMode> sceneLoaded;
     Signal<Scene&> sceneUnloaded;
     Signal<Scene*, Scene*> activeSceneChanged;
+    // A load that cannot be made: an unknown scene or a scene that cannot be built. Raised
+    // with the log line about it, just before the line is written.
+    Signal<const std::string&> loadFailed;
 
 private:
+    void reportFailedLoad(const std::string& line);
     std::shared_ptr<SceneOperation> beginLoad(int buildIndex, LoadSceneMode mode);
     bool buildScene(SceneOperation& op);
     void advanceLoad(SceneOperation& op);
