@@ -43,8 +43,7 @@ struct SceneMention {
 // point at the line.
 struct ComponentSite {
     Component* component;
-    std::string path;  // "objects[0].children[2].components[1]"
-    int line;
+    JsonDocument::Index value;  // the component's object in the file (ContentFile::at)
 };
 struct SceneSites {
     std::shared_ptr<const ContentFile> file;

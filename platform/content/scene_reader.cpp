@@ -125,9 +125,7 @@ private:
     }
 
     void site(const Pending& p) {
-        if (!sites_) return;
-        const ContentNode node = file_.at(p.node);
-        sites_->components.push_back({p.component, node.path(), node.line()});
+        if (sites_) sites_->components.push_back({p.component, p.node});
     }
 
     // Pass two: every field the file sets, now that every object exists.

@@ -73,7 +73,7 @@ public:
 
     void Start() override { engine().scenes().loadSceneAsync(sceneToLoad, LoadSceneMode::Single); }
     void describe(Reflector& r) override {
-        r("sceneToLoad", sceneToLoad);
+        r("sceneToLoad", sceneToLoad, Domain::sceneName());
         r("loadingMask", loadingMask);
         r("loadingSpeed", loadingSpeed);
     }
