@@ -14,7 +14,7 @@ void Bootstrapper::Start() { startRoutine(LoadSceneAsync()); }
 void Bootstrapper::describe(Reflector& r) {
     r("sceneToLoad", sceneToLoad, Domain::sceneName());
     r("loadingMask", loadingMask);
-    r("loadingSpeed", loadingSpeed);
+    r("loadingSpeed", loadingSpeed, Domain::notNegative());
 }
 
 Routine Bootstrapper::LoadSceneAsync() {

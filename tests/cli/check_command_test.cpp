@@ -73,6 +73,46 @@ TEST_F(CheckCommand, EveryFaultIsPrintedWithFileAndLineAndTheExitCodeIsOne) {
                   content.string() + ": 2 problems (2 scenes, 3 assets)\n");
 }
 
+// The app's components declare which fields name scenes and what values make sense.
+TEST_F(CheckCommand, TheAppsSceneNamesAndValuesAreCheckedAsTheyDeclare) {
+    write("scenes/Scene1.json",
+          "{\"objects\": [\n"
+          "  {\"name\": \"Loader\", \"components\": [\n"
+          "    {\"type\": \"Bootstrapper\", \"sceneToLoad\": \"Scen1\", \"loadingSpeed\": -1}]},\n"
+          "  {\"name\": \"AR\", \"components\": [{\"type\": \"SceneOrientation\", "
+          "\"orientation\": 7}]}\n"
+          "]}");
+    write(
+        "scenes/Startup.json",
+        "{\"objects\": [\n"
+        "  {\"name\": \"Loader\", \"components\": [\n"
+        "    {\"type\": \"Bootstrapper\", \"sceneToLoad\": \"Startup\"},\n"
+        "    {\"type\": \"Beta_SceneManger\"},\n"
+        "    {\"type\": \"Button\", \"onClick\": [\n"
+        "      {\"target\": \"Loader\", \"method\": \"LoadScene\", \"argument\": \"Nowhere\"}]}]}\n"
+        "]}");
+    const auto r = arlessons({"check", content.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "scenes/Startup.json:3: objects[0].components[0].sceneToLoad: the start scene "
+              "\"Startup\" loads itself\n"
+              "scenes/Startup.json:6: objects[0].components[2].onClick[0].argument: scene "
+              "\"Nowhere\" is not in the build\n"
+              "scenes/Scene1.json:3: objects[0].components[0].loadingSpeed: loadingSpeed cannot "
+              "be negative\n"
+              "scenes/Scene1.json:4: objects[1].components[0].orientation: 7 is not a screen "
+              "orientation (0 to 4)\n" +
+                  content.string() + ": 4 problems (2 scenes, 3 assets)\n");
+
+    // Once the values are mended, the scene's names are looked up too.
+    write("scenes/Scene1.json",
+          "{\"objects\": [{\"name\": \"Loader\", \"components\": [\n"
+          "  {\"type\": \"Bootstrapper\", \"sceneToLoad\": \"Scen1\"}]}]}");
+    EXPECT_THAT(arlessons({"check", content.string()}).out,
+                HasSubstr("scenes/Scene1.json:2: objects[0].components[0].sceneToLoad: scene "
+                          "\"Scen1\" is not in the build; did you mean \"Scene1\"?\n"));
+}
+
 TEST_F(CheckCommand, AMissingFolderIsAUsageError) {
     const auto r = arlessons({"check", (content / "nowhere").string()});
     EXPECT_EQ(r.code, 2);
