@@ -26,6 +26,7 @@ int checkCommand(const CheckOptions& options, std::ostream& out, std::ostream& e
     app::registerAppTypes(*types);
     const CheckReport report = checkContent(types, std::make_shared<FolderSource>(options.content));
     for (const ContentError& e : report.errors.list()) out << e.text() << "\n";
+    for (const ContentError& h : report.hints.list()) out << h.text() << "\n";
     const std::string counts =
         fmt::format("{} scene{}, {} asset{}", report.scenes, report.scenes == 1 ? "" : "s",
                     report.assets, report.assets == 1 ? "" : "s");

@@ -1,6 +1,6 @@
 #include "platform/content/content_check.h"
 
-#include <algorithm>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -154,6 +154,30 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The scene files below scenes/ that no entry of the build reads.
+void hintAtScenesOutsideTheBuild(const ContentSource& source, const BuildList& build,
+                                 ContentErrors& hints) {
+    std::set<std::string, std::less<>> built;
+    for (const BuildScene& s : build.scenes) built.insert(s.file);
+    for (const std::string& file : source.list("scenes")) {
+        const std::filesystem::path path(file);
+        if (path.extension() != ".json" || built.contains(file)) continue;
+        const std::string name = path.stem().string();
+        const std::string entry =
+            file == fmt::format("scenes/{}.json", name)
+                ? fmt::format(R"({{"name": "{}"}})", name)
+                : fmt::format(R"({{"name": "{}", "file": "{}"}})", name, file);
+        hints.add(file, 0, "",
+                  fmt::format("hint: the scene file is not in the build; add {} to the scenes "
+                              "of build.json to load it",
+                              entry));
+    }
+}
+
+}  // namespace
+
 CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
                          std::shared_ptr<const ContentSource> source) {
     CheckReport report;
@@ -161,10 +185,11 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
     engine.log().keepInMemory();
     ContentFolder folder(engine, types, source);
 
-    const auto build = folder.readBuild(report.errors);
+    // A faulty entry's scene still counts as in the build, so what names it is not
+    // reported as well.
+    const BuildList build = folder.readBuildList(report.errors);
     std::vector<std::string> names;
-    if (build)
-        for (const BuildScene& s : *build) names.push_back(s.name);
+    for (const BuildScene& s : build.scenes) names.push_back(s.name);
     const BuildNames buildNames(std::move(names));
 
     for (const std::string& path : folder.assetPaths()) {
@@ -172,26 +197,26 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
         folder.asset(path, report.errors);
     }
 
-    if (build) {
-        for (std::size_t i = 0; i < build->size(); ++i) {
-            const BuildScene& entry = (*build)[i];
-            ++report.scenes;
-            // A scene of its own, never live: nothing in it wakes or runs.
-            Scene scene(engine, engine.lifecycle(), entry.name, static_cast<int>(i));
-            SceneSites sites;
-            if (!folder.readScene(entry, scene, report.errors, &sites)) continue;
-            for (const ComponentSite& site : sites.components) {
-                CheckContext context(*site.component, sites.file->at(site.value), buildNames);
-                SceneNameCheck(context, buildNames, entry, i == 0).run();
-                types->checks.run(context);
-            }
+    for (std::size_t i = 0; i < build.scenes.size(); ++i) {
+        if (!build.sound[i]) continue;
+        const BuildScene& entry = build.scenes[i];
+        ++report.scenes;
+        // A scene of its own, never live: nothing in it wakes or runs.
+        Scene scene(engine, engine.lifecycle(), entry.name, static_cast<int>(i));
+        SceneSites sites;
+        if (!folder.readScene(entry, scene, report.errors, &sites)) continue;
+        for (const ComponentSite& site : sites.components) {
+            CheckContext context(*site.component, sites.file->at(site.value), buildNames);
+            SceneNameCheck(context, buildNames, entry, i == 0).run();
+            types->checks.run(context);
         }
     }
 
-    if (build)
-        for (const SceneMention& m : folder.sceneMentions())
-            if (!m.name.empty() && !buildNames.contains(m.name))
-                report.errors.add(m.file, m.line, m.path, notInBuild(m.name, buildNames));
+    if (!build.listed) return report;
+    for (const SceneMention& m : folder.sceneMentions())
+        if (!m.name.empty() && !buildNames.contains(m.name))
+            report.errors.add(m.file, m.line, m.path, notInBuild(m.name, buildNames));
+    hintAtScenesOutsideTheBuild(*source, build, report.hints);
     return report;
 }
 

@@ -90,14 +90,16 @@ std::optional<std::size_t> listLength(Component& component, std::string_view fie
 // What `arlessons check` found in a content folder.
 struct CheckReport {
     ContentErrors errors;
-    int scenes = 0;  // scene files read
-    int assets = 0;  // asset files read
+    ContentErrors hints;  // what may be meant but is not wrong (a scene file left out of the build)
+    int scenes = 0;       // scene files read
+    int assets = 0;       // asset files read
 };
 
-// Reads the build, every asset file and every scene of the build, in an engine of its
-// own, and runs the rules on each scene that read cleanly. Also reports catalogue
-// entries (any asset's scene names), and fields and binding arguments that name scenes
-// (as their domains declare), whose scene is not in the build.
+// Reads the build, every asset file and every scene of the build (each entry that reads
+// cleanly, whatever the others hold), in an engine of its own, and runs the rules on each
+// scene that read cleanly. Also reports catalogue entries (any asset's scene names), and
+// fields and binding arguments that name scenes (as their domains declare), whose scene
+// is not in the build, and hints at scene files the build leaves out.
 CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
                          std::shared_ptr<const ContentSource> source);
 

@@ -31,6 +31,15 @@ struct BuildScene {
     std::string path;  // its path in build.json ("scenes[1]")
 };
 
+// build.json entry by entry, for `arlessons check`, which checks the entries that read
+// cleanly even when others are faulty.
+struct BuildList {
+    std::vector<BuildScene> scenes;  // every entry with a name, in build order
+    std::vector<bool> sound;         // for each of them: read without a fault
+    bool listed = false;             // the file holds a list of scenes at all
+    bool faulty = false;             // any fault in the file
+};
+
 // A scene named by an asset (a catalogue entry), where it is named.
 struct SceneMention {
     std::string name;
@@ -75,6 +84,8 @@ public:
     std::optional<std::vector<BuildScene>> readBuild(ContentErrors& errors) const;
     static std::optional<std::vector<BuildScene>> readBuild(std::string_view bytes,
                                                             ContentErrors& errors);
+    BuildList readBuildList(ContentErrors& errors) const;
+    static BuildList readBuildList(std::string_view bytes, ContentErrors& errors);
 
     // Fills `scene` from a scene file. False when anything in it is faulty; the scene is
     // then to be thrown away (the scene manager drops a scene its builder refuses).

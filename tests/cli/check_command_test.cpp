@@ -53,6 +53,15 @@ TEST_F(CheckCommand, CleanContentExitsWithZero) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out, content.string() + ": no problems (2 scenes, 3 assets)\n");
     EXPECT_EQ(r.err, "");
+
+    // A scene file the build leaves out is a hint, not a problem.
+    write("scenes/Lesson.json", R"({"objects": []})");
+    const auto hinted = arlessons({"check", content.string()});
+    EXPECT_EQ(hinted.code, 0);
+    EXPECT_EQ(hinted.out,
+              "scenes/Lesson.json: hint: the scene file is not in the build; add {\"name\": "
+              "\"Lesson\"} to the scenes of build.json to load it\n" +
+                  content.string() + ": no problems (2 scenes, 3 assets)\n");
 }
 
 TEST_F(CheckCommand, EveryFaultIsPrintedWithFileAndLineAndTheExitCodeIsOne) {

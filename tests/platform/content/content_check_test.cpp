@@ -126,6 +126,42 @@ TEST_F(CheckContent, CleanContentHasNoProblemsAndReadingFaultsAreReportedToo) {
                             "end of input; expected ']'"));
 }
 
+TEST_F(CheckContent, AFaultyBuildEntryLeavesTheOthersCheckedAndLeftOutFilesGetAHint) {
+    files["build.json"] = R"({"scenes": [
+  {"name": "Scene1"},
+  {"name": "Page13", "loadFrames": -1},
+  {"loadFrames": 2},
+  {"name": "Page14", "file": "scenes/pages/14.json"}
+]})";
+    // Page13's entry is faulty: its file is not read, but what names it is not faulty.
+    files["scenes/Scene1.json"] = R"({"objects": [
+  {"name": "A", "components": [{"type": "SceneSwitch", "next": ["Page13", "Page14"]},
+                               {"type": "Image", "fillAmount": 2}]}]})";
+    files["scenes/Page13.json"] =
+        R"({"objects": [{"name": "B", "components": [{"type": "Nope"}]}]})";
+    files["scenes/pages/14.json"] = R"({"objects": [{"name": "C"}]})";
+    files["scenes/Page15.json"] = R"({"objects": []})";
+    files["scenes/old/Page16.json"] = R"({"objects": []})";
+    files["scenes/notes.txt"] = "not a scene";
+    const CheckReport report = check();
+    EXPECT_THAT(texts(report.errors),
+                ElementsAre("build.json:3: scenes[1].loadFrames: loadFrames cannot be negative",
+                            "build.json:4: scenes[2]: a build scene needs a \"name\"",
+                            "scenes/Scene1.json:3: objects[0].components[1].fillAmount: 2 is "
+                            "outside 0 to 1"));
+    EXPECT_EQ(report.scenes, 2);
+    EXPECT_THAT(texts(report.hints),
+                ElementsAre("scenes/Page15.json: hint: the scene file is not in the build; add "
+                            "{\"name\": \"Page15\"} to the scenes of build.json to load it",
+                            "scenes/old/Page16.json: hint: the scene file is not in the build; "
+                            "add {\"name\": \"Page16\", \"file\": \"scenes/old/Page16.json\"} "
+                            "to the scenes of build.json to load it"));
+
+    // A build that cannot be read leaves nothing to compare the files with.
+    files["build.json"] = R"({"scenes": 3})";
+    EXPECT_THAT(texts(check().hints), IsEmpty());
+}
+
 TEST_F(CheckContent, EveryFieldAndArgumentThatNamesASceneIsLookedUpInTheBuild) {
     struct Case {
         std::string file;  // scenes/Scene1.json is the start scene
