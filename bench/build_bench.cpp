@@ -70,13 +70,15 @@ void BM_CheckBuild(benchmark::State& state) {
                     R"({"objects": [{"name": "Title", "components": [{"type": "Image"}]}]})");
     auto types = std::make_shared<arl::ContentTypes>();
     arl::registerPlatformTypes(*types);
+    double seconds = 0.0;
     for (auto _ : state) {
-        const arl::CheckReport report = arl::checkContent(types, source);
-        if (!report.errors.empty()) fail(report.errors.summary());
+        seconds += secondsOf([&] {
+            const arl::CheckReport report = arl::checkContent(types, source);
+            if (!report.errors.empty()) fail(report.errors.summary());
+        });
     }
-    state.counters["us_per_scene"] = benchmark::Counter(
-        static_cast<double>(scenes) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_scene"] =
+        seconds * 1e6 / static_cast<double>(state.iterations()) / scenes;
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

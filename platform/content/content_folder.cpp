@@ -173,13 +173,14 @@ ContentFolder::AssetLookup ContentFolder::readAsset(const std::string& path, std
                                                     ContentErrors& errors) {
     if (!isContentPath(path)) return {nullptr, AssetState::BadPath};
     const std::string fileName = assetFile(path);
-    if (reading_.contains(path)) {
-        errors.add(fileName, 0, "", "the asset refers back to itself through other assets");
+    if (const auto round = reading_.find(path); round != reading_.end()) {
+        errors.add(fileName, round->second.line, round->second.path,
+                   "the asset refers back to itself through other assets");
         return {nullptr, AssetState::Faulty};
     }
     const std::size_t before = errors.size();
     EngineObject* made = nullptr;
-    reading_.insert(path);
+    reading_.emplace(path, Onward{});
     if (const auto file = ContentFile::parse(fileName, bytes, errors)) {
         const ContentNode root = file->root();
         const ContentNode kindNode = root["kind"];

@@ -127,7 +127,13 @@ private:
     std::shared_ptr<const ContentSource> source_;
     std::map<std::string, std::string, std::less<>> kinds_;  // path -> kind, of assets read
     std::set<std::string, std::less<>> faulty_;
-    std::set<std::string, std::less<>> reading_;  // guards against assets that refer round
+    // The assets being read, each with the reference it follows into another asset, to
+    // tell where an asset that refers round to itself does so.
+    struct Onward {
+        int line = 0;
+        std::string path;
+    };
+    std::map<std::string, Onward, std::less<>> reading_;
     std::vector<SceneMention> mentions_;
 };
 

@@ -224,6 +224,24 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
     }
 }
 
+// A member whose name holds dots and brackets spells the same path as a value further
+// down; each fault is still reported on its own value's line.
+TEST_F(ContentScene, AFaultBesideAValueSpeltAlikeIsReportedOnItsOwnLine) {
+    const std::string scene =
+        "{\"objects\": [{\"name\": \"A\",\n"
+        "  \"components[0].type\": 1,\n"
+        "  \"components\": [\n"
+        "    {\"type\": \"Sampel\"}]}]}";
+    ContentErrors faults;
+    Scene made(engine, engine.lifecycle(), "S", 0);
+    EXPECT_FALSE(folder().readScene("scenes/S.json", scene, made, faults));
+    EXPECT_THAT(texts(faults),
+                ElementsAre("scenes/S.json:2: objects[0].components[0].type: an object has no "
+                            "member \"components[0].type\"",
+                            "scenes/S.json:4: objects[0].components[0].type: unknown component "
+                            "\"Sampel\"; did you mean \"Sample\"?"));
+}
+
 // A number outside the values its field declares is a fault like any other, and the
 // scene is not made; values on the edges read cleanly.
 TEST_F(ContentScene, ValuesOutsideTheirDomainAreFaults) {
