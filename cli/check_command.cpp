@@ -45,15 +45,17 @@ std::vector<ContentError> faultsOf(const CheckReport& report, std::shared_ptr<Co
 
 void printJson(const CheckOptions& options, const CheckReport& report,
                const std::vector<ContentError>& faults, std::ostream& out) {
-    for (const ContentError& e : faults) {
-        Json fault = {{"kind", "fault"},
-                      {"file", e.file.empty() ? "" : (options.content / e.file).string()},
-                      {"line", e.line},
-                      {"path", e.path},
-                      {"message", e.message},
-                      {"text", faultText(options.content, e)}};
-        out << fault.dump() << "\n";
-    }
+    auto print = [&](std::string_view kind, const ContentError& e) {
+        const Json line = {{"kind", kind},
+                           {"file", e.file.empty() ? "" : (options.content / e.file).string()},
+                           {"line", e.line},
+                           {"path", e.path},
+                           {"message", e.message},
+                           {"text", faultText(options.content, e)}};
+        out << line.dump() << "\n";
+    };
+    for (const ContentError& e : faults) print("fault", e);
+    for (const ContentError& h : report.hints.list()) print("hint", h);
     const Json summary = {{"kind", "summary"},
                           {"content", options.content.string()},
                           {"chosen", options.contentNote},
@@ -66,6 +68,7 @@ void printJson(const CheckOptions& options, const CheckReport& report,
 void printText(const CheckOptions& options, const CheckReport& report,
                const std::vector<ContentError>& faults, std::ostream& out) {
     for (const ContentError& e : faults) out << faultText(options.content, e) << "\n";
+    for (const ContentError& h : report.hints.list()) out << faultText(options.content, h) << "\n";
     const std::string folder =
         options.contentNote.empty()
             ? options.content.string()

@@ -13,7 +13,10 @@ void SceneOrientation::Awake() {
     engine().tracker().addStartedListener(*this, [this] { OnTrackerStarted(); });
 }
 
-void SceneOrientation::describe(Reflector& r) { r("orientation", orientation); }
+void SceneOrientation::describe(Reflector& r) {
+    r("orientation", orientation,
+      Domain::enumeration("a screen orientation", ScreenOrientation::AutoRotation));
+}
 
 void SceneOrientation::OnTrackerStarted() {
     // A camera that refuses the mode keeps its own; nothing to report.

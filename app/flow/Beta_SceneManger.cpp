@@ -19,7 +19,8 @@ void Beta_SceneManger::SceneHdri(SceneManager& scenes, Scene& scene, LoadSceneMo
 }
 
 void Beta_SceneManger::describe(Reflector& r) {
-    r.bind("LoadScene", [this](const std::string& scene) { LoadScene(scene); });
+    r.bind(
+        "LoadScene", [this](const std::string& scene) { LoadScene(scene); }, Domain::sceneName());
 }
 
 }  // namespace arl::app

@@ -12,9 +12,9 @@ namespace arl::app {
 void Bootstrapper::Start() { startRoutine(LoadSceneAsync()); }
 
 void Bootstrapper::describe(Reflector& r) {
-    r("sceneToLoad", sceneToLoad);
+    r("sceneToLoad", sceneToLoad, Domain::sceneName());
     r("loadingMask", loadingMask);
-    r("loadingSpeed", loadingSpeed);
+    r("loadingSpeed", loadingSpeed, Domain::notNegative());
 }
 
 Routine Bootstrapper::LoadSceneAsync() {

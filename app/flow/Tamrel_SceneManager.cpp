@@ -36,9 +36,10 @@ void Tamrel_SceneManager::describe(Reflector& r) {
     r("returnButton", returnButton);
     r("progressBarHolder", progressBarHolder);
     r("progressBar", progressBar);
-    r("_sceneid", _sceneid);
+    r("_sceneid", _sceneid, Domain::buildIndex());
     r("toggleMusicChild", toggleMusicChild);
-    r.bind("SetScene", [this](std::int32_t id) { SetScene(id); });
+    r.bind(
+        "SetScene", [this](std::int32_t id) { SetScene(id); }, Domain::buildIndex());
     r.bind("OpenScene", [this] { OpenScene(); });
     r.routineNamed("LoadScene", [this] { return LoadScene(); });
 }

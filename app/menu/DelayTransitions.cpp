@@ -6,7 +6,7 @@ void DelayTransitions::Start() { transitions.invoke(); }
 
 void DelayTransitions::describe(Reflector& r) {
     r("transitions", transitions);
-    r("DelayTime", DelayTime);
+    r("DelayTime", DelayTime, Domain::notNegative());
     r("DelayAniamtion", DelayAniamtion);
     r.bind("DelayAnimation", [this] { DelayAnimation(); });
 }

@@ -66,7 +66,7 @@ void MenuManager::describe(Reflector& r) {
     r("LoadingText", LoadingText);
     r("VerticalLayout", VerticalLayout);
     r("scroll", scroll);
-    r("delay", delay);
+    r("delay", delay, Domain::notNegative());
     r("Menu", Menu);
     r("TopicCanvas", TopicCanvas);
     r.bind("ShowMyData", [this](const std::string& assetPath) { ShowMyData(assetPath); });

@@ -49,7 +49,7 @@ void NewMenuManager::describe(Reflector& r) {
     r("LoadingText", LoadingText);
     r("VerticalLayout", VerticalLayout);
     r("PagesScroll", PagesScroll);
-    r("delay", delay);
+    r("delay", delay, Domain::notNegative());
     r("Menu", Menu);
     r("TopicCanvas", TopicCanvas);
     r("Swipe_Menu", Swipe_Menu);

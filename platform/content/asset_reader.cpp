@@ -45,6 +45,7 @@ EngineObject* AssetReadContext::assetAt(const ContentNode& node, std::string_vie
                                         bool (*accepts)(const EngineObject&)) {
     const auto path = node.readString();
     if (!path) return nullptr;
+    folder_.reading_[path_] = {node.line(), node.path()};
     return folder_.assetFor(node, *path, wanted, accepts);
 }
 

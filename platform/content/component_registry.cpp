@@ -26,6 +26,33 @@ private:
     bool operations_;
 };
 
+class FieldCollector final : public Reflector {
+public:
+    void field(std::string_view name, FieldPtr field) override {
+        fields.push_back({name, field, {}});
+    }
+    void fieldDomain(std::string_view name, const Domain& domain) override {
+        if (!fields.empty() && fields.back().name == name) fields.back().domain = domain;
+    }
+    bool fieldsOnly() const override { return true; }
+
+    std::vector<DeclaredField> fields;
+};
+
+class ArgumentFinder final : public Reflector {
+public:
+    explicit ArgumentFinder(std::string_view operation) : operation_(operation) {}
+    void field(std::string_view, FieldPtr) override {}
+    void operationArgument(std::string_view name, bool takesOne, const Domain& domain) override {
+        if (name == operation_ && !found) found = OperationArgument{takesOne, domain};
+    }
+
+    std::optional<OperationArgument> found;
+
+private:
+    std::string_view operation_;
+};
+
 }  // namespace
 
 std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) const {
@@ -64,6 +91,19 @@ std::vector<std::string_view> declaredOperations(Component& component) {
     NameCollector collector(true);
     component.describe(collector);
     return collector.names;
+}
+
+std::vector<DeclaredField> declaredFieldsWithDomains(Component& component) {
+    FieldCollector collector;
+    component.describe(collector);
+    return std::move(collector.fields);
+}
+
+std::optional<OperationArgument> operationArgument(Component& component,
+                                                   std::string_view operation) {
+    ArgumentFinder finder(operation);
+    component.describe(finder);
+    return finder.found;
 }
 
 }  // namespace arl

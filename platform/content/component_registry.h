@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,22 @@ private:
 // The names of the fields, and of the operations and routines, a component declares.
 std::vector<std::string_view> declaredFields(Component& component);
 std::vector<std::string_view> declaredOperations(Component& component);
+
+// A field a component declares, with the values it may hold.
+struct DeclaredField {
+    std::string_view name;
+    FieldPtr field;
+    Domain domain;
+};
+std::vector<DeclaredField> declaredFieldsWithDomains(Component& component);
+
+// What an operation bindings can call takes; nothing when the component has no such
+// operation or routine.
+struct OperationArgument {
+    bool takesOne = false;
+    Domain domain;
+};
+std::optional<OperationArgument> operationArgument(Component& component,
+                                                   std::string_view operation);
 
 }  // namespace arl

@@ -1,10 +1,11 @@
 #include "platform/content/content_check.h"
 
-#include <algorithm>
+#include <filesystem>
 
 #include <fmt/format.h>
 
 #include "platform/content/content_folder.h"
+#include "platform/core/event.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -13,29 +14,20 @@
 
 namespace arl {
 
-CheckContext::CheckContext(Component& component, const std::vector<std::string>& buildScenes,
-                           const std::string& file, const std::string& path, int line,
-                           std::function<int(const std::string&)> lineOf, ContentErrors& errors)
-    : component_(component),
-      buildScenes_(buildScenes),
-      file_(file),
-      path_(path),
-      line_(line),
-      lineOf_(std::move(lineOf)),
-      errors_(errors) {}
+BuildNames::BuildNames(std::vector<std::string> names)
+    : names_(std::move(names)), sorted_(names_.begin(), names_.end()) {}
 
-bool CheckContext::sceneInBuild(std::string_view name) const {
-    return std::find(buildScenes_.begin(), buildScenes_.end(), name) != buildScenes_.end();
+std::string BuildNames::didYouMean(std::string_view name) const {
+    return arl::didYouMean(name, {names_.begin(), names_.end()});
 }
 
-void CheckContext::problem(std::string message) const {
-    errors_.add(file_, line_, path_, std::move(message));
-}
+CheckContext::CheckContext(Component& component, ContentNode node, const BuildNames& build)
+    : component_(component), node_(std::move(node)), build_(build) {}
+
+void CheckContext::problem(std::string message) const { node_.error(std::move(message)); }
 
 void CheckContext::problem(std::string_view field, std::string message) const {
-    std::string path = JsonDocument::memberPath(path_, field);
-    const int line = lineOf_ ? lineOf_(path) : 0;
-    errors_.add(file_, line > 0 ? line : line_, std::move(path), std::move(message));
+    node_[field].error(std::move(message));
 }
 
 void CheckRules::forType(std::string typeName, CheckRule rule) {
@@ -90,6 +82,102 @@ CheckRule moreThanOneChild(std::string what) {
     };
 }
 
+namespace {
+
+std::string notInBuild(std::string_view name, const BuildNames& build) {
+    return fmt::format("scene \"{}\" is not in the build{}", name, build.didYouMean(name));
+}
+
+// Looks up in the build every scene a component names: the fields whose domain is a
+// scene name or a build index, and the arguments its events pass to operations whose
+// argument is one. A field of the start scene that names the start scene makes it load
+// itself over and over.
+class SceneNameCheck {
+public:
+    SceneNameCheck(const CheckContext& context, const BuildNames& build, const BuildScene& scene,
+                   bool startScene)
+        : context_(context), build_(build), scene_(scene), startScene_(startScene) {}
+
+    void run() const {
+        for (const DeclaredField& f : declaredFieldsWithDomains(context_.component()))
+            visit(f.field, f.domain, context_.node()[f.name]);
+    }
+
+private:
+    void visit(const FieldPtr& field, const Domain& domain, const ContentNode& node) const {
+        if (const auto* list = std::get_if<ListField>(&field)) {
+            for (std::size_t i = 0; i < list->size(); ++i) visit(list->element(i), domain, node[i]);
+        } else if (const auto* event = std::get_if<EventBase*>(&field)) {
+            calls(**event, node);
+        } else if (const auto* name = std::get_if<std::string*>(&field)) {
+            if (domain.kind == Domain::Kind::SceneName) sceneName(**name, node, true);
+        } else if (const auto* index = std::get_if<std::int32_t*>(&field)) {
+            if (domain.kind == Domain::Kind::BuildIndex) buildIndex(**index, node, true);
+        }
+    }
+
+    void calls(const EventBase& event, const ContentNode& node) const {
+        const auto& list = event.persistentCalls();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* target = list[i].target.tryGet();
+            if (!target) continue;
+            const auto argument = operationArgument(*target, list[i].method);
+            if (!argument || !argument->takesOne) continue;
+            const ContentNode at = node[i]["argument"];
+            if (argument->domain.kind == Domain::Kind::SceneName)
+                sceneName(argumentString(list[i].argument), at, false);
+            else if (argument->domain.kind == Domain::Kind::BuildIndex)
+                buildIndex(argumentInt(list[i].argument), at, false);
+        }
+    }
+
+    void sceneName(const std::string& name, const ContentNode& node, bool field) const {
+        if (!build_.contains(name))
+            node.error(notInBuild(name, build_));
+        else if (field && startScene_ && name == scene_.name)
+            node.error(fmt::format("the start scene \"{}\" loads itself", name));
+    }
+
+    void buildIndex(std::int32_t index, const ContentNode& node, bool field) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= build_.size())
+            node.error(fmt::format("build index {} is not in the build, which has {} scene{}",
+                                   index, build_.size(), build_.size() == 1 ? "" : "s"));
+        else if (field && startScene_ && index == 0)
+            node.error(fmt::format("the start scene \"{}\" loads itself", scene_.name));
+    }
+
+    const CheckContext& context_;
+    const BuildNames& build_;
+    const BuildScene& scene_;
+    bool startScene_;
+};
+
+}  // namespace
+
+namespace {
+
+// The scene files below scenes/ that no entry of the build reads.
+void hintAtScenesOutsideTheBuild(const ContentSource& source, const BuildList& build,
+                                 ContentErrors& hints) {
+    std::set<std::string, std::less<>> built;
+    for (const BuildScene& s : build.scenes) built.insert(s.file);
+    for (const std::string& file : source.list("scenes")) {
+        const std::filesystem::path path(file);
+        if (path.extension() != ".json" || built.contains(file)) continue;
+        const std::string name = path.stem().string();
+        const std::string entry =
+            file == fmt::format("scenes/{}.json", name)
+                ? fmt::format(R"({{"name": "{}"}})", name)
+                : fmt::format(R"({{"name": "{}", "file": "{}"}})", name, file);
+        hints.add(file, 0, "",
+                  fmt::format("hint: the scene file is not in the build; add {} to the scenes "
+                              "of build.json to load it",
+                              entry));
+    }
+}
+
+}  // namespace
+
 CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
                          std::shared_ptr<const ContentSource> source) {
     CheckReport report;
@@ -97,42 +185,38 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
     engine.log().keepInMemory();
     ContentFolder folder(engine, types, source);
 
-    const auto build = folder.readBuild(report.errors);
-    std::vector<std::string> sceneNames;
-    if (build)
-        for (const BuildScene& s : *build) sceneNames.push_back(s.name);
+    // A faulty entry's scene still counts as in the build, so what names it is not
+    // reported as well.
+    const BuildList build = folder.readBuildList(report.errors);
+    std::vector<std::string> names;
+    for (const BuildScene& s : build.scenes) names.push_back(s.name);
+    const BuildNames buildNames(std::move(names));
 
     for (const std::string& path : folder.assetPaths()) {
         ++report.assets;
         folder.asset(path, report.errors);
     }
 
-    if (build) {
-        for (std::size_t i = 0; i < build->size(); ++i) {
-            const BuildScene& entry = (*build)[i];
-            ++report.scenes;
-            // A scene of its own, never live: nothing in it wakes or runs.
-            Scene scene(engine, engine.lifecycle(), entry.name, static_cast<int>(i));
-            SceneSites sites;
-            if (!folder.readScene(entry, scene, report.errors, &sites)) continue;
-            const JsonDocument& document = sites.file->document();
-            for (const ComponentSite& site : sites.components) {
-                CheckContext context(
-                    *site.component, sceneNames, sites.file->name(), site.path, site.line,
-                    [&](const std::string& p) { return document.lineOf(p); }, report.errors);
-                types->checks.run(context);
-            }
+    for (std::size_t i = 0; i < build.scenes.size(); ++i) {
+        if (!build.sound[i]) continue;
+        const BuildScene& entry = build.scenes[i];
+        ++report.scenes;
+        // A scene of its own, never live: nothing in it wakes or runs.
+        Scene scene(engine, engine.lifecycle(), entry.name, static_cast<int>(i));
+        SceneSites sites;
+        if (!folder.readScene(entry, scene, report.errors, &sites)) continue;
+        for (const ComponentSite& site : sites.components) {
+            CheckContext context(*site.component, sites.file->at(site.value), buildNames);
+            SceneNameCheck(context, buildNames, entry, i == 0).run();
+            types->checks.run(context);
         }
     }
 
-    if (build)
-        for (const SceneMention& m : folder.sceneMentions())
-            if (!m.name.empty() &&
-                std::find(sceneNames.begin(), sceneNames.end(), m.name) == sceneNames.end())
-                report.errors.add(
-                    m.file, m.line, m.path,
-                    fmt::format("scene \"{}\" is not in the build{}", m.name,
-                                didYouMean(m.name, {sceneNames.begin(), sceneNames.end()})));
+    if (!build.listed) return report;
+    for (const SceneMention& m : folder.sceneMentions())
+        if (!m.name.empty() && !buildNames.contains(m.name))
+            report.errors.add(m.file, m.line, m.path, notInBuild(m.name, buildNames));
+    hintAtScenesOutsideTheBuild(*source, build, report.hints);
     return report;
 }
 

@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/content/content_errors.h"
+#include "platform/content/content_node.h"
 
 namespace arl {
 
@@ -16,28 +18,41 @@ class Component;
 class ContentSource;
 struct ContentTypes;
 
+// The names of the build's scenes, in build order, for checks to look names up in.
+class BuildNames {
+public:
+    BuildNames() = default;
+    explicit BuildNames(std::vector<std::string> names);
+
+    bool contains(std::string_view name) const { return sorted_.contains(name); }
+    std::size_t size() const { return names_.size(); }
+    // "; did you mean ...?" naming the build's scene nearest to `name`, or "".
+    std::string didYouMean(std::string_view name) const;
+
+private:
+    std::vector<std::string> names_;
+    std::set<std::string, std::less<>> sorted_;
+};
+
 // What a check rule sees of one component of a scene that read cleanly, and where it
 // reports what it finds.
 class CheckContext {
 public:
-    CheckContext(Component& component, const std::vector<std::string>& buildScenes,
-                 const std::string& file, const std::string& path, int line,
-                 std::function<int(const std::string&)> lineOf, ContentErrors& errors);
+    CheckContext(Component& component, ContentNode node, const BuildNames& build);
 
     Component& component() const { return component_; }
-    bool sceneInBuild(std::string_view name) const;
-    // A fault at the component, or at one of its fields.
+    // The component's object in its scene file.
+    const ContentNode& node() const { return node_; }
+    bool sceneInBuild(std::string_view name) const { return build_.contains(name); }
+    // A fault at the component, or at one of its fields (at the component's line when the
+    // file leaves the field out).
     void problem(std::string message) const;
     void problem(std::string_view field, std::string message) const;
 
 private:
     Component& component_;
-    const std::vector<std::string>& buildScenes_;
-    const std::string& file_;
-    const std::string& path_;
-    int line_;
-    std::function<int(const std::string&)> lineOf_;
-    ContentErrors& errors_;
+    ContentNode node_;
+    const BuildNames& build_;
 };
 
 using CheckRule = std::function<void(CheckContext&)>;
@@ -75,13 +90,16 @@ std::optional<std::size_t> listLength(Component& component, std::string_view fie
 // What `arlessons check` found in a content folder.
 struct CheckReport {
     ContentErrors errors;
-    int scenes = 0;  // scene files read
-    int assets = 0;  // asset files read
+    ContentErrors hints;  // what may be meant but is not wrong (a scene file left out of the build)
+    int scenes = 0;       // scene files read
+    int assets = 0;       // asset files read
 };
 
-// Reads the build, every asset file and every scene of the build, in an engine of its
-// own, and runs the rules on each scene that read cleanly. Also reports catalogue
-// entries (any asset's scene names) whose scene is not in the build.
+// Reads the build, every asset file and every scene of the build (each entry that reads
+// cleanly, whatever the others hold), in an engine of its own, and runs the rules on each
+// scene that read cleanly. Also reports catalogue entries (any asset's scene names), and
+// fields and binding arguments that name scenes (as their domains declare), whose scene
+// is not in the build, and hints at scene files the build leaves out.
 CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
                          std::shared_ptr<const ContentSource> source);
 

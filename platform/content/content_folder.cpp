@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -30,60 +31,94 @@ ContentFolder::ContentFolder(Engine& engine, std::shared_ptr<const ContentTypes>
     : engine_(engine), types_(std::move(types)), source_(std::move(source)) {}
 
 std::optional<std::vector<BuildScene>> ContentFolder::readBuild(ContentErrors& errors) const {
-    const auto bytes = source_->read(std::string(kBuildFile));
-    if (!bytes) {
-        errors.add(std::string(kBuildFile), 0, "", "no build file in the content");
-        return std::nullopt;
-    }
-    return readBuild(*bytes, errors);
+    BuildList list = readBuildList(errors);
+    if (list.faulty) return std::nullopt;
+    return std::move(list.scenes);
 }
 
 std::optional<std::vector<BuildScene>> ContentFolder::readBuild(std::string_view bytes,
                                                                 ContentErrors& errors) {
-    const std::size_t before = errors.size();
-    const auto file = ContentFile::parse(std::string(kBuildFile), bytes, errors);
-    if (!file) return std::nullopt;
-    const ContentNode root = file->root();
-    if (!root.expectObject()) return std::nullopt;
+    BuildList list = readBuildList(bytes, errors);
+    if (list.faulty) return std::nullopt;
+    return std::move(list.scenes);
+}
+
+BuildList ContentFolder::readBuildList(ContentErrors& errors) const {
+    const auto bytes = source_->read(std::string(kBuildFile));
+    if (!bytes) {
+        errors.add(std::string(kBuildFile), 0, "", "no build file in the content");
+        BuildList none;
+        none.faulty = true;
+        return none;
+    }
+    return readBuildList(*bytes, errors);
+}
+
+namespace {
+
+// One entry of the build: {"name": "Scene1", "file": "scenes/Scene1.json", "loadFrames": 3}.
+// Nothing when it has no name; `firstAt` holds the path of the entry that first took
+// each name.
+std::optional<BuildScene> readBuildEntry(const ContentNode& entry,
+                                         std::unordered_map<std::string, std::string>& firstAt) {
+    if (!entry.expectObject()) return std::nullopt;
+    entry.rejectUnknownMembers({"name", "file", "loadFrames"}, "a build scene", "member");
+    BuildScene scene;
+    scene.line = entry.line();
+    scene.path = entry.path();
+    if (!entry["name"].exists()) {
+        entry.error("a build scene needs a \"name\"");
+        return std::nullopt;
+    }
+    scene.name = entry["name"].readString().value_or("");
+    if (entry["name"].isString() && scene.name.empty())
+        entry["name"].error("a scene name cannot be empty");
+    if (!scene.name.empty())
+        if (const auto [at, added] = firstAt.try_emplace(scene.name, scene.path); !added)
+            entry["name"].error(
+                fmt::format("scene \"{}\" is already in the build at {}", scene.name, at->second));
+    scene.file = fmt::format("scenes/{}.json", scene.name);
+    if (const ContentNode f = entry["file"]; f.exists()) {
+        scene.file = f.readString().value_or("");
+        if (f.isString() && !isContentPath(scene.file))
+            f.error(fmt::format("\"{}\" is not a path inside the content", scene.file));
+    }
+    if (const ContentNode frames = entry["loadFrames"]; frames.exists()) {
+        const auto n = frames.readInt();
+        if (n && *n < 0) frames.error("loadFrames cannot be negative");
+        if (n) scene.loadFrames = *n;
+    }
+    return scene;
+}
+
+// {"scenes": [entry, ...]}
+void readBuildScenes(const ContentNode& root, BuildList& out) {
+    if (!root.expectObject()) return;
     root.rejectUnknownMembers({"scenes"}, "the build", "member");
     const ContentNode list = root["scenes"];
     if (!list.exists()) root.error("the build needs a list of \"scenes\"");
-    std::vector<BuildScene> scenes;
-    if (list.exists() && list.expectArray()) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const ContentNode entry = list[i];
-            if (!entry.expectObject()) continue;
-            entry.rejectUnknownMembers({"name", "file", "loadFrames"}, "a build scene", "member");
-            BuildScene scene;
-            scene.line = entry.line();
-            scene.path = entry.path();
-            if (!entry["name"].exists()) {
-                entry.error("a build scene needs a \"name\"");
-                continue;
-            }
-            scene.name = entry["name"].readString().value_or("");
-            if (entry["name"].isString() && scene.name.empty())
-                entry["name"].error("a scene name cannot be empty");
-            for (const BuildScene& earlier : scenes)
-                if (earlier.name == scene.name && !scene.name.empty())
-                    entry["name"].error(fmt::format("scene \"{}\" is already in the build at {}",
-                                                    scene.name, earlier.path));
-            scene.file = fmt::format("scenes/{}.json", scene.name);
-            if (const ContentNode f = entry["file"]; f.exists()) {
-                scene.file = f.readString().value_or("");
-                if (f.isString() && !isContentPath(scene.file))
-                    f.error(fmt::format("\"{}\" is not a path inside the content", scene.file));
-            }
-            if (const ContentNode frames = entry["loadFrames"]; frames.exists()) {
-                const auto n = frames.readInt();
-                if (n && *n < 0) frames.error("loadFrames cannot be negative");
-                if (n) scene.loadFrames = *n;
-            }
-            scenes.push_back(std::move(scene));
+    out.listed = list.exists() && list.expectArray();
+    if (!out.listed) return;
+    const ContentErrors& errors = root.file().errors();
+    std::unordered_map<std::string, std::string> firstAt;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::size_t before = errors.size();
+        if (auto scene = readBuildEntry(list[i], firstAt)) {
+            out.scenes.push_back(std::move(*scene));
+            out.sound.push_back(errors.size() == before);
         }
     }
-    if (errors.size() > before) return std::nullopt;
-    return scenes;
+}
+
+}  // namespace
+
+BuildList ContentFolder::readBuildList(std::string_view bytes, ContentErrors& errors) {
+    const std::size_t before = errors.size();
+    BuildList out;
+    if (const auto file = ContentFile::parse(std::string(kBuildFile), bytes, errors))
+        readBuildScenes(file->root(), out);
+    out.faulty = errors.size() > before;
+    return out;
 }
 
 bool ContentFolder::readScene(const BuildScene& entry, Scene& scene, ContentErrors& errors,
@@ -138,13 +173,14 @@ ContentFolder::AssetLookup ContentFolder::readAsset(const std::string& path, std
                                                     ContentErrors& errors) {
     if (!isContentPath(path)) return {nullptr, AssetState::BadPath};
     const std::string fileName = assetFile(path);
-    if (reading_.contains(path)) {
-        errors.add(fileName, 0, "", "the asset refers back to itself through other assets");
+    if (const auto round = reading_.find(path); round != reading_.end()) {
+        errors.add(fileName, round->second.line, round->second.path,
+                   "the asset refers back to itself through other assets");
         return {nullptr, AssetState::Faulty};
     }
     const std::size_t before = errors.size();
     EngineObject* made = nullptr;
-    reading_.insert(path);
+    reading_.emplace(path, Onward{});
     if (const auto file = ContentFile::parse(fileName, bytes, errors)) {
         const ContentNode root = file->root();
         const ContentNode kindNode = root["kind"];

@@ -31,6 +31,15 @@ struct BuildScene {
     std::string path;  // its path in build.json ("scenes[1]")
 };
 
+// build.json entry by entry, for `arlessons check`, which checks the entries that read
+// cleanly even when others are faulty.
+struct BuildList {
+    std::vector<BuildScene> scenes;  // every entry with a name, in build order
+    std::vector<bool> sound;         // for each of them: read without a fault
+    bool listed = false;             // the file holds a list of scenes at all
+    bool faulty = false;             // any fault in the file
+};
+
 // A scene named by an asset (a catalogue entry), where it is named.
 struct SceneMention {
     std::string name;
@@ -43,8 +52,7 @@ struct SceneMention {
 // point at the line.
 struct ComponentSite {
     Component* component;
-    std::string path;  // "objects[0].children[2].components[1]"
-    int line;
+    JsonDocument::Index value;  // the component's object in the file (ContentFile::at)
 };
 struct SceneSites {
     std::shared_ptr<const ContentFile> file;
@@ -76,6 +84,8 @@ public:
     std::optional<std::vector<BuildScene>> readBuild(ContentErrors& errors) const;
     static std::optional<std::vector<BuildScene>> readBuild(std::string_view bytes,
                                                             ContentErrors& errors);
+    BuildList readBuildList(ContentErrors& errors) const;
+    static BuildList readBuildList(std::string_view bytes, ContentErrors& errors);
 
     // Fills `scene` from a scene file. False when anything in it is faulty; the scene is
     // then to be thrown away (the scene manager drops a scene its builder refuses).
@@ -117,7 +127,13 @@ private:
     std::shared_ptr<const ContentSource> source_;
     std::map<std::string, std::string, std::less<>> kinds_;  // path -> kind, of assets read
     std::set<std::string, std::less<>> faulty_;
-    std::set<std::string, std::less<>> reading_;  // guards against assets that refer round
+    // The assets being read, each with the reference it follows into another asset, to
+    // tell where an asset that refers round to itself does so.
+    struct Onward {
+        int line = 0;
+        std::string path;
+    };
+    std::map<std::string, Onward, std::less<>> reading_;
     std::vector<SceneMention> mentions_;
 };
 

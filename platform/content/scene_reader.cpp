@@ -1,5 +1,6 @@
 #include "platform/content/scene_reader.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -15,17 +16,16 @@ namespace arl {
 
 namespace {
 
-struct NamedField {
-    std::string_view name;
-    FieldPtr field;
-};
-
-class FieldList final : public Reflector {
-public:
-    void field(std::string_view name, FieldPtr field) override { fields.push_back({name, field}); }
-    bool fieldsOnly() const override { return true; }
-    std::vector<NamedField> fields;
-};
+// "-1 is not a screen orientation (0 to 4)", "loadingSpeed cannot be negative"; "" for a
+// value in its domain.
+std::string outsideDomain(double value, const Domain& domain, std::string_view field) {
+    if (domain.allows(value)) return {};
+    if (domain.kind == Domain::Kind::Enumeration)
+        return fmt::format("{} is not {} (0 to {})", value, domain.what, domain.max);
+    if (domain.min == 0.0 && std::isinf(domain.max))
+        return fmt::format("{} cannot be negative", field);
+    return fmt::format("{} is outside {} to {}", value, domain.min, domain.max);
+}
 
 constexpr std::string_view kComponentKeys[] = {"type", "enabled"};
 
@@ -125,36 +125,33 @@ private:
     }
 
     void site(const Pending& p) {
-        if (!sites_) return;
-        const ContentNode node = file_.at(p.node);
-        sites_->components.push_back({p.component, node.path(), node.line()});
+        if (sites_) sites_->components.push_back({p.component, p.node});
     }
 
     // Pass two: every field the file sets, now that every object exists.
     void setFields(const Pending& p) {
         Component& component = *p.component;
         const ContentNode node = file_.at(p.node);
-        FieldList declared;
-        component.describe(declared);
+        const std::vector<DeclaredField> declared = declaredFieldsWithDomains(component);
         std::vector<std::string_view> known;
         if (!p.isRect) known.assign(std::begin(kComponentKeys), std::end(kComponentKeys));
         if (p.isRect) known.push_back("anchoredPosition");
-        for (const NamedField& f : declared.fields) known.push_back(f.name);
+        for (const DeclaredField& f : declared) known.push_back(f.name);
 
         for (std::size_t i = 0; i < node.size(); ++i) {
             const ContentNode value = node.memberAt(i);
             const std::string_view key = value.key();
             if (!p.isRect && (key == "type" || key == "enabled")) continue;
             if (p.isRect && key == "anchoredPosition") continue;
-            const NamedField* field = nullptr;
-            for (const NamedField& f : declared.fields)
+            const DeclaredField* field = nullptr;
+            for (const DeclaredField& f : declared)
                 if (f.name == key) field = &f;
             if (!field) {
                 value.error(fmt::format("{} has no field \"{}\"{}", component.typeName(), key,
                                         didYouMean(key, known)));
                 continue;
             }
-            setField(value, field->field, component, field->name);
+            setField(value, *field, field->field, component);
         }
         if (p.isRect)
             if (const ContentNode n = node["anchoredPosition"]; n.exists())
@@ -162,17 +159,18 @@ private:
                     static_cast<RectTransform&>(component).setAnchoredPosition(*v);
     }
 
-    void setField(const ContentNode& node, const FieldPtr& field, Component& owner,
-                  std::string_view name) {
+    // Sets `field`, the field `declared` or one element of it, from `node`.
+    void setField(const ContentNode& node, const DeclaredField& declared, const FieldPtr& field,
+                  Component& owner) {
         std::visit(
             [&](auto target) {
                 using P = decltype(target);
                 if constexpr (std::is_same_v<P, bool*>) {
                     if (auto v = node.readBool()) *target = *v;
                 } else if constexpr (std::is_same_v<P, std::int32_t*>) {
-                    if (auto v = node.readInt()) *target = *v;
+                    if (auto v = node.readInt(); v && inDomain(node, *v, declared)) *target = *v;
                 } else if constexpr (std::is_same_v<P, float*>) {
-                    if (auto v = node.readFloat()) *target = *v;
+                    if (auto v = node.readFloat(); v && inDomain(node, *v, declared)) *target = *v;
                 } else if constexpr (std::is_same_v<P, std::string*>) {
                     if (auto v = node.readString()) *target = std::move(*v);
                 } else if constexpr (std::is_same_v<P, glm::vec2*>) {
@@ -185,7 +183,7 @@ private:
                     if (auto v = node.readQuat()) *target = *v;
                 } else if constexpr (std::is_same_v<P, RefBase*>) {
                     setReference(*target, node);
-                    target->label(&owner, name);
+                    target->label(&owner, declared.name);
                 } else if constexpr (std::is_same_v<P, EventBase*>) {
                     setEvent(*target, node);
                 } else {
@@ -193,10 +191,19 @@ private:
                     if (!node.expectArray()) return;
                     target.resize(node.size());
                     for (std::size_t i = 0; i < node.size(); ++i)
-                        setField(node[i], target.element(i), owner, name);
+                        setField(node[i], declared, target.element(i), owner);
                 }
             },
             field);
+    }
+
+    // False, with a fault, for a number outside the field's domain: the field keeps its
+    // value. Content goes through no setter, so this is what keeps a fill amount within
+    // 0 to 1 or an orientation one of the orientations.
+    static bool inDomain(const ContentNode& node, double value, const DeclaredField& declared) {
+        const std::string fault = outsideDomain(value, declared.domain, declared.name);
+        if (!fault.empty()) node.error(fault);
+        return fault.empty();
     }
 
     SceneObject* objectAt(const ContentNode& node, const std::string& path) {
@@ -309,7 +316,8 @@ private:
             if (!readArgument(call["argument"], argument) || !targetPath || !method) continue;
             SceneObject* object = objectAt(call["target"], *targetPath);
             if (!object) continue;
-            if (Component* target = callTarget(call, *object, *method))
+            Component* target = callTarget(call, *object, *method);
+            if (target && takesWhatIsGiven(call, *target, *method))
                 event.addPersistent(*target, *method, argument);
         }
     }
@@ -342,6 +350,17 @@ private:
             call["method"].error(what + didYouMean(method, operations));
         }
         return nullptr;
+    }
+
+    // False, with a fault, for an argument given to an operation that takes none.
+    static bool takesWhatIsGiven(const ContentNode& call, Component& target,
+                                 const std::string& method) {
+        const ContentNode argument = call["argument"];
+        if (argument.isNull()) return true;
+        const auto takes = operationArgument(target, method);
+        if (!takes || takes->takesOne) return true;
+        argument.error(fmt::format("{} takes no argument", method));
+        return false;
     }
 
     static bool readArgument(const ContentNode& node, Argument& out) {

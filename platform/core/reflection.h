@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,6 +67,41 @@ private:
     const Ops* ops_;
 };
 
+// The values a field, or an operation's argument, may hold beyond what its type allows.
+// A component declares it beside the field or the operation:
+//   r("orientation", orientation, Domain::enumeration("a screen orientation", last));
+//   r.bind("LoadScene", [this](const std::string& s) { LoadScene(s); }, Domain::sceneName());
+// Content reading refuses a number outside a range or an enumeration; `arlessons check`
+// looks the scene names and build indices up in the build.
+struct Domain {
+    enum class Kind : std::uint8_t { Any, Range, Enumeration, SceneName, BuildIndex };
+
+    Kind kind = Kind::Any;
+    double min = 0.0;
+    double max = 0.0;
+    std::string_view what;  // an enumeration's values, in words ("a screen orientation")
+
+    static constexpr Domain between(double low, double high) {
+        return {Kind::Range, low, high, {}};
+    }
+    static constexpr Domain notNegative() {
+        return between(0.0, std::numeric_limits<double>::infinity());
+    }
+    // The whole numbers from 0 to `last`, the values of an enumeration.
+    template <class E>
+    static constexpr Domain enumeration(std::string_view what, E last) {
+        return {Kind::Enumeration, 0.0, static_cast<double>(static_cast<long long>(last)), what};
+    }
+    static constexpr Domain sceneName() { return {Kind::SceneName, 0.0, 0.0, {}}; }
+    static constexpr Domain buildIndex() { return {Kind::BuildIndex, 0.0, 0.0, {}}; }
+
+    // False only for a number outside a range or an enumeration.
+    constexpr bool allows(double value) const {
+        if (kind != Kind::Range && kind != Kind::Enumeration) return true;
+        return value >= min && value <= max;
+    }
+};
+
 // Walks the fields, bindable operations and named routines a component declares. Each
 // component declares them once, by their names in the app; copying templates, content
 // files and watches all go through this.
@@ -78,6 +114,11 @@ public:
     virtual void routine(std::string_view /*name*/, const std::function<Routine()>&) {}
     // True when only fields are wanted, so declarations can skip building the callables.
     virtual bool fieldsOnly() const { return false; }
+    // The domain of a field, declared right after the field.
+    virtual void fieldDomain(std::string_view /*name*/, const Domain&) {}
+    // Whether an operation bindings can call takes an argument, and its domain; declared
+    // with every operation and routine, right after it.
+    virtual void operationArgument(std::string_view /*name*/, bool /*takesOne*/, const Domain&) {}
 
     template <class T>
     void operator()(std::string_view name, T& value) {
@@ -87,16 +128,24 @@ public:
     void operator()(std::string_view name, std::vector<T>& list) {
         field(name, FieldPtr{ListField(list)});
     }
+    // A field and its domain; for a list, the domain of each element.
+    template <class T>
+    void operator()(std::string_view name, T& value, const Domain& domain) {
+        (*this)(name, value);
+        fieldDomain(name, domain);
+    }
 
     // Declares an operation that authoring-time bindings can call. `f` takes nothing or
-    // one argument of a binding's argument types.
+    // one argument of a binding's argument types, whose values `argument` tells.
     template <class F>
-    void bind(std::string_view name, F&& f);
+    void bind(std::string_view name, F&& f, const Domain& argument = {});
 
     // Declares a routine that can be started by its name. `f` returns the Routine.
     template <class F>
     void routineNamed(std::string_view name, F&& f) {
-        if (!fieldsOnly()) routine(name, std::function<Routine()>(std::forward<F>(f)));
+        if (fieldsOnly()) return;
+        routine(name, std::function<Routine()>(std::forward<F>(f)));
+        operationArgument(name, false, {});
     }
 };
 
@@ -121,7 +170,7 @@ struct CallArgument<R (C::*)(A) const> {
 }  // namespace detail
 
 template <class F>
-void Reflector::bind(std::string_view name, F&& f) {
+void Reflector::bind(std::string_view name, F&& f, const Domain& argument) {
     if (fieldsOnly()) return;
     using A = typename detail::CallArgument<decltype(&std::remove_cvref_t<F>::operator())>::type;
     std::function<void(const Argument&)> call;
@@ -138,6 +187,7 @@ void Reflector::bind(std::string_view name, F&& f) {
         call = [f](const Argument& a) { f(argumentString(a)); };
     }
     method(name, call);
+    operationArgument(name, !std::is_void_v<A>, argument);
 }
 
 }  // namespace arl

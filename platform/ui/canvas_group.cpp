@@ -52,7 +52,7 @@ float CanvasGroup::alphaOf(const SceneObject& object) {
 }
 
 void CanvasGroup::describe(Reflector& r) {
-    r("alpha", alpha_);
+    r("alpha", alpha_, Domain::between(0.0, 1.0));
     r("interactable", interactable_);
     r("blocksRaycasts", blocksRaycasts_);
     r("ignoreParentGroups", ignoreParentGroups_);

@@ -11,7 +11,7 @@ void Image::setFillAmount(float amount) {
 }
 
 void Image::describe(Reflector& r) {
-    r("fillAmount", fillAmount_);
+    r("fillAmount", fillAmount_, Domain::between(0.0, 1.0));
     r("sprite", sprite_);
     Graphic::describe(r);
 }

@@ -176,7 +176,7 @@ void ScrollView::describe(Reflector& r) {
     r("viewport", viewport_);
     r("horizontal", horizontal_);
     r("vertical", vertical_);
-    r("movementType", movement_);
+    r("movementType", movement_, Domain::enumeration("a movement type", Movement::Clamped));
     r("horizontalScrollbar", horizontalBar_);
     r("verticalScrollbar", verticalBar_);
     r("onValueChanged", onValueChanged_);

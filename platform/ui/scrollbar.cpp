@@ -24,8 +24,8 @@ void Scrollbar::setValueWithoutNotify(float value) { value_ = unit(value); }
 void Scrollbar::setSize(float size) { size_ = unit(size); }
 
 void Scrollbar::describe(Reflector& r) {
-    r("value", value_);
-    r("size", size_);
+    r("value", value_, Domain::between(0.0, 1.0));
+    r("size", size_, Domain::between(0.0, 1.0));
     r("onValueChanged", onValueChanged_);
 }
 

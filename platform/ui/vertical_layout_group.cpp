@@ -69,7 +69,8 @@ void VerticalLayoutGroup::LateUpdate() {
 void VerticalLayoutGroup::describe(Reflector& r) {
     r("spacing", spacing_);
     r("padding", padding_);
-    r("childAlignment", alignment_);
+    r("childAlignment", alignment_,
+      Domain::enumeration("a child alignment", Alignment::LowerRight));
 }
 
 }  // namespace arl

@@ -55,6 +55,16 @@ TEST_F(CheckCommand, CleanContentExitsWithZero) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out, content.string() + ": no problems (2 scenes, 3 assets)\n");
     EXPECT_EQ(r.err, "");
+
+    // A scene file the build leaves out is a hint, not a problem.
+    write("scenes/Lesson.json", R"({"objects": []})");
+    const auto hinted = arlessons({"check", content.string()});
+    EXPECT_EQ(hinted.code, 0);
+    const std::string folder = content.string();
+    EXPECT_EQ(hinted.out, folder +
+                              "/scenes/Lesson.json: hint: the scene file is not in the build; add "
+                              "{\"name\": \"Lesson\"} to the scenes of build.json to load it\n" +
+                              folder + ": no problems (2 scenes, 3 assets)\n");
 }
 
 TEST_F(CheckCommand, EveryFaultIsPrintedWithFileAndLineAndTheExitCodeIsOne) {
@@ -106,6 +116,50 @@ TEST_F(CheckCommand, AMissingAssetNamesTheNearestOneAndJsonGivesOneObjectPerFaul
     EXPECT_EQ(s["kind"], "summary");
     EXPECT_EQ(s["problems"], 1);
     EXPECT_EQ(s["scenes"], 2);
+}
+
+// The app's components declare which fields name scenes and what values make sense.
+TEST_F(CheckCommand, TheAppsSceneNamesAndValuesAreCheckedAsTheyDeclare) {
+    write("scenes/Scene1.json",
+          "{\"objects\": [\n"
+          "  {\"name\": \"Loader\", \"components\": [\n"
+          "    {\"type\": \"Bootstrapper\", \"sceneToLoad\": \"Scen1\", \"loadingSpeed\": -1}]},\n"
+          "  {\"name\": \"AR\", \"components\": [{\"type\": \"SceneOrientation\", "
+          "\"orientation\": 7}]}\n"
+          "]}");
+    write(
+        "scenes/Startup.json",
+        "{\"objects\": [\n"
+        "  {\"name\": \"Loader\", \"components\": [\n"
+        "    {\"type\": \"Bootstrapper\", \"sceneToLoad\": \"Startup\"},\n"
+        "    {\"type\": \"Beta_SceneManger\"},\n"
+        "    {\"type\": \"Button\", \"onClick\": [\n"
+        "      {\"target\": \"Loader\", \"method\": \"LoadScene\", \"argument\": \"Nowhere\"}]}]}\n"
+        "]}");
+    const auto r = arlessons({"check", content.string()});
+    EXPECT_EQ(r.code, 1);
+    const std::string folder = content.string();
+    EXPECT_EQ(r.out, folder +
+                         "/scenes/Startup.json:3: objects[0].components[0].sceneToLoad: the start "
+                         "scene \"Startup\" loads itself\n" +
+                         folder +
+                         "/scenes/Startup.json:6: objects[0].components[2].onClick[0].argument: "
+                         "scene \"Nowhere\" is not in the build\n" +
+                         folder +
+                         "/scenes/Scene1.json:3: objects[0].components[0].loadingSpeed: "
+                         "loadingSpeed cannot be negative\n" +
+                         folder +
+                         "/scenes/Scene1.json:4: objects[1].components[0].orientation: 7 is not a "
+                         "screen orientation (0 to 4)\n" +
+                         folder + ": 4 problems (2 scenes, 3 assets)\n");
+
+    // Once the values are mended, the scene's names are looked up too.
+    write("scenes/Scene1.json",
+          "{\"objects\": [{\"name\": \"Loader\", \"components\": [\n"
+          "  {\"type\": \"Bootstrapper\", \"sceneToLoad\": \"Scen1\"}]}]}");
+    EXPECT_THAT(arlessons({"check", content.string()}).out,
+                HasSubstr("scenes/Scene1.json:2: objects[0].components[0].sceneToLoad: scene "
+                          "\"Scen1\" is not in the build; did you mean \"Scene1\"?\n"));
 }
 
 TEST_F(CheckCommand, AMissingFolderIsAUsageError) {

@@ -170,6 +170,35 @@ TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
     }
 }
 
+// An asset that may name the one to play after it: {"kind": "Playlist", "next": path}.
+class Playlist : public EngineObject {
+public:
+    static constexpr std::string_view kTypeName = "Playlist";
+};
+
+TEST_F(ContentAssets, AnAssetThatRefersRoundToItselfIsAFaultWhereItLeaves) {
+    auto types = testTypes();
+    types->assets.add<Playlist>([](AssetReadContext& ctx) {
+        ctx.members({"next"});
+        if (ctx["next"].exists()) ctx.asset<Playlist>(ctx["next"]);
+        ctx.create<Playlist>();
+    });
+    files["assets/a.json"] = "{\"kind\": \"Playlist\",\n \"next\": \"b\"}";
+    files["assets/b.json"] = "{\"kind\": \"Playlist\",\n\n \"next\": \"a\"}";
+    files["assets/c.json"] = "{\"kind\": \"Playlist\",\n \"next\": \"c\"}";
+    ContentFolder content(engine, types, std::make_shared<MemorySource>(files));
+    EXPECT_EQ(content.asset("a", errors).state, ContentFolder::AssetState::Faulty);
+    EXPECT_EQ(content.asset("c", errors).state, ContentFolder::AssetState::Faulty);
+    EXPECT_THAT(texts(errors),
+                ElementsAre("assets/a.json:2: next: the asset refers back to itself through "
+                            "other assets",
+                            "assets/b.json:3: next: asset \"a\" could not be read",
+                            "assets/a.json:2: next: asset \"b\" could not be read",
+                            "assets/c.json:2: next: the asset refers back to itself through "
+                            "other assets",
+                            "assets/c.json:2: next: asset \"c\" could not be read"));
+}
+
 TEST_F(ContentAssets, TheCatalogueReadsItsTopicsAndTheirSprites) {
     files["assets/menu/heat.json"] = R"({"kind": "Sprite", "rect": [0, 0, 64, 64]})";
     files["assets/menu/books.json"] = R"({"kind": "Catalogue", "title": "Sciences",

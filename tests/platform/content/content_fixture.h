@@ -55,7 +55,7 @@ public:
         r("clip", clip);
         r("onDone", onDone);
         r("items", items);
-        r("weights", weights);
+        r("weights", weights, Domain::notNegative());
         r.bind("Ping", [this] { ++pings; });
         r.bind("Add", [this](std::int32_t n) { pings += n; });
     }
@@ -73,9 +73,9 @@ public:
 
     void Start() override { engine().scenes().loadSceneAsync(sceneToLoad, LoadSceneMode::Single); }
     void describe(Reflector& r) override {
-        r("sceneToLoad", sceneToLoad);
+        r("sceneToLoad", sceneToLoad, Domain::sceneName());
         r("loadingMask", loadingMask);
-        r("loadingSpeed", loadingSpeed);
+        r("loadingSpeed", loadingSpeed, Domain::notNegative());
     }
 };
 

@@ -224,6 +224,67 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
     }
 }
 
+// A member whose name holds dots and brackets spells the same path as a value further
+// down; each fault is still reported on its own value's line.
+TEST_F(ContentScene, AFaultBesideAValueSpeltAlikeIsReportedOnItsOwnLine) {
+    const std::string scene =
+        "{\"objects\": [{\"name\": \"A\",\n"
+        "  \"components[0].type\": 1,\n"
+        "  \"components\": [\n"
+        "    {\"type\": \"Sampel\"}]}]}";
+    ContentErrors faults;
+    Scene made(engine, engine.lifecycle(), "S", 0);
+    EXPECT_FALSE(folder().readScene("scenes/S.json", scene, made, faults));
+    EXPECT_THAT(texts(faults),
+                ElementsAre("scenes/S.json:2: objects[0].components[0].type: an object has no "
+                            "member \"components[0].type\"",
+                            "scenes/S.json:4: objects[0].components[0].type: unknown component "
+                            "\"Sampel\"; did you mean \"Sample\"?"));
+}
+
+// A number outside the values its field declares is a fault like any other, and the
+// scene is not made; values on the edges read cleanly.
+TEST_F(ContentScene, ValuesOutsideTheirDomainAreFaults) {
+    struct Case {
+        std::string components;
+        std::string fault;  // "" when the scene reads
+    };
+    const Case cases[] = {
+        {R"({"type": "Image", "fillAmount": 5})",
+         "objects[0].components[0].fillAmount: 5 is outside 0 to 1"},
+        {R"({"type": "Image", "fillAmount": -0.25})",
+         "objects[0].components[0].fillAmount: -0.25 is outside 0 to 1"},
+        {R"({"type": "Image", "fillAmount": 1}, {"type": "CanvasGroup", "alpha": 0})", ""},
+        {R"({"type": "ScrollView", "movementType": 2})",
+         "objects[0].components[0].movementType: 2 is not a movement type (0 to 1)"},
+        {R"({"type": "VerticalLayoutGroup", "childAlignment": -1})",
+         "objects[0].components[0].childAlignment: -1 is not a child alignment (0 to 8)"},
+        {R"({"type": "VerticalLayoutGroup", "childAlignment": 8, "spacing": -4})", ""},
+        {R"({"type": "SceneLoader", "loadingSpeed": -0.5})",
+         "objects[0].components[0].loadingSpeed: loadingSpeed cannot be negative"},
+        {R"({"type": "Sample", "weights": [0, 2, -1]})",
+         "objects[0].components[0].weights[2]: weights cannot be negative"},
+        // Ping takes nothing, Add a whole number; null is no argument.
+        {R"({"type": "Sample", "onDone": [{"target": "A", "method": "Ping", "argument": 2}]})",
+         "objects[0].components[0].onDone[0].argument: Ping takes no argument"},
+        {R"({"type": "Sample", "onDone": [{"target": "A", "method": "Ping", "argument": null},
+                                  {"target": "A", "method": "Add", "argument": 2}]})",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::string scene =
+            R"({"objects": [{"name": "A", "components": [)" + c.components + "]}]}";
+        ContentErrors faults;
+        Scene made(engine, engine.lifecycle(), "S", 0);
+        EXPECT_EQ(folder().readScene("scenes/S.json", scene, made, faults), c.fault.empty())
+            << c.components;
+        EXPECT_EQ(texts(faults), c.fault.empty()
+                                     ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"scenes/S.json:1: " + c.fault})
+            << c.components;
+    }
+}
+
 TEST_F(ContentScene, ReadsAnyBytesWithoutThrowing) {
     // Truncations and byte flips of a valid scene: each read either succeeds or reports.
     const std::string valid = R"({"objects": [{"name": "A", "transform": {"rotation": [0, 0, 0, 1]},
