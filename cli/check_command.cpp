@@ -22,29 +22,7 @@ constexpr int kUsageError = 2;
 
 using Json = nlohmann::ordered_json;
 
-// A missing asset is reported without a suggestion; the folder's asset paths give one.
-ContentError withAssetSuggestion(ContentError e, const std::vector<std::string_view>& assets) {
-    constexpr std::string_view kBegin = "asset \"", kEnd = "\" does not exist";
-    const std::string_view m = e.message;
-    if (m.starts_with(kBegin) && m.ends_with(kEnd) && m.size() > kBegin.size() + kEnd.size())
-        e.message +=
-            didYouMean(m.substr(kBegin.size(), m.size() - kBegin.size() - kEnd.size()), assets);
-    return e;
-}
-
-std::vector<ContentError> faultsOf(const CheckReport& report, std::shared_ptr<ContentTypes> types,
-                                   std::shared_ptr<const ContentSource> source) {
-    Engine engine;
-    const std::vector<std::string> paths = ContentFolder(engine, types, source).assetPaths();
-    const std::vector<std::string_view> assets(paths.begin(), paths.end());
-    std::vector<ContentError> faults;
-    for (const ContentError& e : report.errors.list())
-        faults.push_back(withAssetSuggestion(e, assets));
-    return faults;
-}
-
-void printJson(const CheckOptions& options, const CheckReport& report,
-               const std::vector<ContentError>& faults, std::ostream& out) {
+void printJson(const CheckOptions& options, const CheckReport& report, std::ostream& out) {
     auto print = [&](std::string_view kind, const ContentError& e) {
         const Json line = {{"kind", kind},
                            {"file", e.file.empty() ? "" : (options.content / e.file).string()},
@@ -54,7 +32,7 @@ void printJson(const CheckOptions& options, const CheckReport& report,
                            {"text", faultText(options.content, e)}};
         out << line.dump() << "\n";
     };
-    for (const ContentError& e : faults) print("fault", e);
+    for (const ContentError& e : report.errors.list()) print("fault", e);
     for (const ContentError& h : report.hints.list()) print("hint", h);
     const Json summary = {{"kind", "summary"},
                           {"content", options.content.string()},
@@ -65,9 +43,8 @@ void printJson(const CheckOptions& options, const CheckReport& report,
     out << summary.dump() << "\n";
 }
 
-void printText(const CheckOptions& options, const CheckReport& report,
-               const std::vector<ContentError>& faults, std::ostream& out) {
-    for (const ContentError& e : faults) out << faultText(options.content, e) << "\n";
+void printText(const CheckOptions& options, const CheckReport& report, std::ostream& out) {
+    for (const ContentError& e : report.errors.list()) out << faultText(options.content, e) << "\n";
     for (const ContentError& h : report.hints.list()) out << faultText(options.content, h) << "\n";
     const std::string folder =
         options.contentNote.empty()
@@ -90,13 +67,11 @@ int checkCommand(const CheckOptions& options, std::ostream& out, std::ostream& e
     if (!contentFolderExists(options.content, err)) return kUsageError;
     auto types = std::make_shared<ContentTypes>();
     app::registerAppTypes(*types);
-    const auto source = std::make_shared<FolderSource>(options.content);
-    const CheckReport report = checkContent(types, source);
-    const std::vector<ContentError> faults = faultsOf(report, types, source);
+    const CheckReport report = checkContent(types, std::make_shared<FolderSource>(options.content));
     if (options.json)
-        printJson(options, report, faults, out);
+        printJson(options, report, out);
     else
-        printText(options, report, faults, out);
+        printText(options, report, out);
     return report.errors.empty() ? 0 : kContentErrors;
 }
 

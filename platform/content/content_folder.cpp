@@ -148,11 +148,19 @@ std::string ContentFolder::assetFile(std::string_view path) {
 std::vector<std::string> ContentFolder::assetPaths() const {
     std::vector<std::string> out;
     const std::string prefix = std::string(kAssetFolder) + "/";
-    for (const std::string& file : source_->list(std::string(kAssetFolder)))
-        if (file.starts_with(prefix) && file.ends_with(kJson) &&
-            file.size() > prefix.size() + kJson.size())
-            out.push_back(file.substr(prefix.size(), file.size() - prefix.size() - kJson.size()));
+    for (const std::string& file : source_->list(std::string(kAssetFolder))) {
+        if (!file.starts_with(prefix) || !file.ends_with(kJson)) continue;
+        const std::string path =
+            file.substr(prefix.size(), file.size() - prefix.size() - kJson.size());
+        // "assets/ui/.json" names no asset: its name would be empty.
+        if (!path.empty() && !path.ends_with('/')) out.push_back(path);
+    }
     return out;
+}
+
+std::string ContentFolder::nearestAsset(std::string_view path) const {
+    const std::vector<std::string> paths = assetPaths();
+    return didYouMean(path, std::vector<std::string_view>(paths.begin(), paths.end()));
 }
 
 std::string ContentFolder::assetKind(std::string_view path) const {
@@ -229,7 +237,7 @@ EngineObject* ContentFolder::assetFor(const ContentNode& node, const std::string
                 node.error(fmt::format("asset \"{}\" is not {}", path, withArticle(wanted)));
             return nullptr;
         case AssetState::Missing:
-            node.error(fmt::format("asset \"{}\" does not exist", path));
+            node.error(fmt::format("asset \"{}\" does not exist{}", path, nearestAsset(path)));
             return nullptr;
         case AssetState::Faulty:
             node.error(fmt::format("asset \"{}\" could not be read", path));

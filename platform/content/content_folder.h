@@ -112,6 +112,8 @@ public:
     AssetLookup readAsset(const std::string& path, std::string_view bytes, ContentErrors& errors);
     // The paths of every asset file in the content.
     std::vector<std::string> assetPaths() const;
+    // "; did you mean ..." naming the asset path nearest to `path`, or nothing.
+    std::string nearestAsset(std::string_view path) const;
     // The kind an asset read from a file was declared as ("" for assets made in code).
     std::string assetKind(std::string_view path) const;
     static std::string assetFile(std::string_view path);

@@ -74,6 +74,7 @@ TEST_F(ContentNames, EmptySceneNamesAreFaultsButNotDuplicates) {
 
 TEST_F(ContentNames, AnAssetFileWithoutANameIsNoAsset) {
     files["assets/.json"] = R"({"kind": "AudioClip", "length": 1})";
+    files["assets/audio/.json"] = R"({"kind": "AudioClip", "length": 1})";
     EXPECT_THAT(folder().assetPaths(), ElementsAre("audio/music"));
     EXPECT_EQ(folder().asset("", errors).state, ContentFolder::AssetState::BadPath);
     EXPECT_EQ(folder().readAsset("", R"({"kind": "AudioClip", "length": 1})", errors).state,

@@ -147,12 +147,12 @@ TEST_F(ContentScene, BrokenFilesNameFileLineAndFieldAndLeaveNoScene) {
          {{"build.json",
            "{\"scenes\": [\n  {\"name\": \"S\", \"file\": \"scenes/Gone.json\"}\n]}"}},
          {"build.json:2: scenes[0].file: no scene file \"scenes/Gone.json\" in the content"}},
-        {"asset path that does not exist",
+        {"asset path that does not exist, with the nearest that does",
          {{"scenes/S.json",
            "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
            "  {\"type\": \"AudioSource\", \"clip\": \"audio/musik\"}]}]}"}},
          {"scenes/S.json:2: objects[0].components[0].clip: asset \"audio/musik\" does not "
-          "exist"}},
+          "exist; did you mean \"audio/music\"?"}},
         {"faulty asset",
          {{"assets/audio/music.json", "{\"kind\": \"AudioClip\",\n \"length\": \"long\"}"},
           {"scenes/S.json",
