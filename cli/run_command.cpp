@@ -13,6 +13,7 @@
 #include "app/registry.h"
 #include "cli/content_dir.h"
 #include "cli/input_script.h"
+#include "cli/run_printer.h"
 #include "cli/scene_paths.h"
 #include "cli/script_player.h"
 #include "cli/watch.h"
@@ -52,59 +53,6 @@ struct Tally {
     int faults = 0;
     std::set<const ScriptAction*> applied;
     std::set<const ScriptAction*> skipped;  // an event skipped part way is skipped
-};
-
-// Prints what happens in a run, a line each: "frame time kind text" columns, one JSON
-// object a line, or only the developer log. It must outlive the engine it is attached
-// to: the engine's shutdown still raises scene events.
-class RunPrinter {
-public:
-    enum class Style { Columns, JsonLines, LogOnly };
-
-    RunPrinter(std::ostream& out, Style style) : out_(out), style_(style) {}
-
-    // A line of the frame that ran last.
-    void print(std::string_view kind, std::string_view text, Json fields = Json::object()) {
-        printAt(engine_->time().frameCount, engine_->time().time, kind, text, std::move(fields));
-    }
-    // A line of the frame about to run, `frameTime` long.
-    void printAhead(float frameTime, std::string_view kind, std::string_view text,
-                    Json fields = Json::object()) {
-        const Time& t = engine_->time();
-        const float dt = frameTime * t.timeScale;
-        printAt(t.frameCount + 1, t.time + dt, kind, text, std::move(fields));
-    }
-    // The developer log's own line, the only kind printed with Style::LogOnly.
-    void printLog(std::string_view kind, std::string_view plain, std::string_view text,
-                  Json fields) {
-        if (style_ == Style::LogOnly) {
-            if (!closed_) out_ << plain << "\n";
-            return;
-        }
-        print(kind, text, std::move(fields));
-    }
-
-    void attach(Engine& engine) { engine_ = &engine; }
-    // Nothing is printed once the run is over (the engine's shutdown is not news).
-    void close() { closed_ = true; }
-
-private:
-    void printAt(std::uint64_t frame, double time, std::string_view kind, std::string_view text,
-                 Json fields) {
-        if (closed_ || style_ == Style::LogOnly) return;
-        if (style_ == Style::Columns) {
-            out_ << fmt::format("{:>6} {:>9.3f} {:<6} {}\n", frame, time, kind, text);
-            return;
-        }
-        Json line = {{"frame", frame}, {"time", time}, {"kind", kind}, {"text", text}};
-        for (auto& [key, value] : fields.items()) line[key] = std::move(value);
-        out_ << line.dump() << "\n";
-    }
-
-    std::ostream& out_;
-    Style style_;
-    const Engine* engine_ = nullptr;
-    bool closed_ = false;
 };
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
