@@ -1,5 +1,7 @@
 #include "app/registry.h"
 
+#include <fmt/format.h>
+
 #include "app/ar/ARManager.h"
 #include "app/ar/AR_UI.h"
 #include "app/ar/CameraFocusController.h"
@@ -7,6 +9,13 @@
 #include "app/ar/ShowLungsDetails.h"
 #include "app/ar/VirtualButtonEventHandler.h"
 #include "app/audio/SoundManager.h"
+#include "app/cameras/CamController.h"
+#include "app/cameras/DesktopCamera.h"
+#include "app/cameras/GravityCamera.h"
+#include "app/cameras/MobileCamera.h"
+#include "app/cameras/MouseLook.h"
+#include "app/cameras/MoveCamera.h"
+#include "app/cameras/Portal.h"
 #include "app/flow/Beta_SceneManger.h"
 #include "app/flow/Bootstrapper.h"
 #include "app/flow/ExitApp.h"
@@ -23,6 +32,48 @@
 #include "app/menu/swipe_menu.h"
 
 namespace arl::app {
+
+namespace {
+
+// A reference the component uses without testing it: unset, the camera fails every frame.
+void mustBeSet(CheckContext& check, const RefBase& ref) {
+    if (!ref.isSet())
+        check.problem(ref.field(),
+                      fmt::format("{} needs a {}", check.component().typeName(), ref.targetKind()));
+}
+
+void addCameraChecks(CheckRules& checks) {
+    checks.forClass<CamController>([](CamController& cam, CheckContext& check) {
+        mustBeSet(check, cam.MainCamera);
+        // The device kind is the program's choice: either mode may be asked for.
+        mustBeSet(check, cam.DesktopCamera);
+        mustBeSet(check, cam.MobileCamera);
+    });
+    checks.forClass<Portal>([](Portal& portal, CheckContext& check) {
+        mustBeSet(check, portal.MainCamera);
+        mustBeSet(check, portal.Source);
+        mustBeSet(check, portal.Destination);
+    });
+    checks.forClass<GravityCamera>([](GravityCamera& gravity, CheckContext& check) {
+        mustBeSet(check, gravity.target);
+        if (gravity.filterWindowSize < 1)
+            check.problem("filterWindowSize", "GravityCamera averages at least 1 reading");
+    });
+    checks.forClass<MouseLook>(
+        [](MouseLook& look, CheckContext& check) { mustBeSet(check, look.camera); });
+}
+
+// The CommonCamera record of a camera-mode asset, under "Camera".
+void readCommonCamera(const ContentNode& node, CommonCamera& record) {
+    if (!node.exists() || !node.expectObject()) return;
+    node.rejectUnknownMembers({"MoveSpeed", "LookSpeed"}, "a CommonCamera", "member");
+    if (const ContentNode n = node["MoveSpeed"]; n.exists())
+        record.MoveSpeed = n.readFloat().value_or(0.0f);
+    if (const ContentNode n = node["LookSpeed"]; n.exists())
+        record.LookSpeed = n.readFloat().value_or(0.0f);
+}
+
+}  // namespace
 
 void registerAppTypes(ContentTypes& types) {
     registerPlatformTypes(types);
@@ -52,13 +103,22 @@ void registerAppTypes(ContentTypes& types) {
     c.add<VirtualButtonEventHandler>();
     // Audio.
     c.add<SoundManager>();
+    // Viewing cameras.
+    c.add<CamController>();
+    c.add<GravityCamera>();
+    c.add<Portal>();
+    c.add<MoveCamera>();
+    c.add<MouseLook>();
 
     types.assets.add<TopicMenuData>(readTopicMenuData);
+    types.assets.add<DesktopCamera>(readDesktopCamera);
+    types.assets.add<MobileCamera>(readMobileCamera);
 
     // The carousel snaps between items: one item leaves it nothing to snap between.
     types.checks.forType("swipe_menu", moreThanOneChild("swipe_menu"));
     // Callouts pair each point with a label by index.
     types.checks.forType("CalloutText", listsPairUp("cible", "feature"));
+    addCameraChecks(types.checks);
 }
 
 void readTopicMenuData(AssetReadContext& ctx) {
@@ -87,6 +147,32 @@ void readTopicMenuData(AssetReadContext& ctx) {
         }
     }
     ctx.create<TopicMenuData>(std::move(title), std::move(topics));
+}
+
+}  // namespace arl::app
+
+namespace arl::app {
+
+void readDesktopCamera(AssetReadContext& ctx) {
+    ctx.members({"Camera"});
+    CommonCamera record;
+    readCommonCamera(ctx["Camera"], record);
+    if (DesktopCamera* made = ctx.create<DesktopCamera>()) made->Camera = record;
+}
+
+void readMobileCamera(AssetReadContext& ctx) {
+    ctx.members({"Camera", "PanSpeed", "ZoomSpeed"});
+    CommonCamera record;
+    readCommonCamera(ctx["Camera"], record);
+    MobileCamera defaults;
+    float pan = defaults.PanSpeed, zoom = defaults.ZoomSpeed;
+    if (const ContentNode n = ctx["PanSpeed"]; n.exists()) pan = n.readFloat().value_or(pan);
+    if (const ContentNode n = ctx["ZoomSpeed"]; n.exists()) zoom = n.readFloat().value_or(zoom);
+    if (MobileCamera* made = ctx.create<MobileCamera>()) {
+        made->Camera = record;
+        made->PanSpeed = pan;
+        made->ZoomSpeed = zoom;
+    }
 }
 
 }  // namespace arl::app

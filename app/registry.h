@@ -16,4 +16,12 @@ void registerAppTypes(ContentTypes& types);
 // an entry that cannot be opened).
 void readTopicMenuData(AssetReadContext& ctx);
 
+// The camera-mode assets:
+//   {"kind": "DesktopCamera", "Camera": {"MoveSpeed": 3, "LookSpeed": 2}}
+//   {"kind": "MobileCamera", "Camera": {"MoveSpeed": 3, "LookSpeed": 0.2},
+//    "PanSpeed": 0.01, "ZoomSpeed": 0.02}
+// Speeds left out keep their defaults (0 for the record, 1 for pan and zoom).
+void readDesktopCamera(AssetReadContext& ctx);
+void readMobileCamera(AssetReadContext& ctx);
+
 }  // namespace arl::app

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
+#include <string>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -126,6 +128,13 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                                         "Print only the developer log, as the app wrote it");
     runCmd->add_flag("--json", run.json, "Print one JSON object a line, for tools")
         ->excludes(logOnlyOpt);
+    std::map<std::string, DeviceKind> devices;
+    for (const auto& [name, kind] : kDeviceNames) devices.emplace(name, kind);
+    runCmd
+        ->add_option("--device", run.device,
+                     "The device the app runs on: handheld (the default), desktop, console or "
+                     "unknown")
+        ->transform(CLI::CheckedTransformer(devices, CLI::ignore_case));
     runCmd->footer(
         "A run prints each frame's log lines (with the object and component that wrote them),\n"
         "errors, scene events, script events and watched values, and ends with a summary.\n"

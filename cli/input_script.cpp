@@ -127,6 +127,14 @@ Key keyWord(Words& w) {
     throw BadLine(fmt::format("unknown key '{}'{}", name, didYouMean(name, keyNames())));
 }
 
+// The mouse button a pointer line names last: primary when it names none.
+MouseButton buttonWord(Words& w) {
+    if (w.accept("secondary")) return MouseButton::Secondary;
+    if (w.accept("middle")) return MouseButton::Middle;
+    w.accept("primary");
+    return MouseButton::Primary;
+}
+
 // Script lines are text: a control character would reach names and the reports that
 // quote them (a terminal takes some as commands).
 void checkText(std::string_view line) {
@@ -145,9 +153,11 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
                : verb == "move" ? Kind::PointerMove
                                 : Kind::PointerUp);
         a.at = w.point();
+        if (verb != "move") a.button = buttonWord(w);
     } else if (verb == "click") {
         simple(Kind::Click);
         a.at = w.point();
+        a.button = buttonWord(w);
     } else if (verb == "drag") {
         simple(Kind::Drag);
         a.at = w.point();
@@ -155,6 +165,7 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
         a.to = w.point();
         if (!w.accept("over")) throw BadLine("expected 'over' in a drag");
         a.duration = w.seconds("the drag's duration");
+        a.button = buttonWord(w);
     } else if (verb == "mouse-move") {
         simple(Kind::MouseMove);
         a.vector.x = static_cast<float>(w.number("dx in pixels", kMaxPixels));

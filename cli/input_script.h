@@ -52,8 +52,9 @@ struct ScriptAction {
     double duration = 0.0;  // drags
     int finger = 0;
     Key key = Key::None;
-    glm::vec3 vector{0.0f};  // acceleration; mouse movement in x, y
-    std::string name;        // targets and virtual buttons
+    MouseButton button = MouseButton::Primary;  // down, up, click and drag
+    glm::vec3 vector{0.0f};                     // acceleration; mouse movement in x, y
+    std::string name;                           // targets and virtual buttons
 };
 
 struct InputScript {

@@ -27,6 +27,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/device/application.h"
 #include "platform/loop/engine.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
@@ -219,6 +220,7 @@ bool Run::prepare(std::ostream& err, int& code) {
     }
     code = kFaults;
     if (!readScript(err) || !loadBuild(err)) return false;
+    engine_.application().setDeviceKind(options_.device);
     if (options_.dataDir)
         engine_.useSettings(SettingsStore::openFile(
             SettingsStore::fileIn(*options_.dataDir),
@@ -288,6 +290,9 @@ void Run::printStart() {
     else if (!options_.seconds)
         parts.push_back(fmt::format("at most {} frames (the default)", kDefaultRunFrames));
     if (options_.seconds) parts.push_back(fmt::format("at most {:g} s", *options_.seconds));
+    for (const auto& [name, kind] : kDeviceNames)
+        if (kind == options_.device && kind != DeviceKind::Handheld)
+            parts.push_back(fmt::format("device {}", name));
     parts.push_back(options_.dataDir ? fmt::format("settings in {}", options_.dataDir->string())
                                      : std::string("settings fresh, in memory"));
     printer_.print("run", fmt::format("{}", fmt::join(parts, "; ")),

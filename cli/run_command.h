@@ -4,7 +4,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/device/application.h"
 
 namespace arl::cli {
 
@@ -23,6 +27,16 @@ struct RunOptions {
     bool logOnly = false;
     bool precise = false;  // watched numbers in shortest round-trip form
     bool json = false;     // one JSON object a line instead of columns
+    // What the app runs on: a phone or tablet, like the devices the app is made for.
+    DeviceKind device = DeviceKind::Handheld;
+};
+
+// The names `--device` takes, in the order help lists them.
+inline constexpr std::pair<std::string_view, DeviceKind> kDeviceNames[] = {
+    {"handheld", DeviceKind::Handheld},
+    {"desktop", DeviceKind::Desktop},
+    {"console", DeviceKind::Console},
+    {"unknown", DeviceKind::Unknown},
 };
 
 // Frames a run takes when neither frames nor seconds bound it.

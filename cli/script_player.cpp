@@ -73,7 +73,7 @@ void ScriptPlayer::dragStep(Slot slot, glm::vec2 from, glm::vec2 to, std::uint64
         const float t = static_cast<float>(static_cast<double>(step) / static_cast<double>(steps));
         input.pointerMove(from + (to - from) * t);
         if (step == steps)
-            input.pointerUp(to);
+            input.pointerUp(to, script_.actions[slot.action].button);
         else
             dragStep({slot.frame + 1, slot.action}, from, to, step + 1, steps);
     });
@@ -126,17 +126,20 @@ void ScriptPlayer::expand(std::size_t index, float frameTime) {
     };
     switch (a.kind) {
         case Kind::PointerDown:
-            at(f, withPoint(a.at, [&input](glm::vec2 p) { input.pointerDown(p); }));
+            at(f,
+               withPoint(a.at, [&input, b = a.button](glm::vec2 p) { input.pointerDown(p, b); }));
             break;
         case Kind::PointerMove:
             at(f, withPoint(a.at, [&input](glm::vec2 p) { input.pointerMove(p); }));
             break;
         case Kind::PointerUp:
-            at(f, withPoint(a.at, [&input](glm::vec2 p) { input.pointerUp(p); }));
+            at(f, withPoint(a.at, [&input, b = a.button](glm::vec2 p) { input.pointerUp(p, b); }));
             break;
         case Kind::Click:
-            at(f, withPoint(a.at, [&input](glm::vec2 p) { input.pointerDown(p); }));
-            at(f + 1, withPoint(a.at, [&input](glm::vec2 p) { input.pointerUp(p); }));
+            at(f,
+               withPoint(a.at, [&input, b = a.button](glm::vec2 p) { input.pointerDown(p, b); }));
+            at(f + 1,
+               withPoint(a.at, [&input, b = a.button](glm::vec2 p) { input.pointerUp(p, b); }));
             break;
         case Kind::Drag: {
             // From and to are fixed when the drag begins.
@@ -149,7 +152,7 @@ void ScriptPlayer::expand(std::size_t index, float frameTime) {
                 break;
             }
             at(f, [this, &a, progress, &input, from] {
-                input.pointerDown(from);
+                input.pointerDown(from, a.button);
                 tookEffect(a, *progress, from);
             });
             dragStep({f + 1, index}, from, to, 1, dragSteps(a.duration, frameTime));

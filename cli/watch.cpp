@@ -1,6 +1,9 @@
 #include "cli/watch.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -12,6 +15,7 @@
 #include "platform/core/log_format.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/video/video_player.h"
 
@@ -24,6 +28,35 @@ const std::vector<std::string_view> kObjectProperties = {
     "rotation", "eulerAngles",       "localEulerAngles", "scale"};
 
 constexpr std::string_view kMaterial = "material.";
+// A world point's place on a camera's screen: "screenPoint(1,0,5)".
+constexpr std::string_view kScreenPoint = "screenPoint(";
+
+// The world point of a "screenPoint(X,Y,Z)" member.
+std::optional<glm::vec3> screenPointOf(std::string_view member) {
+    if (!member.starts_with(kScreenPoint) || !member.ends_with(')')) return std::nullopt;
+    std::string_view rest =
+        member.substr(kScreenPoint.size(), member.size() - kScreenPoint.size() - 1);
+    glm::vec3 p{0.0f};
+    for (int i = 0; i < 3; ++i) {
+        const auto comma = rest.find(',');
+        if ((i < 2) == (comma == std::string_view::npos)) return std::nullopt;
+        const std::string_view number = rest.substr(0, comma);
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), p[i]);
+        if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(p[i]))
+            return std::nullopt;
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    return p;
+}
+
+// A matrix row by row, each row as a 4-vector prints.
+template <class Show>
+std::string matrixValue(const glm::mat4& m, const Show& show) {
+    std::string out = "[";
+    for (int row = 0; row < 4; ++row)
+        out += (row ? ", " : "") + show(glm::vec4(m[0][row], m[1][row], m[2][row], m[3][row]));
+    return out + "]";
+}
 
 // Numbers as the log shows them, or every one in shortest round-trip form.
 class Numbers {
@@ -116,6 +149,11 @@ std::vector<std::string_view> stateNames(const Component& c) {
     if (dynamic_cast<const AudioSource*>(&c) || dynamic_cast<const VideoPlayer*>(&c))
         names.push_back("playing");
     if (dynamic_cast<const Renderer*>(&c)) names.push_back("material.PROPERTY");
+    if (dynamic_cast<const Camera*>(&c)) {
+        names.push_back("projectionMatrix");
+        names.push_back("worldToCameraMatrix");
+        names.push_back("screenPoint(X,Y,Z)");
+    }
     return names;
 }
 
@@ -140,6 +178,12 @@ std::optional<std::string> stateValue(const Component& c, std::string_view membe
         if (m->hasVector(property)) return show(m->getVector(property));
         if (m->isKeywordEnabled(property)) return "keyword on";
         return fmt::format("(no property '{}')", property);
+    }
+    if (const auto* camera = dynamic_cast<const Camera*>(&c)) {
+        if (member == "projectionMatrix") return matrixValue(camera->projectionMatrix(), show);
+        if (member == "worldToCameraMatrix")
+            return matrixValue(camera->worldToCameraMatrix(), show);
+        if (auto point = screenPointOf(member)) return show(camera->worldToScreenPoint(*point));
     }
     return std::nullopt;
 }
@@ -167,6 +211,8 @@ std::vector<std::string_view> memberNames(Component& c) {
 bool hasMember(Component& c, std::string_view member) {
     if (member.starts_with(kMaterial) && dynamic_cast<const Renderer*>(&c))
         return member.size() > kMaterial.size();
+    if (member.starts_with(kScreenPoint) && dynamic_cast<const Camera*>(&c))
+        return screenPointOf(member).has_value();
     const auto names = memberNames(c);
     return std::find(names.begin(), names.end(), member) != names.end();
 }

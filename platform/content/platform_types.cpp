@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/content/content_types.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scenes/keep_alive.h"
 #include "platform/ui/button.h"
@@ -36,6 +37,7 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<VideoPlayer>();
     c.add<Renderer>();
     c.add<MeshRenderer>();
+    c.add<Camera>();
     c.add<Collider>();
     c.add<ArCamera>();
     c.add<TargetHandler>();

@@ -59,8 +59,9 @@ private:
     // Pass one: the object, its transform, its components (fields still unset), its children.
     void readObject(const ContentNode& node, SceneObject* parent) {
         if (!node.expectObject()) return;
-        node.rejectUnknownMembers({"name", "active", "transform", "rect", "components", "children"},
-                                  "an object", "member");
+        node.rejectUnknownMembers(
+            {"name", "active", "tag", "transform", "rect", "components", "children"}, "an object",
+            "member");
         std::string name;
         if (const ContentNode n = node["name"]; !n.exists())
             node.error("an object needs a \"name\"");
@@ -71,6 +72,8 @@ private:
 
         if (const ContentNode active = node["active"]; active.exists())
             if (auto a = active.readBool()) object.setActive(*a);
+        if (const ContentNode tag = node["tag"]; tag.exists())
+            if (auto t = tag.readString()) object.setTag(std::move(*t));
         if (const ContentNode t = node["transform"]; t.exists()) readTransform(t, object);
         if (const ContentNode r = node["rect"]; r.exists() && r.expectObject()) {
             if (object.getComponent<RectTransform>()) {

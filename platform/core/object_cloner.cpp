@@ -57,6 +57,7 @@ SceneObject& copyHierarchy(const SceneObject& original, Scene& scene, SceneObjec
                            CopyMap& copies, std::vector<PendingCopy>& components) {
     SceneObject& copy = scene.createObject(original.name(), parent);
     copies[&original] = &copy;
+    copy.setTag(original.tag());
     copy.transform().setLocalPosition(original.transform().localPosition());
     copy.transform().setLocalRotation(original.transform().localRotation());
     copy.transform().setLocalScale(original.transform().localScale());

@@ -25,12 +25,18 @@ concept ComponentType = std::derived_from<T, Component> && requires {
 class SceneObject : public EngineObject {
 public:
     static constexpr std::string_view kTypeName = "SceneObject";
+    static constexpr std::string_view kUntagged = "Untagged";
 
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+
+    // The engine tag content gives the object ("hot", "MainCamera"); "Untagged" when none.
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -145,6 +151,7 @@ private:
     void moveToScene(Scene& scene);
 
     std::string name_;
+    std::string tag_{kUntagged};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

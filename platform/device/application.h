@@ -6,7 +6,9 @@
 
 namespace arl {
 
-enum class DeviceKind { Handheld, Desktop, Unknown };
+// What the app runs on. Headless, the program chooses it (a phone or tablet unless told
+// otherwise); code asks for it each time it needs it, so a change applies at once.
+enum class DeviceKind { Handheld, Desktop, Console, Unknown };
 
 enum class ScreenOrientation {
     Portrait,

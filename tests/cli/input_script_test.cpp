@@ -64,6 +64,8 @@ TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
         {"target spotted Page1", "expected 'target found' or 'target lost'"},
         {"target found", "expected a target name"},
         {"quit now", "unexpected 'now'"},
+        {"down 1 1 left", "unexpected 'left'"},
+        {"move 1 1 secondary", "unexpected 'secondary'"},
         // Numbers are finite and within their limits: nothing out of range reaches the player.
         {"touch begin nan 5 5", "expected a finger number, found 'nan'"},
         {"touch begin 1.5 5 5", "a finger is 0 to 9"},

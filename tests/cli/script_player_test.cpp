@@ -17,10 +17,13 @@ using ::testing::IsEmpty;
 std::string describe(const InputEvent& e) {
     using K = InputEvent::Kind;
     const std::string at = fmt::format("{:g},{:g}", e.position.x, e.position.y);
+    const std::string button = e.button == MouseButton::Secondary ? " secondary"
+                               : e.button == MouseButton::Middle  ? " middle"
+                                                                  : "";
     switch (e.kind) {
-        case K::PointerDown: return "down " + at;
+        case K::PointerDown: return "down " + at + button;
         case K::PointerMove: return "move " + at;
-        case K::PointerUp: return "up " + at;
+        case K::PointerUp: return "up " + at + button;
         case K::TouchBegin: return fmt::format("begin{} {}", e.finger, at);
         case K::TouchEnd: return fmt::format("end{} {}", e.finger, at);
         default: return "other";
@@ -67,6 +70,17 @@ TEST_F(ScriptPlayerTest, GesturesSpreadOverFramesInScriptOrder) {
     EXPECT_THAT(frames, ElementsAre("down 0,0; down 5,5; begin0 7,7", "move 10,0; up 5,5; end0 7,7",
                                     "move 20,0", "move 30,0; up 30,0"));
     EXPECT_THAT(skipped, IsEmpty());
+}
+
+TEST_F(ScriptPlayerTest, PointerLinesPressTheMouseButtonTheyName) {
+    play(
+        "drag 0 0 to 20 0 over 0.03 secondary\nclick 5 5 middle\ndown 1 1 primary\n"
+        "wait 0.1\nup 1 1\n");
+    std::vector<std::string> frames;
+    while (!player().finished()) frames.push_back(frame());
+    EXPECT_THAT(frames, ElementsAre("down 0,0 secondary; down 5,5 middle; down 1,1",
+                                    "move 10,0; up 5,5 middle", "move 20,0; up 20,0 secondary", "",
+                                    "", "up 1,1"));
 }
 
 TEST_F(ScriptPlayerTest, ALongDragHoldsOnlyItsNextStep) {

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/content/content_types.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/video/video_clip.h"
@@ -95,6 +96,38 @@ TEST_F(EngineTest, WatchesReadStateThatIsNoField) {
              Case{"Music:AudioSource.clip", "audio/music (AudioClip)"},
          })
         EXPECT_EQ(watch(c.expression).read(engine, named), c.value) << c.expression;
+}
+
+TEST_F(EngineTest, CameraWatchesShowItsMatricesAndWhereAWorldPointLands) {
+    SceneObject& viewer = object("Viewer");
+    viewer.transform().setPosition({0.0f, 0.0f, -5.0f});
+    auto& cam = viewer.addComponent<Camera>();
+    cam.setProjectionMatrix(glm::mat4(2.0f));
+    const WatchStyle plain{false, {}};
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"Viewer:Camera.enabled", "True"},
+             Case{"Viewer:Camera.worldToCameraMatrix",
+                  "[(1.00, 0.00, 0.00, 0.00), (0.00, 1.00, 0.00, 0.00), "
+                  "(0.00, 0.00, -1.00, -5.00), (0.00, 0.00, 0.00, 1.00)]"},
+             Case{"Viewer:Camera.projectionMatrix",
+                  "[(2.00, 0.00, 0.00, 0.00), (0.00, 2.00, 0.00, 0.00), "
+                  "(0.00, 0.00, 2.00, 0.00), (0.00, 0.00, 0.00, 2.00)]"},
+         })
+        EXPECT_EQ(watch(c.expression).read(engine, plain), c.value) << c.expression;
+    cam.resetProjectionMatrix();
+    EXPECT_EQ(watch("Viewer:Camera.screenPoint(0,0,2.5)").read(engine, plain),
+              "(540.00, 960.00, 7.50)");
+
+    auto types = std::make_shared<ContentTypes>();
+    app::registerAppTypes(*types);
+    for (const char* bad : {"V:Camera.screenPoint(1,2)", "V:Camera.screenPoint(1,2,x)"}) {
+        std::string error;
+        EXPECT_FALSE(Watch::parse(bad, error, &types->components)) << bad;
+    }
 }
 
 TEST_F(EngineTest, PreciseWatchesShowEveryDigit) {
