@@ -149,9 +149,8 @@ TEST_F(DemoVisit, WalksFromTheLoaderToAnArPageAndHomeKeepingTheLanguage) {
             "Scene1/MainCanvas/UI/LanguagePanel/English",
             "16: click @MainCanvas/UI/TopicCanvas/Open: at (540, 360) on "
             "Scene1/MainCanvas/UI/TopicCanvas/Open",
-            "21: drag @MainCanvas/UI/TopicCanvas/PagesScroll/VerticalLayout/TopicItem to "
-            "550 1160 over 0.4: at (640, 1160) on "
-            "Scene1/MainCanvas/UI/TopicCanvas/PagesScroll/VerticalLayout/TopicItem/Picture",
+            "21: drag 540 960 to 480 960 over 0.4: at (540, 960) on "
+            "Scene1/MainCanvas/UI/TopicCanvas/PagesScroll",
             "27: click 540 980: at (540, 980) on "
             "Scene1/MainCanvas/UI/TopicCanvas/PagesScroll/VerticalLayout/TopicItem/Picture",
             "32: target found Lungs: the image target on KeepAlive/ARRig/ImageTarget1",
