@@ -255,3 +255,57 @@ TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
 
 }  // namespace
 }  // namespace arl::cli
+
+namespace arl::cli {
+namespace {
+
+const std::string kFreeView = kContent + "/scripts/free-view.txt";
+
+// The first and last values a watch printed while its object was there.
+std::pair<std::string, std::string> firstAndLast(const std::vector<Printed>& lines,
+                                                 const std::string& watch) {
+    std::vector<std::string> values = textsOf(lines, "watch", watch + " = ");
+    std::erase(values, "(no object)");
+    if (values.empty()) return {};
+    return {values.front(), values.back()};
+}
+
+TEST_F(DemoVisit, FliesThroughThePortalTiltsRoundTheMoonAndDragsTheMouseCameras) {
+    std::ostringstream out, err;
+    const int code = runProgram(
+        {"run", kContent, "--script", kFreeView, "--frames", "2000", "--watch",
+         "FreeView/Viewer:Camera.enabled", "--watch", "FreeView/Portal/CameraA:Camera.enabled",
+         "--watch", "FreeView/Portal/CameraB:Camera.enabled", "--watch", "FreeView/Viewer.position",
+         "--watch", "TiltView/TiltCamera.position", "--watch", "MouseView/DragCamera.eulerAngles"},
+        out, err);
+    ASSERT_EQ(code, 0) << err.str() << out.str();
+    const auto lines = printedLines(out.str());
+
+    std::vector<std::string> topics;
+    for (const std::string& s : textsOf(lines, "scene", "loaded "))
+        if (s.ends_with("(additive)")) topics.push_back(s);
+    EXPECT_THAT(topics, ElementsAre("\"FreeView\" (additive)", "\"TiltView\" (additive)",
+                                    "\"MouseView\" (additive)"));
+
+    // Three fingers three times: the first portal camera, the second, the viewer again.
+    EXPECT_THAT(textsOf(lines, "watch", "FreeView/Viewer:Camera.enabled = "),
+                ElementsAre("(no object)", "True", "False", "True", "(no object)"));
+    EXPECT_THAT(textsOf(lines, "watch", "FreeView/Portal/CameraA:Camera.enabled = "),
+                ElementsAre("(no object)", "False", "True", "False", "(no object)"));
+    EXPECT_THAT(textsOf(lines, "watch", "FreeView/Portal/CameraB:Camera.enabled = "),
+                ElementsAre("(no object)", "False", "True", "False", "(no object)"));
+
+    // The viewer flew forward (+z) and panned right; the tilt camera swung; the drag camera
+    // turned right.
+    const auto [viewerFirst, viewerLast] = firstAndLast(lines, "FreeView/Viewer.position");
+    EXPECT_EQ(viewerFirst, "(0.00, 1.60, -5.00)");
+    EXPECT_EQ(viewerLast, "(1.04, 1.60, -1.28)");
+    const auto [tiltFirst, tiltLast] = firstAndLast(lines, "TiltView/TiltCamera.position");
+    EXPECT_NE(tiltFirst, tiltLast);
+    const auto turns = textsOf(lines, "watch", "MouseView/DragCamera.eulerAngles = ");
+    EXPECT_THAT(turns, ::testing::Contains("(0.00, 6.67, 0.00)"));
+    EXPECT_THAT(textsOf(lines, "error"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace arl::cli
