@@ -55,6 +55,17 @@ CLI::Validator seconds(bool positive) {
         "S");
 }
 
+// A device kind by its name, as --device takes it; the names are checked before.
+CLI::Validator deviceKind() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            for (const auto& [name, kind] : kDeviceNames)
+                if (text == name) return {};
+            return fmt::format("expected handheld, desktop, console or unknown; found '{}'", text);
+        },
+        "KIND");
+}
+
 // An option the command does not have, with the nearest one it has; nothing when every
 // option given is known.
 std::optional<std::string> unknownOption(const CLI::App& command,
@@ -128,13 +139,17 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                                         "Print only the developer log, as the app wrote it");
     runCmd->add_flag("--json", run.json, "Print one JSON object a line, for tools")
         ->excludes(logOnlyOpt);
-    std::map<std::string, DeviceKind> devices;
-    for (const auto& [name, kind] : kDeviceNames) devices.emplace(name, kind);
     runCmd
-        ->add_option("--device", run.device,
-                     "The device the app runs on: handheld (the default), desktop, console or "
-                     "unknown")
-        ->transform(CLI::CheckedTransformer(devices, CLI::ignore_case));
+        ->add_option_function<std::string>(
+            "--device",
+            [&run](const std::string& text) {
+                for (const auto& [name, kind] : kDeviceNames)
+                    if (text == name) run.device = kind;
+                run.deviceByDefault = false;
+            },
+            "The device the app runs on: handheld (the default), desktop, console or unknown")
+        ->check(deviceKind())
+        ->type_name("KIND");
     runCmd->footer(
         "A run prints each frame's log lines (with the object and component that wrote them),\n"
         "errors, scene events, script events and watched values, and ends with a summary.\n"

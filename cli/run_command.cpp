@@ -291,8 +291,9 @@ void Run::printStart() {
         parts.push_back(fmt::format("at most {} frames (the default)", kDefaultRunFrames));
     if (options_.seconds) parts.push_back(fmt::format("at most {:g} s", *options_.seconds));
     for (const auto& [name, kind] : kDeviceNames)
-        if (kind == options_.device && kind != DeviceKind::Handheld)
-            parts.push_back(fmt::format("device {}", name));
+        if (kind == options_.device)
+            parts.push_back(
+                fmt::format("device {}{}", name, options_.deviceByDefault ? " (the default)" : ""));
     parts.push_back(options_.dataDir ? fmt::format("settings in {}", options_.dataDir->string())
                                      : std::string("settings fresh, in memory"));
     printer_.print("run", fmt::format("{}", fmt::join(parts, "; ")),

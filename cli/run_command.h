@@ -29,6 +29,7 @@ struct RunOptions {
     bool json = false;     // one JSON object a line instead of columns
     // What the app runs on: a phone or tablet, like the devices the app is made for.
     DeviceKind device = DeviceKind::Handheld;
+    bool deviceByDefault = true;  // no --device was given
 };
 
 // The names `--device` takes, in the order help lists them.

@@ -87,6 +87,9 @@ TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
              Case{{"run", "--frame-time", "0"}, "--frame-time: expected seconds, more than 0"},
              Case{{"tree", "--at", "soon"}, "--at: expected seconds, 0 or more; found 'soon'"},
              Case{{"run", "--json", "--log-only"}, "excludes"},
+             Case{{"run", "--device", "phone"},
+                  "--device: expected handheld, desktop, console or unknown; found 'phone'"},
+             Case{{"run", "--device", "1"}, "found '1'"},
              Case{{"fly"}, "unknown command 'fly'"},
              Case{{"chek"}, "unknown command 'chek'; did you mean \"check\"?"},
          }) {
@@ -225,7 +228,11 @@ TEST_F(ArlessonsProgram, TheStartSaysWhatTheRunChoseAndTheEndNamesWatchesThatNev
     EXPECT_THAT(
         linesOf(r.out, "run"),
         ::testing::ElementsAre("     0     0.000 run    content " + kVisit +
-                               "; no script; at most 40 frames; settings fresh, in memory"));
+                               "; no script; at most 40 frames; device handheld (the default); "
+                               "settings fresh, in memory"));
+    EXPECT_THAT(linesOf(runArlessons({"run", kVisit, "--frames", "1", "--device", "desktop"}).out,
+                        "run")[0],
+                HasSubstr("; device desktop; "));
     EXPECT_THAT(r.out, HasSubstr("watch  Scene1/Panel/LanguagePanel.active never had a value: no "
                                  "object at 'Scene1/Panel/LanguagePanel'; did you mean "
                                  "\"Scene1/Canvas/LanguagePanel\"?\n"));
