@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/timing.h"
 #include "platform/content/content_check.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/content_types.h"
@@ -37,11 +38,7 @@ std::string benchBuild(int scenes) {
     std::abort();
 }
 
-double secondsOf(auto&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::secondsOf;
 
 void BM_ReadBuild(benchmark::State& state) {
     const int scenes = static_cast<int>(state.range(0));

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/allocation_count.h"
+#include "bench/timing.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/content_types.h"
 #include "platform/loop/engine.h"
@@ -137,12 +138,7 @@ private:
     std::shared_ptr<arl::ContentFolder> folder_;
 };
 
-template <class F>
-double secondsOf(F&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::secondsOf;
 
 void SceneLoad(benchmark::State& state) {
     const auto objects = static_cast<int>(state.range(0));
