@@ -61,9 +61,6 @@ public:
         return runtime_.connect(std::move(listener));
     }
     bool removeListener(ListenerId id) { return runtime_.remove(id); }
-    std::size_t removeListenersOwnedBy(const EngineObject& owner) {
-        return runtime_.removeOwnedBy(owner);
-    }
     void removeAllListeners() { runtime_.removeAll(); }
     std::size_t runtimeListenerCount() const { return runtime_.count(); }
 

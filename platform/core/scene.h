@@ -40,7 +40,6 @@ public:
     // An object by name or path ("Canvas/Panel"), searched from the roots; with
     // `activeOnly`, only one active in the hierarchy counts.
     SceneObject* find(std::string_view path, bool activeOnly) const;
-    SceneObject* findActive(std::string_view path) const { return find(path, true); }
     // Moves a root object of another scene, with everything below it, to this scene's
     // roots.
     void adoptRoot(SceneObject& root);

@@ -171,7 +171,7 @@ TEST_F(ArTargets, OnlyActiveEnabledTargetsAreTrackedAndTheyCatchUpWhenTheyReturn
 }
 
 TEST_F(ArTargets, NothingIsTrackedWithoutAnArCamera) {
-    scene.findActive("ARCamera")->setActive(false);
+    scene.find("ARCamera", true)->setActive(false);
     frames(1);
     EXPECT_FALSE(engine.tracker().isStarted());
     script().findTarget("Page1");
