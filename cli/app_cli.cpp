@@ -63,7 +63,7 @@ CLI::Validator deviceKind() {
                 if (text == name) return {};
             return fmt::format("expected handheld, desktop, console or unknown; found '{}'", text);
         },
-        "KIND");
+        "{handheld,desktop,console,unknown}");
 }
 
 // An option the command does not have, with the nearest one it has; nothing when every
