@@ -22,6 +22,8 @@ using Kind = ScriptAction::Kind;
 constexpr double kMaxPixels = 1e6;        // places and pointer movement, either way
 constexpr double kMaxAcceleration = 1e3;  // in g, either way
 constexpr double kMaxSeconds = 1e6;       // times, waits and durations: about eleven days
+constexpr double kMaxMetres = 1e6;        // a fix's altitude, either way, and its accuracy
+constexpr double kMaxTimestamp = 1e11;    // a fix's seconds since 1970: about year 5000
 
 class BadLine : public std::runtime_error {
 public:
@@ -112,8 +114,9 @@ private:
 };
 
 const std::vector<std::string_view> kEvents = {
-    "at",  "wait",       "down", "move",  "up",     "click",  "drag",  "mouse-move", "touch",
-    "tap", "double-tap", "key",  "accel", "target", "button", "pause", "resume",     "quit"};
+    "at",         "wait",  "down",   "move",       "up",      "click", "drag",
+    "mouse-move", "touch", "tap",    "double-tap", "key",     "accel", "target",
+    "button",     "pause", "resume", "quit",       "location"};
 
 std::vector<std::string_view> keyNames() {
     std::vector<std::string_view> names;
@@ -133,6 +136,50 @@ MouseButton buttonWord(Words& w) {
     if (w.accept("middle")) return MouseButton::Middle;
     w.accept("primary");
     return MouseButton::Primary;
+}
+
+const std::vector<std::string_view> kLocationWords = {"enable", "disable", "status", "fix"};
+const std::vector<std::string_view> kLocationStatuses = {"stopped", "initializing", "running",
+                                                         "failed"};
+
+// `location fix LAT LON [ALT [ACCURACY [TIMESTAMP]]]`: what is left out reads as 0.
+LocationFix fixWords(Words& w) {
+    LocationFix fix;
+    fix.latitude = static_cast<float>(w.number("a latitude in degrees", 90.0));
+    fix.longitude = static_cast<float>(w.number("a longitude in degrees", 180.0));
+    if (!w.empty())
+        fix.altitude = static_cast<float>(w.number("an altitude in metres", kMaxMetres));
+    if (!w.empty()) {
+        fix.horizontalAccuracy =
+            static_cast<float>(w.number("a horizontal accuracy in metres", kMaxMetres));
+        if (fix.horizontalAccuracy < 0.0f) throw BadLine("a horizontal accuracy is not negative");
+    }
+    if (!w.empty()) {
+        fix.timestamp = w.number("a time stamp in seconds since 1970", kMaxTimestamp);
+        if (fix.timestamp < 0.0) throw BadLine("a time stamp is not negative");
+    }
+    return fix;
+}
+
+void readLocation(Words& w, ScriptAction& a) {
+    const std::string_view what = w.next("enable, disable, status or fix");
+    if (what == "enable" || what == "disable") {
+        a.kind = what == "enable" ? Kind::LocationEnable : Kind::LocationDisable;
+    } else if (what == "status") {
+        a.kind = Kind::LocationStatusSet;
+        const std::string_view name = w.next("a location status");
+        const auto status = locationStatusFromName(name);
+        if (!status)
+            throw BadLine(fmt::format("unknown location status '{}'{}", name,
+                                      didYouMean(name, kLocationStatuses)));
+        a.locationStatus = *status;
+    } else if (what == "fix") {
+        a.kind = Kind::LocationFixSet;
+        a.fix = fixWords(w);
+    } else {
+        throw BadLine(
+            fmt::format("unknown location event '{}'{}", what, didYouMean(what, kLocationWords)));
+    }
 }
 
 // Script lines are text: a control character would reach names and the reports that
@@ -212,6 +259,8 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
         simple(Kind::Resume);
     } else if (verb == "quit") {
         simple(Kind::Quit);
+    } else if (verb == "location") {
+        readLocation(w, a);
     } else {
         throw BadLine(fmt::format("unknown event '{}'{}", verb, didYouMean(verb, kEvents)));
     }

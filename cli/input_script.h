@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/device/location_service.h"
 #include "platform/input/input_types.h"
 
 namespace arl::cli {
@@ -43,6 +44,10 @@ struct ScriptAction {
         Pause,
         Resume,
         Quit,
+        LocationEnable,
+        LocationDisable,
+        LocationStatusSet,
+        LocationFixSet,
     };
     Kind kind;
     int line = 0;
@@ -55,6 +60,8 @@ struct ScriptAction {
     MouseButton button = MouseButton::Primary;  // down, up, click and drag
     glm::vec3 vector{0.0f};                     // acceleration; mouse movement in x, y
     std::string name;                           // targets and virtual buttons
+    LocationStatus locationStatus = LocationStatus::Stopped;
+    LocationFix fix;
 };
 
 struct InputScript {

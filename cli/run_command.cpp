@@ -48,6 +48,20 @@ std::string_view modeName(LoadSceneMode mode) {
 
 std::string pixelsText(glm::vec2 p) { return fmt::format("({:g}, {:g})", p.x, p.y); }
 
+// A URL as a line shows it: it comes from content, and a control character in it would
+// reach the terminal as a command.
+std::string printableUrl(std::string_view url) {
+    std::string out;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            out += fmt::format("\\x{:02X}", byte);
+        else
+            out += c;
+    }
+    return out;
+}
+
 // What a run counts for its summary.
 struct Tally {
     int scenesLoaded = 0;
@@ -251,6 +265,10 @@ void Run::attach() {
         const std::string_view component = line.writer->typeName();
         printer_.printLog("log", line.text, fmt::format("{} [{}:{}]", line.text, object, component),
                           {{"object", object}, {"component", component}});
+    });
+    // Nothing is opened for real: the run shows each link the app asked for.
+    engine_.application().urlOpened.add([this](const std::string& url) {
+        printer_.print("url", fmt::format("opened {}", printableUrl(url)), {{"url", url}});
     });
     auto& scenes = engine_.scenes();
     scenes.loadFailed.add([this](const std::string& line) { failedLoadLine_ = line; });

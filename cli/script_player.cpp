@@ -8,6 +8,7 @@
 #include "platform/ar/ar_tracker.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/device/location_service.h"
 #include "platform/input/input.h"
 #include "platform/loop/engine.h"
 
@@ -202,6 +203,18 @@ void ScriptPlayer::expand(std::size_t index, float frameTime) {
         case Kind::Pause: at(f, [&input] { input.pause(); }); break;
         case Kind::Resume: at(f, [&input] { input.resume(); }); break;
         case Kind::Quit: at(f, [&input] { input.quit(); }); break;
+        case Kind::LocationEnable:
+        case Kind::LocationDisable:
+            at(f, [this, enable = a.kind == Kind::LocationEnable] {
+                engine_.location().setEnabledByUser(enable);
+            });
+            break;
+        case Kind::LocationStatusSet:
+            at(f, [this, status = a.locationStatus] { engine_.location().setStatus(status); });
+            break;
+        case Kind::LocationFixSet:
+            at(f, [this, fix = a.fix] { engine_.location().setFix(fix); });
+            break;
     }
     // Events without a place take effect in the frame they are handed over for; the
     // others when their first part finds its place. Either way, in the script's order.

@@ -14,6 +14,7 @@
 #include "platform/core/event.h"
 #include "platform/core/log_format.h"
 #include "platform/core/scene_object.h"
+#include "platform/device/location_service.h"
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
@@ -26,6 +27,9 @@ namespace {
 const std::vector<std::string_view> kObjectProperties = {
     "active",   "activeInHierarchy", "position",         "localPosition",
     "rotation", "eulerAngles",       "localEulerAngles", "scale"};
+
+// The device's location status; no object has a property "status", so the two never meet.
+constexpr std::string_view kLocationStatus = "location.status";
 
 constexpr std::string_view kMaterial = "material.";
 // A world point's place on a camera's screen: "screenPoint(1,0,5)".
@@ -247,6 +251,10 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
                                   const ComponentRegistry* registry) {
     Watch w;
     w.expression_ = std::string(expression);
+    if (expression == kLocationStatus) {
+        w.locationStatus_ = true;
+        return w;
+    }
     const auto colon = expression.rfind(':');
     if (colon != std::string_view::npos) {
         const std::string_view tail = expression.substr(colon + 1);
@@ -289,6 +297,7 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
 
 std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
                                         std::string& note) const {
+    if (locationStatus_) return std::string(locationStatusName(engine.location().status()));
     // Inactive objects count: their active flag is worth watching.
     SceneObject* o = engine.find(path_, false);
     const Numbers show(style.precise);

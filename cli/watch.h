@@ -30,7 +30,8 @@ struct WatchStyle {
 // and for state that is no field: `enabled` of any component that can be switched off,
 // `playing` of audio sources and video players, `material.PROPERTY` of renderers.
 // PATH is an object path, optionally starting with its scene's name
-// ("Scene1/Menu/Carousel:swipe_menu.scroll_pos").
+// ("Scene1/Menu/Carousel:swipe_menu.scroll_pos"). `location.status` watches the device's
+// location service, whatever is loaded.
 class Watch {
 public:
     // Null, with `error` set, when the expression cannot be read. Given the registry of
@@ -58,6 +59,7 @@ private:
     std::string path_;
     std::string component_;  // empty: an object property
     std::string member_;
+    bool locationStatus_ = false;  // the device's, not an object's
     std::optional<std::string> last_;
     bool resolved_ = false;
 };

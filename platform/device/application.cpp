@@ -9,6 +9,12 @@ void Application::takeNotifications(std::vector<AppNotification>& out) {
     out.swap(notifications_);
 }
 
+void Application::openURL(std::string url) {
+    // The listeners get their own copy: one that opens another URL grows the list.
+    openedUrls_.push_back(url);
+    urlOpened.invoke(url);
+}
+
 void Application::setScreenSize(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/signal.h"
+
 namespace arl {
 
 // What the app runs on. Headless, the program chooses it (a phone or tablet unless told
@@ -56,9 +58,12 @@ public:
     }
 
     // URLs the app asked to open, in order. A host that wants them opened for real
-    // reads them from here and hands each to its system opener directly, never to a shell.
-    void openURL(std::string url) { openedUrls_.push_back(std::move(url)); }
+    // takes each from here or from `urlOpened` and hands it to its system opener
+    // directly, never to a shell.
+    void openURL(std::string url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // Raised inside openURL, with the URL as given.
+    Signal<const std::string&> urlOpened;
 
     void unloadUnusedAssets() { ++unusedAssetReleases_; }
     void collectMemory() { ++memoryCollections_; }

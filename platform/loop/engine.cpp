@@ -16,6 +16,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
+#include "platform/device/location_service.h"
 #include "platform/input/input.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
@@ -29,6 +30,7 @@ Engine::Engine()
     : log_(std::make_unique<Log>()),
       settings_(std::make_unique<SettingsStore>()),
       application_(std::make_unique<Application>()),
+      location_(std::make_unique<LocationService>()),
       assets_(std::make_unique<AssetStore>()),
       tracker_(std::make_unique<ArTracker>()),
       time_(std::make_unique<Time>()),

@@ -17,6 +17,7 @@ class Component;
 class DestroyQueue;
 class Input;
 class Lifecycle;
+class LocationService;
 class PointerDispatcher;
 class Log;
 class RoutineScheduler;
@@ -46,6 +47,8 @@ public:
     SettingsStore& settings() { return *settings_; }
     void useSettings(SettingsStore settings);
     Application& application() { return *application_; }
+    // The device's location service (platform/device/location_service.h).
+    LocationService& location() { return *location_; }
     // AR tracking: runs while an AR camera is enabled (platform/ar/ar_camera.h).
     ArTracker& tracker() { return *tracker_; }
     AssetStore& assets() { return *assets_; }
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<Log> log_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Application> application_;
+    std::unique_ptr<LocationService> location_;
     std::unique_ptr<AssetStore> assets_;  // assets outlive everything that refers to them
     std::unique_ptr<ArTracker> tracker_;  // outlives every AR behaviour
     std::unique_ptr<Time> time_;

@@ -41,11 +41,13 @@ glm::vec4 Material::getVector(std::string_view property) const {
     return it == vectors_.end() ? glm::vec4(0.0f) : it->second;
 }
 
+Material::TextureSlot& Material::slot(std::string_view property) {
+    if (auto it = textures_.find(property); it != textures_.end()) return it->second;
+    return textures_.emplace(std::string(property), TextureSlot{}).first->second;
+}
+
 void Material::setTextureOffset(std::string_view property, const glm::vec2& offset) {
-    if (auto it = textures_.find(property); it != textures_.end())
-        it->second.offset = offset;
-    else
-        textures_.emplace(std::string(property), TextureTransform{offset, {1.0f, 1.0f}});
+    slot(property).offset = offset;
 }
 
 glm::vec2 Material::getTextureOffset(std::string_view property) const {
@@ -54,15 +56,21 @@ glm::vec2 Material::getTextureOffset(std::string_view property) const {
 }
 
 void Material::setTextureScale(std::string_view property, const glm::vec2& scale) {
-    if (auto it = textures_.find(property); it != textures_.end())
-        it->second.scale = scale;
-    else
-        textures_.emplace(std::string(property), TextureTransform{{0.0f, 0.0f}, scale});
+    slot(property).scale = scale;
 }
 
 glm::vec2 Material::getTextureScale(std::string_view property) const {
     auto it = textures_.find(property);
     return it == textures_.end() ? glm::vec2(1.0f) : it->second.scale;
+}
+
+void Material::setTexture(std::string_view property, std::shared_ptr<Texture> texture) {
+    slot(property).texture = std::move(texture);
+}
+
+Texture* Material::getTexture(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 bool Material::hasProperty(std::string_view property) const {

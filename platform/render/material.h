@@ -12,24 +12,28 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/engine_object.h"
+#include "platform/render/texture.h"
 
 namespace arl {
 
 // Shader inputs by property name: floats, 4-vectors (colours are 4-vectors too, so a
-// colour reads back as a vector and the other way round), texture offsets and scales,
-// and keywords that switch shader features on. A material asset is shared by every
+// colour reads back as a vector and the other way round), textures with their offsets and
+// scales, and keywords that switch shader features on. A material asset is shared by every
 // renderer that uses it; code that changes one renderer's look works on that renderer's
 // own instance (Renderer::material()), never on the shared asset.
 class Material : public EngineObject {
 public:
     static constexpr std::string_view kTypeName = "Material";
+    // The property of the main texture, the one a shader draws the surface with.
+    static constexpr std::string_view kMainTexture = "_BaseMap";
 
     explicit Material(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    // A new material with the same properties and keywords, under `name`.
+    // A new material with the same properties and keywords, under `name`. Textures are
+    // shared with the copy, not copied.
     std::unique_ptr<Material> copy(std::string name) const;
 
     // Missing properties read as zero (texture scales as one), as an unset shader input.
@@ -43,6 +47,13 @@ public:
     glm::vec2 getTextureOffset(std::string_view property) const;
     void setTextureScale(std::string_view property, const glm::vec2& scale);
     glm::vec2 getTextureScale(std::string_view property) const;
+    // The material keeps the texture for as long as the property holds it; null clears it.
+    void setTexture(std::string_view property, std::shared_ptr<Texture> texture);
+    Texture* getTexture(std::string_view property) const;
+    void setMainTexture(std::shared_ptr<Texture> texture) {
+        setTexture(kMainTexture, std::move(texture));
+    }
+    Texture* mainTexture() const { return getTexture(kMainTexture); }
     // True when the property has been given a value of any kind, or of that kind.
     bool hasProperty(std::string_view property) const;
     bool hasFloat(std::string_view property) const { return floats_.contains(property); }
@@ -55,9 +66,10 @@ public:
     std::vector<std::string> keywords() const;
 
 private:
-    struct TextureTransform {
+    struct TextureSlot {
         glm::vec2 offset{0.0f, 0.0f};
         glm::vec2 scale{1.0f, 1.0f};
+        std::shared_ptr<Texture> texture;
     };
     template <class V>
     using Table = std::map<std::string, V, std::less<>>;
@@ -65,7 +77,9 @@ private:
     std::string name_;
     Table<float> floats_;
     Table<glm::vec4> vectors_;
-    Table<TextureTransform> textures_;
+    Table<TextureSlot> textures_;
+
+    TextureSlot& slot(std::string_view property);
     std::set<std::string, std::less<>> keywords_;
 };
 

@@ -83,6 +83,18 @@ TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
         {"at infinitys", "expected a time in seconds"},
         {"at 1000000.5", "a time is more than 1000000 seconds"},
         {"wait 999999.5", "the script runs past 1000000 seconds"},  // after "wait 1"
+        {"location on", "unknown location event 'on'"},
+        {"location enabled", "unknown location event 'enabled'; did you mean \"enable\"?"},
+        {"location enable now", "unexpected 'now'"},
+        {"location status", "expected a location status"},
+        {"location status runing", "unknown location status 'runing'; did you mean \"running\"?"},
+        {"location fix 48.8", "expected a longitude in degrees"},
+        {"location fix 90.5 0", "expected a latitude in degrees from -90 to 90, found '90.5'"},
+        {"location fix 0 -181", "expected a longitude in degrees from -180 to 180, found '-181'"},
+        {"location fix 0 0 nan", "expected an altitude in metres, found 'nan'"},
+        {"location fix 0 0 0 -1", "a horizontal accuracy is not negative"},
+        {"location fix 0 0 0 5 -2", "a time stamp is not negative"},
+        {"location fix 0 0 0 5 1 9", "unexpected '9'"},
         // Control characters would reach names and the reports quoting them.
         {"target found \x1b[2JPage", "the line holds a control character (\\x1B)"},
         {"quit\rnow", "the line holds a control character (\\x0D)"},
@@ -107,6 +119,35 @@ TEST(InputScript, ValuesAtTheirLimitsAreRead) {
     EXPECT_EQ(a[1].vector, glm::vec3(-1000, 0, 1000));
     EXPECT_EQ(a[2].finger, 9);
     EXPECT_EQ(a[3].duration, 1e6);
+}
+
+TEST(InputScript, LocationLinesGiveConsentStatusAndFixes) {
+    const auto parsed = parseInputScript(
+        "location enable\nat 2\nlocation status initializing\nlocation status running\n"
+        "location fix 48.8566 -2.35 35 4.5 1700000000.25\nlocation fix -90 180\n"
+        "location disable\n",
+        "s.txt");
+    ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
+    const auto& a = parsed.script.actions;
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[0].kind, Kind::LocationEnable);
+    EXPECT_EQ(a[0].time, 0.0);
+    EXPECT_EQ(a[1].kind, Kind::LocationStatusSet);
+    EXPECT_EQ(a[1].locationStatus, LocationStatus::Initializing);
+    EXPECT_EQ(a[1].time, 2.0);
+    EXPECT_EQ(a[2].locationStatus, LocationStatus::Running);
+    EXPECT_EQ(a[3].kind, Kind::LocationFixSet);
+    EXPECT_EQ(a[3].fix.latitude, 48.8566f);
+    EXPECT_EQ(a[3].fix.longitude, -2.35f);
+    EXPECT_EQ(a[3].fix.altitude, 35.0f);
+    EXPECT_EQ(a[3].fix.horizontalAccuracy, 4.5f);
+    EXPECT_EQ(a[3].fix.timestamp, 1700000000.25) << "time stamps keep double precision";
+    // Altitude, accuracy and time stamp left out read as zero.
+    EXPECT_EQ(a[4].fix.latitude, -90.0f);
+    EXPECT_EQ(a[4].fix.longitude, 180.0f);
+    EXPECT_EQ(a[4].fix.altitude, 0.0f);
+    EXPECT_EQ(a[4].fix.timestamp, 0.0);
+    EXPECT_EQ(a[5].kind, Kind::LocationDisable);
 }
 
 TEST(InputScript, TimeNeverRunsBackwards) {

@@ -5,6 +5,7 @@
 
 #include "cli/input_script.h"
 #include "cli/script_player.h"
+#include "platform/device/location_service.h"
 #include "platform/input/input.h"
 #include "support/engine_fixture.h"
 
@@ -91,6 +92,26 @@ TEST_F(ScriptPlayerTest, ALongDragHoldsOnlyItsNextStep) {
     EXPECT_EQ(frame(), "move 0.02,0");
     EXPECT_EQ(player().pendingDeliveries(), 1u);
     EXPECT_FALSE(player().finished());
+}
+
+TEST_F(ScriptPlayerTest, LocationLinesReachTheServiceInTheFrameOfTheirTime) {
+    play(
+        "location enable\nwait 0.05\nlocation status running\nlocation fix 10 20 30 5 99.5\n"
+        "wait 0.05\nlocation disable\n");
+    LocationService& location = engine.location();
+    frame();
+    EXPECT_TRUE(location.isEnabledByUser());
+    location.start();
+    EXPECT_EQ(location.status(), LocationStatus::Initializing);
+    frame();
+    EXPECT_EQ(location.status(), LocationStatus::Initializing) << "not yet 0.05 s";
+    frame();  // the third frame reaches 0.05 s
+    EXPECT_EQ(location.status(), LocationStatus::Running);
+    EXPECT_EQ(location.lastFix().longitude, 20.0f);
+    EXPECT_EQ(location.lastFix().timestamp, 99.5);
+    while (!player().finished()) frame();
+    EXPECT_FALSE(location.isEnabledByUser());
+    EXPECT_EQ(location.status(), LocationStatus::Failed) << "consent withdrawn while running";
 }
 
 }  // namespace

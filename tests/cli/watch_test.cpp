@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/content/content_types.h"
 #include "platform/core/scene_object.h"
+#include "platform/device/location_service.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
@@ -191,6 +192,19 @@ TEST_F(EngineTest, AWatchThatNeverFoundItsValueSaysWhatWasMeant) {
     Watch found = watch("MainCanvas/UI/LanguagePanel.active");
     found.changed(engine);
     EXPECT_TRUE(found.resolved());
+}
+
+TEST_F(EngineTest, TheLocationStatusIsWatchedBesideAnObjectNamedLocation) {
+    object("location");
+    Watch status = watch("location.status");
+    Watch active = watch("location.active");
+    EXPECT_EQ(status.changed(engine), "stopped");
+    engine.location().setEnabledByUser(true);
+    engine.location().start();
+    EXPECT_EQ(status.changed(engine), "initializing");
+    EXPECT_EQ(status.changed(engine), std::nullopt);
+    EXPECT_TRUE(status.resolved());
+    EXPECT_EQ(active.read(engine), "True") << "the object's own properties are still watched";
 }
 
 TEST(WatchParse, MalformedExpressionsAreRefused) {
