@@ -7,6 +7,7 @@
 
 #include "app/registry.h"
 #include "cli/content_dir.h"
+#include "cli/json_line.h"
 #include "platform/content/content_check.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/content_source.h"
@@ -30,7 +31,7 @@ void printJson(const CheckOptions& options, const CheckReport& report, std::ostr
                            {"path", e.path},
                            {"message", e.message},
                            {"text", faultText(options.content, e)}};
-        out << line.dump() << "\n";
+        out << jsonLine(line) << "\n";
     };
     for (const ContentError& e : report.errors.list()) print("fault", e);
     for (const ContentError& h : report.hints.list()) print("hint", h);
@@ -40,7 +41,7 @@ void printJson(const CheckOptions& options, const CheckReport& report, std::ostr
                           {"problems", report.errors.size()},
                           {"scenes", report.scenes},
                           {"assets", report.assets}};
-    out << summary.dump() << "\n";
+    out << jsonLine(summary) << "\n";
 }
 
 void printText(const CheckOptions& options, const CheckReport& report, std::ostream& out) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "cli/json_line.h"
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
 
@@ -38,7 +39,7 @@ void RunPrinter::printAt(std::uint64_t frame, double time, std::string_view kind
     }
     Json line = {{"frame", frame}, {"time", time}, {"kind", kind}, {"text", text}};
     for (auto& [key, value] : fields.items()) line[key] = std::move(value);
-    out_ << line.dump() << "\n";
+    out_ << jsonLine(line) << "\n";
 }
 
 }  // namespace arl::cli

@@ -267,6 +267,22 @@ TEST_F(ArlessonsProgram, JsonLinesCarryEveryLineForTools) {
     EXPECT_EQ(kind("watch")["value"], "(no object)");
 }
 
+TEST_F(ArlessonsProgram, JsonLinesStayJsonWhenAScriptHoldsBytesThatAreNotUtf8) {
+    std::filesystem::create_directories(dataDir);
+    const auto script = dataDir / "visit.txt";
+    std::ofstream(script) << "at 0.1\ntarget found Lu\xffngs\n";
+    const auto r =
+        runArlessons({"run", kVisit, "--json", "--frames", "10", "--script", script.string()});
+    EXPECT_NE(r.code, 2) << r.err;
+    std::istringstream in(r.out);
+    bool sawTarget = false;
+    for (std::string line; std::getline(in, line);) {
+        const auto value = nlohmann::json::parse(line);  // throws on a line that is not JSON
+        sawTarget |= value["kind"] == "script";
+    }
+    EXPECT_TRUE(sawTarget) << r.out;
+}
+
 // A run keeps nothing unless told where: the language chosen in one run is not in the
 // next, and with --data-dir it is.
 TEST_F(ArlessonsProgram, ARunStartsFromAFreshStoreUnlessGivenADataFolder) {
