@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/content/content_types.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/plane_drag.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scenes/keep_alive.h"
@@ -39,6 +40,7 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<MeshRenderer>();
     c.add<Camera>();
     c.add<Collider>();
+    c.add<PlaneDrag>();
     c.add<ArCamera>();
     c.add<TargetHandler>();
     c.add<VirtualButton>();

@@ -9,6 +9,7 @@
 
 namespace arl {
 
+class Collider;
 class Engine;
 class SceneObject;
 class Transform;
@@ -78,6 +79,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // Physics-step news of a trigger overlap between a collider on this behaviour's
+    // object and `other`: it began, it goes on (every step, the first included), it ended.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
 
     // Starts a stepped routine owned by this behaviour; its first step runs before this
     // call returns. Routines end when the behaviour is destroyed.

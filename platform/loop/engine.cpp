@@ -18,6 +18,7 @@
 #include "platform/device/application.h"
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
 #include "platform/transition/transitions.h"
@@ -39,6 +40,7 @@ Engine::Engine()
       tweens_(std::make_unique<Tweens>(*log_)),
       transitions_(std::make_unique<Transitions>()),
       lifecycle_(std::make_unique<Lifecycle>(*log_, *routines_)),
+      physics_(std::make_unique<PhysicsWorld>(*lifecycle_)),
       destroyQueue_(std::make_unique<DestroyQueue>(*lifecycle_)),
       scenes_(std::make_unique<SceneManager>(*this)),
       templates_(std::make_unique<Scene>(*this, *lifecycle_, "Templates", -1)),
@@ -147,6 +149,7 @@ void Engine::runFixedSteps() {
     while (step > 0.0 && fixedAccumulator_ + 1e-9 >= step) {
         fixedAccumulator_ -= step;
         lifecycle_->runPhase(Phase::FixedUpdate);
+        physics_->step();
     }
     time.deltaTime = frameDelta;
 }

@@ -18,6 +18,7 @@ class DestroyQueue;
 class Input;
 class Lifecycle;
 class LocationService;
+class PhysicsWorld;
 class PointerDispatcher;
 class Log;
 class RoutineScheduler;
@@ -66,6 +67,9 @@ public:
     // The two animation packages, advanced after the routines of each frame.
     Tweens& tweens() { return *tweens_; }
     Transitions& transitions() { return *transitions_; }
+    // The colliders, their trigger overlaps at each fixed step and ray casts
+    // (platform/physics/physics_world.h).
+    PhysicsWorld& physics() { return *physics_; }
 
     // One frame of the headless frame time: 1 / target frame rate, or 1/60 s when unset.
     void step();
@@ -117,6 +121,7 @@ private:
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Transitions> transitions_;
     std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<PhysicsWorld> physics_;  // outlives every collider
     std::unique_ptr<DestroyQueue> destroyQueue_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> templates_;

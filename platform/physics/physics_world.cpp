@@ -1,0 +1,230 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/core/lifecycle.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+
+namespace arl {
+
+namespace {
+
+// Colliders that are not triggers only meet triggers, so two of them cost nothing.
+constexpr int kSolidGroup = 1;
+constexpr int kTriggerGroup = 2;
+
+btVector3 toBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// The measures of a collider's shape in world units: a box's half extents, a sphere's
+// radius in x, a capsule's radius, cylinder length and axis.
+glm::vec3 worldMeasures(const Collider& c, glm::vec3 scale) {
+    scale = glm::abs(scale);
+    switch (c.shape()) {
+        case Collider::Shape::Box: return glm::abs(c.size()) * scale * 0.5f;
+        case Collider::Shape::Sphere:
+            return {c.radius() * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f};
+        case Collider::Shape::Capsule: {
+            const int axis = static_cast<int>(c.direction());
+            const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float radius = c.radius() * radial;
+            const float length = std::max(c.height() * scale[axis], 2.0f * radius);
+            return {radius, length - 2.0f * radius, static_cast<float>(axis)};
+        }
+    }
+    return glm::vec3(0.0f);
+}
+
+std::unique_ptr<btCollisionShape> makeShape(Collider::Shape shape, glm::vec3 m) {
+    switch (shape) {
+        case Collider::Shape::Box: return std::make_unique<btBoxShape>(toBullet(m));
+        case Collider::Shape::Sphere: return std::make_unique<btSphereShape>(m.x);
+        case Collider::Shape::Capsule:
+            if (m.z == 0.0f) return std::make_unique<btCapsuleShapeX>(m.x, m.y);
+            if (m.z == 2.0f) return std::make_unique<btCapsuleShapeZ>(m.x, m.y);
+            return std::make_unique<btCapsuleShape>(m.x, m.y);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// A collider's object in the collision world, with the shape it was made for; the
+// shape is made again only when the collider's shape, size or scale changes.
+struct PhysicsBody {
+    Collider* collider = nullptr;
+    std::uint64_t join = 0;
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    Collider::Shape madeShape = Collider::Shape::Box;
+    glm::vec3 madeMeasures{-1.0f};
+    bool madeTrigger = false;
+    bool inBullet = false;
+};
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+};
+
+PhysicsWorld::PhysicsWorld(Lifecycle& lifecycle)
+    : lifecycle_(lifecycle), bullet_(std::make_unique<Bullet>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : bodies_)
+        if (body->inBullet) bullet_->world.removeCollisionObject(&body->object);
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    if (collider.body_) return;
+    auto body = std::make_unique<PhysicsBody>();
+    body->collider = &collider;
+    body->join = nextJoin_++;
+    body->object.setUserPointer(&collider);
+    body->object.setActivationState(DISABLE_DEACTIVATION);
+    collider.body_ = body.get();
+    bodies_.push_back(std::move(body));
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    PhysicsBody* body = collider.body_;
+    if (!body) return;
+    collider.body_ = nullptr;
+    if (body->inBullet) bullet_->world.removeCollisionObject(&body->object);
+    // Pairs walked right now are skipped once their collider has left; the rest go now.
+    if (!notifying_) {
+        const auto involves = [&](const Pair& p) { return p.a == &collider || p.b == &collider; };
+        std::erase_if(pairs_, involves);
+    }
+    std::erase_if(bodies_, [&](const auto& b) { return b.get() == body; });
+}
+
+void PhysicsWorld::syncTransforms() {
+    for (auto& body : bodies_) {
+        const Collider& c = *body->collider;
+        const Transform& t = c.transform();
+        const glm::vec3 measures = worldMeasures(c, t.lossyScale());
+        if (!body->inBullet || measures != body->madeMeasures || c.shape() != body->madeShape ||
+            c.isTrigger() != body->madeTrigger) {
+            if (body->inBullet) bullet_->world.removeCollisionObject(&body->object);
+            body->shape = makeShape(c.shape(), measures);
+            body->object.setCollisionShape(body->shape.get());
+            body->madeShape = c.shape();
+            body->madeMeasures = measures;
+            body->madeTrigger = c.isTrigger();
+            const int group = c.isTrigger() ? kTriggerGroup : kSolidGroup;
+            const int mask = c.isTrigger() ? kTriggerGroup | kSolidGroup : kTriggerGroup;
+            bullet_->world.addCollisionObject(&body->object, group, mask);
+            body->inBullet = true;
+        }
+        const glm::quat r = t.rotation();
+        body->object.setWorldTransform(
+            btTransform(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(c.center()))));
+    }
+}
+
+void PhysicsWorld::step() {
+    if (bodies_.empty() && pairs_.empty()) return;
+    syncTransforms();
+    bullet_->world.performDiscreteCollisionDetection();
+    collectPairs();
+    notify();
+}
+
+void PhysicsWorld::collectPairs() {
+    newPairs_.clear();
+    btCollisionDispatcher& dispatcher = bullet_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        bool overlapping = false;
+        for (int p = 0; p < m.getNumContacts() && !overlapping; ++p)
+            overlapping = m.getContactPoint(p).getDistance() <= 0.0f;
+        if (!overlapping) continue;
+        auto* a = static_cast<Collider*>(m.getBody0()->getUserPointer());
+        auto* b = static_cast<Collider*>(m.getBody1()->getUserPointer());
+        if (!a->isTrigger() && !b->isTrigger()) continue;
+        if (a->body_->join > b->body_->join) std::swap(a, b);
+        newPairs_.push_back({a->body_->join, b->body_->join, a, b});
+    }
+    std::sort(newPairs_.begin(), newPairs_.end());
+    newPairs_.erase(std::unique(newPairs_.begin(), newPairs_.end()), newPairs_.end());
+}
+
+bool PhysicsWorld::inWorld(const Pair& pair) {
+    return pair.a->body_ && pair.a->body_->join == pair.first && pair.b->body_ &&
+           pair.b->body_->join == pair.second;
+}
+
+void PhysicsWorld::notify() {
+    static constexpr Notification enter = [](Behaviour& b, Collider& o) { b.OnTriggerEnter(o); };
+    static constexpr Notification stay = [](Behaviour& b, Collider& o) { b.OnTriggerStay(o); };
+    static constexpr Notification exit = [](Behaviour& b, Collider& o) { b.OnTriggerExit(o); };
+    notifying_ = true;
+    for (const Pair& p : newPairs_) {
+        if (!std::binary_search(pairs_.begin(), pairs_.end(), p))
+            tellBoth(p, "OnTriggerEnter", enter);
+        tellBoth(p, "OnTriggerStay", stay);
+    }
+    for (const Pair& p : pairs_)
+        if (!std::binary_search(newPairs_.begin(), newPairs_.end(), p))
+            tellBoth(p, "OnTriggerExit", exit);
+    notifying_ = false;
+    pairs_.swap(newPairs_);
+    std::erase_if(pairs_, [](const Pair& p) { return !inWorld(p); });
+    newPairs_.clear();
+}
+
+void PhysicsWorld::tellBoth(const Pair& pair, std::string_view callback, Notification call) {
+    tell(*pair.a, *pair.b, pair, callback, call);
+    tell(*pair.b, *pair.a, pair, callback, call);
+}
+
+// Every active, enabled behaviour on the collider's object hears of the other collider,
+// as long as both are still in the world.
+void PhysicsWorld::tell(Collider& self, Collider& other, const Pair& pair,
+                        std::string_view callback, Notification call) {
+    const auto& components = self.object().components();
+    // By index: a callback may add components to the object.
+    for (std::size_t i = 0; i < components.size() && inWorld(pair); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        if (!b || b->isDestroyPending() || !b->isActiveAndEnabled()) continue;
+        lifecycle_.guarded(*b, callback, [&] { call(*b, other); });
+    }
+}
+
+bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) {
+    if (bodies_.empty() || !(maxDistance > 0.0f)) return false;
+    syncTransforms();
+    bullet_->world.updateAabbs();
+    // An endless ray is cut at a distance no lesson scene comes near.
+    const float length = std::min(maxDistance, 1.0e6f);
+    const btVector3 from = toBullet(ray.origin);
+    const btVector3 to = toBullet(ray.origin + glm::normalize(ray.direction) * length);
+    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    result.m_collisionFilterGroup = kSolidGroup | kTriggerGroup;
+    result.m_collisionFilterMask = hitTriggers ? kSolidGroup | kTriggerGroup : kSolidGroup;
+    bullet_->world.rayTest(from, to, result);
+    if (!result.hasHit()) return false;
+    hit.point = fromBullet(result.m_hitPointWorld);
+    hit.normal = glm::normalize(fromBullet(result.m_hitNormalWorld));
+    hit.distance = result.m_closestHitFraction * length;
+    hit.collider = static_cast<Collider*>(result.m_collisionObject->getUserPointer());
+    return true;
+}
+
+bool PhysicsWorld::areTouching(const Collider& a, const Collider& b) const {
+    if (!a.body_ || !b.body_) return false;
+    const auto [first, second] = std::minmax(a.body_->join, b.body_->join);
+    return std::any_of(pairs_.begin(), pairs_.end(),
+                       [&](const Pair& p) { return p.first == first && p.second == second; });
+}
+
+}  // namespace arl

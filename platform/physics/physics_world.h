@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace arl {
+
+class Behaviour;
+class Collider;
+class Lifecycle;
+struct PhysicsBody;
+struct Ray;
+
+// What a ray cast hit: the point on the surface, the surface's outward normal there,
+// the distance along the ray and the collider.
+struct RaycastHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+};
+
+// The colliders of the engine in one collision world. Each fixed step, after the
+// behaviours' FixedUpdate, `step` moves every collider to its transform, finds the
+// overlapping pairs where at least one collider is a trigger and tells both colliders'
+// objects: OnTriggerEnter for a pair new in this step, OnTriggerStay for every
+// overlapping pair (a new one too), then OnTriggerExit for pairs that separated.
+// Pairs go in the order their colliders joined the world, so runs repeat exactly.
+//
+// A collider that leaves the world (disabled, its object deactivated or destroyed)
+// leaves its pairs without an exit: nothing is told about a collider that is gone.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Lifecycle& lifecycle);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    std::size_t colliderCount() const { return bodies_.size(); }
+
+    // One physics step. Costs nothing while there are no colliders.
+    void step();
+
+    // The nearest collider along the ray within `maxDistance`; false when there is none.
+    // Triggers are hit unless `hitTriggers` is false.
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers = true);
+
+    // True while the two colliders overlap, as of the last physics step.
+    bool areTouching(const Collider& a, const Collider& b) const;
+
+private:
+    struct Pair {
+        std::uint64_t first;  // the lower join number
+        std::uint64_t second;
+        Collider* a;
+        Collider* b;
+        bool operator<(const Pair& o) const {
+            return first != o.first ? first < o.first : second < o.second;
+        }
+        bool operator==(const Pair& o) const { return first == o.first && second == o.second; }
+    };
+    struct Bullet;
+
+    using Notification = void (*)(Behaviour&, Collider&);
+
+    void syncTransforms();
+    void collectPairs();
+    void notify();
+    void tellBoth(const Pair& pair, std::string_view callback, Notification call);
+    void tell(Collider& self, Collider& other, const Pair& pair, std::string_view callback,
+              Notification call);
+    static bool inWorld(const Pair& pair);
+
+    Lifecycle& lifecycle_;
+    std::unique_ptr<Bullet> bullet_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::uint64_t nextJoin_ = 1;
+    std::vector<Pair> pairs_;     // overlapping as of the last step, sorted
+    std::vector<Pair> newPairs_;  // being gathered in this step, sorted
+    bool notifying_ = false;
+};
+
+}  // namespace arl

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "support/case_names.h"
+#include "support/engine_fixture.h"
+#include "support/math_expect.h"
+
+namespace arl::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr float kStep = 0.02f;  // one frame of this length is one fixed step
+
+// Writes each trigger notification as "self.Kind(other)".
+class TriggerLog : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "TriggerLog";
+    std::vector<std::string>* journal = nullptr;
+
+    void OnTriggerEnter(Collider& other) override { note("Enter", other); }
+    void OnTriggerStay(Collider& other) override { note("Stay", other); }
+    void OnTriggerExit(Collider& other) override { note("Exit", other); }
+
+private:
+    void note(const char* kind, Collider& other) {
+        journal->push_back(object().name() + "." + kind + "(" + other.object().name() + ")");
+    }
+};
+
+class Physics : public EngineTest {
+protected:
+    Collider& collider(std::string name, Collider::Shape shape, glm::vec3 at, bool trigger) {
+        SceneObject& o = object(std::move(name));
+        o.transform().setPosition(at);
+        Collider& c = o.addComponent<Collider>();
+        c.setShape(shape);
+        c.setTrigger(trigger);
+        return c;
+    }
+    TriggerLog& listen(Collider& c) {
+        auto& log = c.object().addComponent<TriggerLog>();
+        log.journal = &journal;
+        return log;
+    }
+    void steps(int n) { frames(n, kStep); }
+};
+
+TEST_F(Physics, AMovingColliderEntersStaysEveryStepAndExitsATrigger) {
+    Collider& zone = collider("hot", Collider::Shape::Box, {0, 0, 0}, true);
+    zone.setSize({2, 2, 2});
+    Collider& ball = collider("ball", Collider::Shape::Sphere, {-3, 0, 0}, false);
+    listen(zone);
+    listen(ball);
+
+    steps(2);
+    EXPECT_THAT(journal, IsEmpty());
+    ball.transform().setPosition({0, 0, 0});  // followed before the next step
+    steps(2);
+    ball.transform().setPosition({3, 0, 0});
+    steps(2);
+    EXPECT_THAT(journal, ElementsAre("hot.Enter(ball)", "ball.Enter(hot)", "hot.Stay(ball)",
+                                     "ball.Stay(hot)", "hot.Stay(ball)", "ball.Stay(hot)",
+                                     "hot.Exit(ball)", "ball.Exit(hot)"));
+}
+
+TEST_F(Physics, EachStepTellsAfterFixedUpdateAndOncePerOverlappingCollider) {
+    // Two fixed steps in one frame: two stays per pair; the pairs go in join order.
+    Collider& probe = collider("probe", Collider::Shape::Sphere, {0, 0, 0}, false);
+    collider("cold", Collider::Shape::Box, {0.5f, 0, 0}, true);
+    collider("hot", Collider::Shape::Box, {-0.5f, 0, 0}, true);
+    listen(probe);
+    steps(1);
+    journal.clear();
+    frames(1, 2 * kStep);
+    EXPECT_THAT(journal, ElementsAre("probe.Stay(cold)", "probe.Stay(hot)", "probe.Stay(cold)",
+                                     "probe.Stay(hot)"));
+}
+
+// Moves its object into the zone in FixedUpdate: the same step's physics sees it there.
+class MoveInFixedUpdate : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "MoveInFixedUpdate";
+    std::vector<std::string>* journal = nullptr;
+    void FixedUpdate() override {
+        journal->push_back("FixedUpdate");
+        transform().setPosition({0, 0, 0});
+    }
+};
+
+TEST_F(Physics, TheStepSeesWhereFixedUpdateMovedTheObject) {
+    collider("zone", Collider::Shape::Box, {0, 0, 0}, true);
+    Collider& mover = collider("mover", Collider::Shape::Sphere, {5, 0, 0}, false);
+    mover.object().addComponent<MoveInFixedUpdate>().journal = &journal;
+    listen(mover);
+    steps(1);  // it starts and runs its first fixed step in this frame
+    EXPECT_THAT(journal, ElementsAre("FixedUpdate", "mover.Enter(zone)", "mover.Stay(zone)"));
+}
+
+struct OverlapCase {
+    const char* name;
+    Collider::Shape shape;
+    glm::vec3 scale;
+    glm::vec3 at;  // the shape's position; a unit trigger box waits at the origin
+    bool touching;
+};
+
+class ShapeOverlaps : public Physics, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(ShapeOverlaps, ShapesAreMeasuredInTheWorldScaleOfTheirObjects) {
+    const OverlapCase& c = GetParam();
+    collider("box", Collider::Shape::Box, {0, 0, 0}, true);
+    Collider& shape = collider("shape", c.shape, c.at, false);
+    shape.setDirection(Collider::Axis::X);  // capsules lie along x
+    shape.transform().setLocalScale(c.scale);
+    steps(1);
+    EXPECT_EQ(engine.physics().areTouching(*engine.find("box")->getComponent<Collider>(), shape),
+              c.touching);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapeOverlaps,
+    ::testing::Values(
+        OverlapCase{"SphereJustInside", Collider::Shape::Sphere, {1, 1, 1}, {0.95f, 0, 0}, true},
+        OverlapCase{"SphereJustOutside", Collider::Shape::Sphere, {1, 1, 1}, {1.05f, 0, 0}, false},
+        OverlapCase{"SphereGrownByScale", Collider::Shape::Sphere, {3, 1, 1}, {1.9f, 0, 0}, true},
+        OverlapCase{"BoxEdgeToEdge", Collider::Shape::Box, {1, 1, 1}, {0.95f, 0.5f, 0}, true},
+        OverlapCase{"BoxStretchedAcross", Collider::Shape::Box, {4, 1, 1}, {2.4f, 0, 0}, true},
+        OverlapCase{"BoxApart", Collider::Shape::Box, {1, 1, 1}, {1.1f, 0, 0}, false},
+        // A capsule 2 long along x reaches 1 from its middle, but only 0.5 across.
+        OverlapCase{"CapsuleEndReaches", Collider::Shape::Capsule, {1, 1, 1}, {1.45f, 0, 0}, true},
+        OverlapCase{"CapsuleSideShort", Collider::Shape::Capsule, {1, 1, 1}, {0, 1.05f, 0}, false}),
+    CaseName());
+
+TEST_F(Physics, CollidersThatAreNotTriggersTellNothing) {
+    listen(collider("a", Collider::Shape::Sphere, {0, 0, 0}, false));
+    listen(collider("b", Collider::Shape::Sphere, {0.2f, 0, 0}, false));
+    steps(3);
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+// Disables the other collider the first time it hears of it.
+class DisableOther : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "DisableOther";
+    void OnTriggerEnter(Collider& other) override { other.setEnabled(false); }
+};
+
+TEST_F(Physics, AColliderThatLeavesMidStepIsNotToldOfAgainAndComesBackAsNew) {
+    Collider& zone = collider("zone", Collider::Shape::Box, {0, 0, 0}, true);
+    zone.object().addComponent<DisableOther>();
+    Collider& ball = collider("ball", Collider::Shape::Sphere, {0, 0, 0}, false);
+    listen(ball);
+    steps(2);
+    // Disabled inside the zone's enter: no stay that step, and no exit after.
+    EXPECT_THAT(journal, IsEmpty());
+    EXPECT_FALSE(engine.physics().areTouching(zone, ball));
+    EXPECT_EQ(engine.physics().colliderCount(), 1u);
+
+    zone.object().getComponent<DisableOther>()->setEnabled(false);
+    ball.setEnabled(true);
+    steps(1);
+    ball.object().setActive(false);
+    steps(1);
+    EXPECT_THAT(journal, ElementsAre("ball.Enter(zone)", "ball.Stay(zone)"));
+    EXPECT_EQ(engine.physics().colliderCount(), 1u);
+}
+
+TEST_F(Physics, RayCastsGiveTheNearestHitWithinTheirReach) {
+    collider("far", Collider::Shape::Sphere, {0, 0, 10}, false);
+    Collider& zone = collider("zone", Collider::Shape::Box, {0, 0, 5}, true);
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    RaycastHit hit;
+
+    ASSERT_TRUE(engine.physics().raycast(ray, 100.0f, hit));
+    EXPECT_EQ(hit.collider, &zone);
+    expectVecNear(hit.point, {0, 0, 4.5f}, 1e-3f);
+    expectVecNear(hit.normal, {0, 0, -1}, 1e-3f);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+    ASSERT_TRUE(engine.physics().raycast(ray, 100.0f, hit, false));  // through the trigger
+    EXPECT_EQ(hit.collider->object().name(), "far");
+    expectVecNear(hit.point, {0, 0, 9.5f}, 1e-3f);
+
+    EXPECT_FALSE(engine.physics().raycast(ray, 9.0f, hit, false));
+    zone.transform().setPosition({0, 3, 5});  // moved since the last step
+    EXPECT_FALSE(engine.physics().raycast(ray, 9.0f, hit));
+}
+
+}  // namespace
+}  // namespace arl::testing
