@@ -222,9 +222,10 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, b
 
 bool PhysicsWorld::areTouching(const Collider& a, const Collider& b) const {
     if (!a.body_ || !b.body_) return false;
-    const auto [first, second] = std::minmax(a.body_->join, b.body_->join);
-    return std::any_of(pairs_.begin(), pairs_.end(),
-                       [&](const Pair& p) { return p.first == first && p.second == second; });
+    const auto joins = std::minmax(a.body_->join, b.body_->join);
+    return std::any_of(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
+        return p.first == joins.first && p.second == joins.second;
+    });
 }
 
 }  // namespace arl
