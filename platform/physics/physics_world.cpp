@@ -75,8 +75,14 @@ struct PhysicsWorld::Bullet {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };
 
-PhysicsWorld::PhysicsWorld(Lifecycle& lifecycle)
-    : lifecycle_(lifecycle), bullet_(std::make_unique<Bullet>()) {}
+PhysicsWorld::PhysicsWorld(Lifecycle& lifecycle) : lifecycle_(lifecycle) {}
+
+PhysicsWorld::Bullet& PhysicsWorld::bullet() {
+    // Made with the first collider that takes part: its pools are large, and most engines
+    // (menus, tests) have no collider at all.
+    if (!bullet_) bullet_ = std::make_unique<Bullet>();
+    return *bullet_;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& body : bodies_)
@@ -122,7 +128,7 @@ void PhysicsWorld::syncTransforms() {
             body->madeTrigger = c.isTrigger();
             const int group = c.isTrigger() ? kTriggerGroup : kSolidGroup;
             const int mask = c.isTrigger() ? kTriggerGroup | kSolidGroup : kTriggerGroup;
-            bullet_->world.addCollisionObject(&body->object, group, mask);
+            bullet().world.addCollisionObject(&body->object, group, mask);
             body->inBullet = true;
         }
         const glm::quat r = t.rotation();
@@ -134,14 +140,14 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::step() {
     if (bodies_.empty() && pairs_.empty()) return;
     syncTransforms();
-    bullet_->world.performDiscreteCollisionDetection();
+    bullet().world.performDiscreteCollisionDetection();
     collectPairs();
     notify();
 }
 
 void PhysicsWorld::collectPairs() {
     newPairs_.clear();
-    btCollisionDispatcher& dispatcher = bullet_->dispatcher;
+    btCollisionDispatcher& dispatcher = bullet().dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
         bool overlapping = false;
@@ -203,7 +209,7 @@ void PhysicsWorld::tell(Collider& self, Collider& other, const Pair& pair,
 bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) {
     if (bodies_.empty() || !(maxDistance > 0.0f)) return false;
     syncTransforms();
-    bullet_->world.updateAabbs();
+    bullet().world.updateAabbs();
     // An endless ray is cut at a distance no lesson scene comes near.
     const float length = std::min(maxDistance, 1.0e6f);
     const btVector3 from = toBullet(ray.origin);
@@ -211,7 +217,7 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, b
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     result.m_collisionFilterGroup = kSolidGroup | kTriggerGroup;
     result.m_collisionFilterMask = hitTriggers ? kSolidGroup | kTriggerGroup : kSolidGroup;
-    bullet_->world.rayTest(from, to, result);
+    bullet().world.rayTest(from, to, result);
     if (!result.hasHit()) return false;
     hit.point = fromBullet(result.m_hitPointWorld);
     hit.normal = glm::normalize(fromBullet(result.m_hitNormalWorld));

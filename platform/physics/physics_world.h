@@ -78,7 +78,8 @@ private:
     static bool inWorld(const Pair& pair);
 
     Lifecycle& lifecycle_;
-    std::unique_ptr<Bullet> bullet_;
+    Bullet& bullet();
+    std::unique_ptr<Bullet> bullet_;  // made when first needed
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::uint64_t nextJoin_ = 1;
     std::vector<Pair> pairs_;     // overlapping as of the last step, sorted
