@@ -24,6 +24,7 @@
 #include "platform/content/content_folder.h"
 #include "platform/content/content_types.h"
 #include "platform/core/log.h"
+#include "platform/core/log_format.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -47,20 +48,6 @@ std::string_view modeName(LoadSceneMode mode) {
 }
 
 std::string pixelsText(glm::vec2 p) { return fmt::format("({:g}, {:g})", p.x, p.y); }
-
-// A URL as a line shows it: it comes from content, and a control character in it would
-// reach the terminal as a command.
-std::string printableUrl(std::string_view url) {
-    std::string out;
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-            out += fmt::format("\\x{:02X}", byte);
-        else
-            out += c;
-    }
-    return out;
-}
 
 // What a run counts for its summary.
 struct Tally {
@@ -266,9 +253,10 @@ void Run::attach() {
         printer_.printLog("log", line.text, fmt::format("{} [{}:{}]", line.text, object, component),
                           {{"object", object}, {"component", component}});
     });
-    // Nothing is opened for real: the run shows each link the app asked for.
+    // Nothing is opened for real: the run shows each link the app asked for, with any
+    // control character in it escaped so it cannot reach the terminal as a command.
     engine_.application().urlOpened.add([this](const std::string& url) {
-        printer_.print("url", fmt::format("opened {}", printableUrl(url)), {{"url", url}});
+        printer_.print("url", fmt::format("opened {}", withControlsEscaped(url)), {{"url", url}});
     });
     auto& scenes = engine_.scenes();
     scenes.loadFailed.add([this](const std::string& line) { failedLoadLine_ = line; });

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/log_format.h"
+
 namespace arl {
 
 std::string ContentError::text() const {
@@ -15,30 +17,13 @@ std::string ContentError::text() const {
     return out + message;
 }
 
-namespace {
-
-// Names and values quoted in a report may hold control characters; each report stays
-// one line.
-std::string oneLine(std::string text) {
-    if (std::none_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-        return text;
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-            out += fmt::format("\\x{:02X}", byte);
-        else
-            out += c;
-    }
-    return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ContentErrors::add(ContentError error) {
-    error.path = oneLine(std::move(error.path));
-    error.message = oneLine(std::move(error.message));
+    // Names and values quoted in a report may hold control characters; each report stays
+    // one line.
+    error.path = withControlsEscaped(error.path);
+    error.message = withControlsEscaped(error.message);
     errors_.push_back(std::move(error));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -17,5 +18,9 @@ std::string logValue(int v);
 std::string logValue(const glm::vec2& v);
 std::string logValue(const glm::vec3& v);
 std::string logValue(const glm::vec4& v);
+
+// Text from outside (content, scripts, links) as one line on a terminal: each control
+// character and DEL as \xNN, everything else as it is.
+std::string withControlsEscaped(std::string_view text);
 
 }  // namespace arl
