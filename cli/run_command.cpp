@@ -165,6 +165,11 @@ private:
     std::vector<std::string> assetPaths_;
     std::vector<Watch> watches_;
     WatchStyle style_;
+    // When a run without bounds stops at the latest: a second after the script's last line.
+    double scriptEnd() const {
+        return script_.actions.empty() ? 0.0 : script_.actions.back().time + kScriptTail;
+    }
+
     InputScript script_;
     std::string scriptName_;
     std::vector<std::string> scriptLines_;
@@ -294,7 +299,11 @@ void Run::printStart() {
     if (options_.frames)
         parts.push_back(fmt::format("at most {} frames", *options_.frames));
     else if (!options_.seconds)
-        parts.push_back(fmt::format("at most {} frames (the default)", kDefaultRunFrames));
+        parts.push_back(
+            script_.actions.empty()
+                ? fmt::format("at most {} frames (the default)", kDefaultRunFrames)
+                : fmt::format("at most {} frames, or to {:g} s for the script (the default)",
+                              kDefaultRunFrames, scriptEnd()));
     if (options_.seconds) parts.push_back(fmt::format("at most {:g} s", *options_.seconds));
     for (const auto& [name, kind] : kDeviceNames)
         if (kind == options_.device)
@@ -375,14 +384,19 @@ int Run::play(std::ostream& err) {
         err << "arlessons: the content's first scene cannot be opened\n";
         return kFaults;
     }
+    // Unbounded, a run lasts its default frames, or longer when the script needs it.
+    const double scriptTime = scriptEnd();
     ScriptPlayer player(
         std::move(script_), engine_, [this](const ScriptEffect& e) { reportEffect(e); },
         scriptName_);
     reportWatches();
+    const bool bounded = options_.frames || options_.seconds;
     const int frameLimit = options_.frames.value_or(
         options_.seconds ? std::numeric_limits<int>::max() : kDefaultRunFrames);
-    for (int i = 0; i < frameLimit && engine_.isRunning(); ++i) {
-        if (options_.seconds && engine_.time().time >= *options_.seconds - 1e-9) break;
+    for (int i = 0; engine_.isRunning(); ++i) {
+        const double now = engine_.time().time;
+        if (options_.seconds && now >= *options_.seconds - 1e-9) break;
+        if (i >= frameLimit && (bounded || now >= scriptTime - 1e-9)) break;
         frameTime_ = options_.frameTime.value_or(engine_.headlessFrameTime());
         player.beforeFrame(frameTime_);
         engine_.step(frameTime_);

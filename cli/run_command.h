@@ -42,6 +42,8 @@ inline constexpr std::pair<std::string_view, DeviceKind> kDeviceNames[] = {
 
 // Frames a run takes when neither frames nor seconds bound it.
 inline constexpr int kDefaultRunFrames = 600;
+// Seconds a run without bounds goes on after its script's last line, when that is later.
+inline constexpr double kScriptTail = 1.0;
 
 // The script a run replays unless told otherwise: the content's demo visit.
 std::filesystem::path defaultScript(const std::filesystem::path& content);

@@ -239,6 +239,23 @@ TEST_F(ArlessonsProgram, TheStartSaysWhatTheRunChoseAndTheEndNamesWatchesThatNev
     EXPECT_THAT(r.out, Not(HasSubstr("Scene1/Canvas/LanguagePanel.active never")));
 }
 
+TEST_F(ArlessonsProgram, AnUnboundedRunLastsAsLongAsItsScriptNeeds) {
+    std::filesystem::create_directories(dataDir);
+    const auto script = dataDir / "long.txt";
+    std::ofstream(script) << "at 12\nclick 10 20\n";
+    // A second after the last line: 13 s at 60 frames a second.
+    const auto r = runArlessons({"run", kVisit, "--script", script.string()});
+    EXPECT_THAT(linesOf(r.out, "run")[0],
+                HasSubstr("; at most 600 frames, or to 13 s for the script (the default); "));
+    EXPECT_THAT(r.out, HasSubstr("end    780 frames,"));
+    // Bounds given are kept, and a short script leaves the default frames alone.
+    EXPECT_THAT(runArlessons({"run", kVisit, "--script", script.string(), "--frames", "30"}).out,
+                HasSubstr("end    30 frames,"));
+    std::ofstream(script) << "at 0.5\nclick 10 20\n";
+    EXPECT_THAT(runArlessons({"run", kVisit, "--script", script.string()}).out,
+                HasSubstr("end    600 frames,"));
+}
+
 TEST_F(ArlessonsProgram, JsonLinesCarryEveryLineForTools) {
     std::filesystem::create_directories(dataDir);
     const auto script = dataDir / "visit.txt";
