@@ -23,6 +23,14 @@
 #include "app/flow/PrepareVideo.h"
 #include "app/flow/Tamrel_SceneManager.h"
 #include "app/flow/VideoFinished.h"
+#include "app/lessons/DissolveObject.h"
+#include "app/lessons/EarthRotator.h"
+#include "app/lessons/MoonSystem.h"
+#include "app/lessons/RotateTextureOffset.h"
+#include "app/lessons/Texturedraw.h"
+#include "app/lessons/Thermometer.h"
+#include "app/lessons/nightCycle.h"
+#include "app/lessons/nightCycle_va.h"
 #include "app/menu/ClickableImage.h"
 #include "app/menu/DelayTransitions.h"
 #include "app/menu/HelperHandDummy.h"
@@ -30,6 +38,8 @@
 #include "app/menu/NewMenuManager.h"
 #include "app/menu/TopicMenuData.h"
 #include "app/menu/swipe_menu.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/renderer.h"
 
 namespace arl::app {
 
@@ -40,6 +50,13 @@ void mustBeSet(CheckContext& check, const RefBase& ref) {
     if (!ref.isSet())
         check.problem(ref.field(),
                       fmt::format("{} needs a {}", check.component().typeName(), ref.targetKind()));
+}
+
+// A component that draws through the renderer of its own object.
+void needsRenderer(CheckContext& check) {
+    const Component& c = check.component();
+    if (!c.object().getComponent<Renderer>())
+        check.problem(fmt::format("{} needs a Renderer on its object", c.typeName()));
 }
 
 void addCameraChecks(CheckRules& checks) {
@@ -61,6 +78,19 @@ void addCameraChecks(CheckRules& checks) {
     });
     checks.forClass<MouseLook>(
         [](MouseLook& look, CheckContext& check) { mustBeSet(check, look.camera); });
+}
+
+// The lessons use their references and the renderer of their own object without testing.
+void addLessonChecks(CheckRules& checks) {
+    checks.forClass<Thermometer>([](Thermometer& thermometer, CheckContext& check) {
+        mustBeSet(check, thermometer.mercry);
+    });
+    checks.forClass<EarthCycle>(
+        [](EarthCycle& cycle, CheckContext& check) { mustBeSet(check, cycle.earth); });
+    for (std::string_view type :
+         {MoonSystem::kTypeName, nightCycle::kTypeName, nightCycle_va::kTypeName,
+          RotateTextureOffset::kTypeName, DissolveObject::kTypeName, Texturedraw::kTypeName})
+        checks.forType(std::string(type), needsRenderer);
 }
 
 // The CommonCamera record of a camera-mode asset, under "Camera".
@@ -109,6 +139,15 @@ void registerAppTypes(ContentTypes& types) {
     c.add<Portal>();
     c.add<MoveCamera>();
     c.add<MouseLook>();
+    // Lesson interactions.
+    c.add<Thermometer>();
+    c.add<EarthRotator>();
+    c.add<MoonSystem>();
+    c.add<nightCycle>();
+    c.add<nightCycle_va>();
+    c.add<RotateTextureOffset>();
+    c.add<DissolveObject>();
+    c.add<Texturedraw>();
 
     types.assets.add<TopicMenuData>(readTopicMenuData);
     types.assets.add<DesktopCamera>(readDesktopCamera);
@@ -119,6 +158,7 @@ void registerAppTypes(ContentTypes& types) {
     // Callouts pair each point with a label by index.
     types.checks.forType("CalloutText", listsPairUp("cible", "feature"));
     addCameraChecks(types.checks);
+    addLessonChecks(types.checks);
 }
 
 void readTopicMenuData(AssetReadContext& ctx) {

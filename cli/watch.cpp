@@ -1,6 +1,7 @@
 #include "cli/watch.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -16,8 +17,11 @@
 #include "platform/core/scene_object.h"
 #include "platform/device/location_service.h"
 #include "platform/loop/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/video/video_player.h"
 
 namespace arl::cli {
@@ -32,25 +36,60 @@ const std::vector<std::string_view> kObjectProperties = {
 constexpr std::string_view kLocationStatus = "location.status";
 
 constexpr std::string_view kMaterial = "material.";
+constexpr std::string_view kOffset = ".offset";
+constexpr std::string_view kPixel = ".pixel(";
 // A world point's place on a camera's screen: "screenPoint(1,0,5)".
 constexpr std::string_view kScreenPoint = "screenPoint(";
 
-// The world point of a "screenPoint(X,Y,Z)" member.
-std::optional<glm::vec3> screenPointOf(std::string_view member) {
-    if (!member.starts_with(kScreenPoint) || !member.ends_with(')')) return std::nullopt;
-    std::string_view rest =
-        member.substr(kScreenPoint.size(), member.size() - kScreenPoint.size() - 1);
-    glm::vec3 p{0.0f};
-    for (int i = 0; i < 3; ++i) {
+// The N numbers of a member "NAME(A,B,...)" that begins with `call`, "NAME(".
+template <class T, int N>
+std::optional<std::array<T, N>> argumentsOf(std::string_view member, std::string_view call) {
+    if (!member.starts_with(call) || !member.ends_with(')')) return std::nullopt;
+    std::string_view rest = member.substr(call.size(), member.size() - call.size() - 1);
+    std::array<T, N> numbers{};
+    for (int i = 0; i < N; ++i) {
         const auto comma = rest.find(',');
-        if ((i < 2) == (comma == std::string_view::npos)) return std::nullopt;
+        if ((i < N - 1) == (comma == std::string_view::npos)) return std::nullopt;
         const std::string_view number = rest.substr(0, comma);
-        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), p[i]);
-        if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(p[i]))
-            return std::nullopt;
+        T& n = numbers[static_cast<std::size_t>(i)];
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+        if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(n)) return std::nullopt;
         rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
     }
-    return p;
+    return numbers;
+}
+
+// The world point of a "screenPoint(X,Y,Z)" member.
+std::optional<glm::vec3> screenPointOf(std::string_view member) {
+    const auto p = argumentsOf<float, 3>(member, kScreenPoint);
+    if (!p) return std::nullopt;
+    return glm::vec3((*p)[0], (*p)[1], (*p)[2]);
+}
+
+// What a "material.PROPERTY" member reads: the property's value, or of a texture property
+// its offset (".offset") or one pixel of its texture (".pixel(X,Y)").
+struct MaterialMember {
+    enum class Part { Value, Offset, Pixel };
+    std::string_view property;
+    Part part = Part::Value;
+    std::array<int, 2> pixel{};
+};
+
+std::optional<MaterialMember> materialMemberOf(std::string_view member) {
+    if (!member.starts_with(kMaterial)) return std::nullopt;
+    MaterialMember m{member.substr(kMaterial.size())};
+    if (const auto at = m.property.rfind(kPixel); at != std::string_view::npos) {
+        const auto pixel = argumentsOf<int, 2>(m.property.substr(at + 1), kPixel.substr(1));
+        if (!pixel) return std::nullopt;
+        m = {m.property.substr(0, at), MaterialMember::Part::Pixel, *pixel};
+    } else if (m.property.ends_with(kOffset)) {
+        m = {m.property.substr(0, m.property.size() - kOffset.size()),
+             MaterialMember::Part::Offset};
+    }
+    if (m.property.empty()) return std::nullopt;
+    return m;
 }
 
 // A matrix row by row, each row as a 4-vector prints.
@@ -152,7 +191,12 @@ std::vector<std::string_view> stateNames(const Component& c) {
     if (dynamic_cast<const Behaviour*>(&c)) names.push_back("enabled");
     if (dynamic_cast<const AudioSource*>(&c) || dynamic_cast<const VideoPlayer*>(&c))
         names.push_back("playing");
-    if (dynamic_cast<const Renderer*>(&c)) names.push_back("material.PROPERTY");
+    if (dynamic_cast<const Renderer*>(&c)) {
+        names.push_back("material.PROPERTY");
+        names.push_back("material.PROPERTY.offset");
+        names.push_back("material.PROPERTY.pixel(X,Y)");
+    }
+    if (dynamic_cast<const Collider*>(&c)) names.push_back("touching");
     if (dynamic_cast<const Camera*>(&c)) {
         names.push_back("projectionMatrix");
         names.push_back("worldToCameraMatrix");
@@ -161,8 +205,47 @@ std::vector<std::string_view> stateNames(const Component& c) {
     return names;
 }
 
-// Whether a source or player plays, whether a component is enabled, and the properties
-// of the material a renderer draws with ("material._Color").
+// A property of the material a renderer draws with ("material._Color"), a texture
+// property's offset ("material._BaseMap.offset") or a pixel of its texture as an RGBA
+// colour ("material._BaseMap.pixel(1,1)").
+std::string materialValue(const Renderer& renderer, const MaterialMember& member,
+                          const Numbers& show) {
+    const Material* m = renderer.renderedMaterial();
+    if (!m) return "(no material)";
+    const std::string_view property = member.property;
+    const std::string missing = fmt::format("(no property '{}')", property);
+    switch (member.part) {
+        case MaterialMember::Part::Value:
+            if (m->hasFloat(property)) return logValue(m->getFloat(property));
+            if (m->hasVector(property)) return show(m->getVector(property));
+            if (m->isKeywordEnabled(property)) return "keyword on";
+            return missing;
+        case MaterialMember::Part::Offset:
+            if (!m->hasTextureProperty(property)) return missing;
+            return show(m->getTextureOffset(property));
+        case MaterialMember::Part::Pixel: {
+            const Texture* texture = m->getTexture(property);
+            if (!texture) return fmt::format("(no texture '{}')", property);
+            const auto [x, y] = member.pixel;
+            if (x < 0 || y < 0 || x >= texture->width() || y >= texture->height())
+                return fmt::format("(no pixel ({}, {}) in a {}x{} texture)", x, y, texture->width(),
+                                   texture->height());
+            return show(texture->getPixel(x, y));
+        }
+    }
+    return missing;
+}
+
+// The names of the colliders' objects, in the order the last physics step told of them.
+std::string touchingValue(const Collider& collider) {
+    std::vector<std::string_view> names;
+    for (const Collider* other : collider.engine().physics().touching(collider))
+        names.push_back(other->object().name());
+    return fmt::format("[{}]", fmt::join(names, ", "));
+}
+
+// Whether a source or player plays, whether a component is enabled, what a renderer's
+// material holds, what a collider touches.
 std::optional<std::string> stateValue(const Component& c, std::string_view member,
                                       const Numbers& show) {
     if (const auto* b = dynamic_cast<const Behaviour*>(&c); b && member == "enabled")
@@ -173,16 +256,11 @@ std::optional<std::string> stateValue(const Component& c, std::string_view membe
         if (const auto* player = dynamic_cast<const VideoPlayer*>(&c))
             return logValue(player->isPlaying());
     }
-    if (const auto* renderer = dynamic_cast<const Renderer*>(&c);
-        renderer && member.starts_with(kMaterial)) {
-        const std::string_view property = member.substr(kMaterial.size());
-        const Material* m = renderer->renderedMaterial();
-        if (!m) return "(no material)";
-        if (m->hasFloat(property)) return logValue(m->getFloat(property));
-        if (m->hasVector(property)) return show(m->getVector(property));
-        if (m->isKeywordEnabled(property)) return "keyword on";
-        return fmt::format("(no property '{}')", property);
+    if (const auto* renderer = dynamic_cast<const Renderer*>(&c)) {
+        if (auto m = materialMemberOf(member)) return materialValue(*renderer, *m, show);
     }
+    if (const auto* collider = dynamic_cast<const Collider*>(&c); collider && member == "touching")
+        return touchingValue(*collider);
     if (const auto* camera = dynamic_cast<const Camera*>(&c)) {
         if (member == "projectionMatrix") return matrixValue(camera->projectionMatrix(), show);
         if (member == "worldToCameraMatrix")
@@ -214,7 +292,7 @@ std::vector<std::string_view> memberNames(Component& c) {
 
 bool hasMember(Component& c, std::string_view member) {
     if (member.starts_with(kMaterial) && dynamic_cast<const Renderer*>(&c))
-        return member.size() > kMaterial.size();
+        return materialMemberOf(member).has_value();
     if (member.starts_with(kScreenPoint) && dynamic_cast<const Camera*>(&c))
         return screenPointOf(member).has_value();
     const auto names = memberNames(c);

@@ -234,4 +234,15 @@ bool PhysicsWorld::areTouching(const Collider& a, const Collider& b) const {
     });
 }
 
+std::vector<Collider*> PhysicsWorld::touching(const Collider& collider) const {
+    std::vector<Collider*> others;
+    if (!collider.body_) return others;
+    const std::uint64_t join = collider.body_->join;
+    for (const Pair& p : pairs_) {
+        if (p.first == join) others.push_back(p.b);
+        if (p.second == join) others.push_back(p.a);
+    }
+    return others;
+}
+
 }  // namespace arl

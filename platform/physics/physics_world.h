@@ -53,6 +53,9 @@ public:
 
     // True while the two colliders overlap, as of the last physics step.
     bool areTouching(const Collider& a, const Collider& b) const;
+    // The colliders `collider` overlaps as of the last physics step, in the order that
+    // step told it of them.
+    std::vector<Collider*> touching(const Collider& collider) const;
 
 private:
     struct Pair {

@@ -58,6 +58,10 @@ public:
     bool hasProperty(std::string_view property) const;
     bool hasFloat(std::string_view property) const { return floats_.contains(property); }
     bool hasVector(std::string_view property) const { return vectors_.contains(property); }
+    // A texture property: an offset and a scale, with or without a texture set.
+    bool hasTextureProperty(std::string_view property) const {
+        return textures_.contains(property);
+    }
 
     void enableKeyword(std::string_view keyword);
     void disableKeyword(std::string_view keyword);

@@ -7,8 +7,10 @@
 #include "platform/content/content_types.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/location_service.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/video/video_clip.h"
 #include "platform/video/video_player.h"
@@ -129,6 +131,78 @@ TEST_F(EngineTest, CameraWatchesShowItsMatricesAndWhereAWorldPointLands) {
         std::string error;
         EXPECT_FALSE(Watch::parse(bad, error, &types->components)) << bad;
     }
+}
+
+TEST_F(EngineTest, MaterialWatchesReadTextureOffsetsAndPixels) {
+    auto painted = std::make_shared<Texture>(4, 2);
+    painted->setPixel(3, 1, {1.0f, 0.5f, 0.0f, 1.0f});
+    Material stars("Stars");
+    stars.setMainTexture(painted);
+    stars.setTextureOffset("_BaseMap", {0.25f, -1.0f});
+    stars.setTextureScale("_DetailMap", {2.0f, 2.0f});  // a texture property with no texture
+    auto& renderer = object("Sky").addComponent<MeshRenderer>();
+    renderer.setSharedMaterial(&stars);
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"Sky:MeshRenderer.material._BaseMap.offset", "(0.25, -1.00)"},
+             Case{"Sky:MeshRenderer.material._DetailMap.offset", "(0.00, 0.00)"},
+             Case{"Sky:MeshRenderer.material._Cube.offset", "(no property '_Cube')"},
+             Case{"Sky:MeshRenderer.material._BaseMap.pixel(3,1)", "(1.00, 0.50, 0.00, 1.00)"},
+             Case{"Sky:MeshRenderer.material._BaseMap.pixel(0,0)", "(0.00, 0.00, 0.00, 0.00)"},
+             Case{"Sky:MeshRenderer.material._BaseMap.pixel(4,0)",
+                  "(no pixel (4, 0) in a 4x2 texture)"},
+             Case{"Sky:MeshRenderer.material._BaseMap.pixel(0,-1)",
+                  "(no pixel (0, -1) in a 4x2 texture)"},
+             Case{"Sky:MeshRenderer.material._DetailMap.pixel(0,0)", "(no texture '_DetailMap')"},
+         })
+        EXPECT_EQ(watch(c.expression).read(engine), c.value) << c.expression;
+
+    // The renderer's own instance, once it has one, is what it draws with.
+    renderer.material().setTextureOffset("_BaseMap", {3.0f, 0.0f});
+    EXPECT_EQ(watch("Sky:MeshRenderer.material._BaseMap.offset").read(engine), "(3.00, 0.00)");
+
+    ContentTypes types;
+    app::registerAppTypes(types);
+    for (const char* bad :
+         {"Sky:MeshRenderer.material._BaseMap.pixel(1)",
+          "Sky:MeshRenderer.material._BaseMap.pixel(1,2,3)",
+          "Sky:MeshRenderer.material._BaseMap.pixel(0.5,1)", "Sky:MeshRenderer.material..offset"}) {
+        std::string error;
+        EXPECT_FALSE(Watch::parse(bad, error, &types.components)) << bad;
+    }
+    std::string error;
+    EXPECT_TRUE(
+        Watch::parse("Sky:MeshRenderer.material._BaseMap.pixel(127,0)", error, &types.components))
+        << error;
+}
+
+// A solid probe among trigger zones that join the physics world in the order made.
+TEST_F(EngineTest, ACollidersWatchNamesWhatItTouchesInTheOrderTheStepToldIt) {
+    const auto collider = [&](const char* name, float x, bool trigger) -> Collider& {
+        SceneObject& o = object(name);
+        o.transform().setPosition({x, 0.0f, 0.0f});
+        Collider& c = o.addComponent<Collider>();
+        c.setTrigger(trigger);
+        return c;
+    };
+    collider("Cold", 0.6f, true);
+    collider("Far", 9.0f, true);
+    Collider& probe = collider("Probe", 0.0f, false);
+    collider("Hot", -0.6f, true);
+    Watch touching = watch("Probe:Collider.touching");
+    EXPECT_EQ(touching.changed(engine), "[]") << "no physics step yet";
+    frames(1, 0.02f);
+    EXPECT_EQ(touching.changed(engine), "[Cold, Hot]");
+    EXPECT_EQ(watch("Hot:Collider.touching").read(engine), "[Probe]");
+    probe.transform().setPosition({-0.9f, 0.0f, 0.0f});
+    frames(1, 0.02f);
+    EXPECT_EQ(touching.changed(engine), "[Hot]");
+    probe.setEnabled(false);
+    EXPECT_EQ(touching.changed(engine), "[]") << "a collider out of the world touches nothing";
+    EXPECT_EQ(watch("Hot:Collider.touching").read(engine), "[]");
 }
 
 TEST_F(EngineTest, PreciseWatchesShowEveryDigit) {

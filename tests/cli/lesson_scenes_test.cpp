@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/app_cli.h"
+#include "support/case_names.h"
+
+// The demo's lesson scenes, each played from a copy of the demo content whose build
+// starts with it, driven and watched as a learner's session would be.
+namespace arl::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = ARL_SOURCE_DIR "/content";
+
+struct SceneCase {
+    const char* name;
+    const char* scene;  // first in the build
+    std::vector<std::string> script;
+    std::vector<std::string> options;  // frame time, watches
+    std::vector<std::string> printed;  // lines the run prints, after the frame and time
+};
+
+class LessonScene : public ::testing::TestWithParam<SceneCase> {
+protected:
+    LessonScene()
+        : dir(fs::temp_directory_path() /
+              ("arlessons-lesson-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               testing::testName(
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(kContent / "assets", dir / "assets", fs::copy_options::recursive);
+        fs::copy(kContent / "scenes", dir / "scenes", fs::copy_options::recursive);
+    }
+    ~LessonScene() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
+
+TEST_P(LessonScene, PlaysAsTheLessonMeansIt) {
+    const SceneCase& c = GetParam();
+    std::ofstream(dir / "build.json")
+        << R"({"scenes": [{"name": ")" << c.scene << R"(", "loadFrames": 0}]})";
+    std::ofstream script(dir / "session.txt");
+    for (const std::string& line : c.script) script << line << "\n";
+    script.close();
+    std::vector<std::string> args = {"run", dir.string(), "--script",
+                                     (dir / "session.txt").string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(runProgram(args, out, err), 0) << err.str() << out.str();
+    EXPECT_THAT(out.str(), Not(HasSubstr(" error ")));
+    for (const std::string& line : c.printed) EXPECT_THAT(out.str(), HasSubstr(line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, LessonScene,
+    ::testing::Values(
+        // Dragged into the hot zone the column rises to 0.98; dragged out again it drifts
+        // back towards 0.7 over ten seconds.
+        SceneCase{"IntoTheHotZoneAndOut",
+                  "Heat",
+                  {"at 0.5", "drag 540 960 to 878 960 over 0.5", "at 12",
+                   "drag 878 960 to 540 960 over 0.5"},
+                  {"--seconds", "25", "--watch", "Heat/Thermometer:Collider.touching", "--watch",
+                   "Heat/Thermometer/Mercury.scale"},
+                  {"0.783 watch  Heat/Thermometer:Collider.touching = [HotZone]",
+                   "watch  Heat/Thermometer/Mercury.scale = (1.00, 0.98, 1.00)",
+                   "12.283 watch  Heat/Thermometer:Collider.touching = []",
+                   "20.300 watch  Heat/Thermometer/Mercury.scale = (1.00, 0.75, 1.00)"}},
+        SceneCase{"IntoTheColdZone",
+                  "Heat",
+                  {"at 0.5", "drag 540 960 to 202 960 over 0.5"},
+                  {"--seconds", "3", "--watch", "Heat/Thermometer:Collider.touching", "--watch",
+                   "Heat/Thermometer/Mercury.scale"},
+                  {"watch  Heat/Thermometer:Collider.touching = [ColdZone]",
+                   "watch  Heat/Thermometer/Mercury.scale = (1.00, 0.40, 1.00)"}},
+        // The earth turns 15 degrees a second; the stars scroll a hundredth of their
+        // texture a second.
+        SceneCase{
+            "Moon",
+            "Moon",
+            {},
+            {"--seconds", "6", "--frame-time", "0.5", "--watch", "Moon/Earth.localEulerAngles",
+             "--watch", "Moon/Stars:MeshRenderer.material._BaseMap.offset"},
+            {"6.000 watch  Moon/Earth.localEulerAngles = (0.00, 270.00, 0.00)",
+             "6.000 watch  Moon/Stars:MeshRenderer.material._BaseMap.offset = (0.06, 0.00)",
+             "6.000 log    0 [Moon/Moon:MoonSystem]"}},
+        SceneCase{"DayNight",
+                  "DayNight",
+                  {},
+                  {"--seconds", "6", "--frame-time", "0.5", "--watch",
+                   "DayNight/Sky:MeshRenderer.material.Vector1_4385052A"},
+                  {"6.000 log    -0.75 [DayNight/Sky:nightCycle]",
+                   "6.000 log    0 [DayNight/Terminator:nightCycle_va]",
+                   "6.000 watch  DayNight/Sky:MeshRenderer.material.Vector1_4385052A = -0.75"}},
+        SceneCase{"Materials",
+                  "Materials",
+                  {},
+                  {"--seconds", "2", "--frame-time", "0.5", "--watch",
+                   "Materials/Model:MeshRenderer.material._CutoffHeight", "--watch",
+                   "Materials/Quad:MeshRenderer.material._BaseMap.pixel(1,1)", "--watch",
+                   "Materials/Quad:MeshRenderer.material._BaseMap.pixel(64,63)"},
+                  {"2.000 watch  Materials/Model:MeshRenderer.material._CutoffHeight = 2",
+                   "0.500 watch  Materials/Quad:MeshRenderer.material._BaseMap.pixel(1,1) = "
+                   "(1.00, 0.00, 0.00, 1.00)",
+                   "0.500 watch  Materials/Quad:MeshRenderer.material._BaseMap.pixel(64,63) = "
+                   "(0.00, 1.00, 0.00, 1.00)"}}),
+    testing::CaseName());
+
+}  // namespace
+}  // namespace arl::cli
