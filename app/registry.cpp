@@ -23,6 +23,9 @@
 #include "app/flow/PrepareVideo.h"
 #include "app/flow/Tamrel_SceneManager.h"
 #include "app/flow/VideoFinished.h"
+#include "app/lessons/CalloutText.h"
+#include "app/lessons/legend_text.h"
+#include "app/lessons/legend_text_multiple.h"
 #include "app/menu/ClickableImage.h"
 #include "app/menu/DelayTransitions.h"
 #include "app/menu/HelperHandDummy.h"
@@ -103,6 +106,10 @@ void registerAppTypes(ContentTypes& types) {
     c.add<VirtualButtonEventHandler>();
     // Audio.
     c.add<SoundManager>();
+    // Lessons: labels and legends.
+    c.add<CalloutText>();
+    c.add<legend_text>();
+    c.add<legend_text_multiple>();
     // Viewing cameras.
     c.add<CamController>();
     c.add<GravityCamera>();
