@@ -24,6 +24,8 @@
 #include "app/flow/Tamrel_SceneManager.h"
 #include "app/flow/VideoFinished.h"
 #include "app/lessons/CalloutText.h"
+#include "app/lessons/GpsLocation.h"
+#include "app/lessons/GpsNavigation.h"
 #include "app/lessons/legend_text.h"
 #include "app/lessons/legend_text_multiple.h"
 #include "app/menu/ClickableImage.h"
@@ -106,10 +108,12 @@ void registerAppTypes(ContentTypes& types) {
     c.add<VirtualButtonEventHandler>();
     // Audio.
     c.add<SoundManager>();
-    // Lessons: labels and legends.
+    // Lessons: labels, legends and location.
     c.add<CalloutText>();
     c.add<legend_text>();
     c.add<legend_text_multiple>();
+    c.add<GpsLocation>();
+    c.add<GpsNavigation>();
     // Viewing cameras.
     c.add<CamController>();
     c.add<GravityCamera>();
