@@ -26,6 +26,7 @@
 #include "app/lessons/CalloutText.h"
 #include "app/lessons/GpsLocation.h"
 #include "app/lessons/GpsNavigation.h"
+#include "app/lessons/PhoneCall.h"
 #include "app/lessons/legend_text.h"
 #include "app/lessons/legend_text_multiple.h"
 #include "app/menu/ClickableImage.h"
@@ -108,12 +109,13 @@ void registerAppTypes(ContentTypes& types) {
     c.add<VirtualButtonEventHandler>();
     // Audio.
     c.add<SoundManager>();
-    // Lessons: labels, legends and location.
+    // Lessons: labels, legends, location and the contact link.
     c.add<CalloutText>();
     c.add<legend_text>();
     c.add<legend_text_multiple>();
     c.add<GpsLocation>();
     c.add<GpsNavigation>();
+    c.add<PhoneCall>();
     // Viewing cameras.
     c.add<CamController>();
     c.add<GravityCamera>();
