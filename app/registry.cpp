@@ -23,12 +23,18 @@
 #include "app/flow/PrepareVideo.h"
 #include "app/flow/Tamrel_SceneManager.h"
 #include "app/flow/VideoFinished.h"
+#include "app/lessons/CalloutText.h"
 #include "app/lessons/DissolveObject.h"
 #include "app/lessons/EarthRotator.h"
+#include "app/lessons/GpsLocation.h"
+#include "app/lessons/GpsNavigation.h"
 #include "app/lessons/MoonSystem.h"
+#include "app/lessons/PhoneCall.h"
 #include "app/lessons/RotateTextureOffset.h"
 #include "app/lessons/Texturedraw.h"
 #include "app/lessons/Thermometer.h"
+#include "app/lessons/legend_text.h"
+#include "app/lessons/legend_text_multiple.h"
 #include "app/lessons/nightCycle.h"
 #include "app/lessons/nightCycle_va.h"
 #include "app/menu/ClickableImage.h"
@@ -148,6 +154,12 @@ void registerAppTypes(ContentTypes& types) {
     c.add<RotateTextureOffset>();
     c.add<DissolveObject>();
     c.add<Texturedraw>();
+    c.add<CalloutText>();
+    c.add<legend_text>();
+    c.add<legend_text_multiple>();
+    c.add<GpsLocation>();
+    c.add<GpsNavigation>();
+    c.add<PhoneCall>();
 
     types.assets.add<TopicMenuData>(readTopicMenuData);
     types.assets.add<DesktopCamera>(readDesktopCamera);

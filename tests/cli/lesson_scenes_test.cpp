@@ -116,7 +116,33 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.500 watch  Materials/Quad:MeshRenderer.material._BaseMap.pixel(1,1) = "
                    "(1.00, 0.00, 0.00, 1.00)",
                    "0.500 watch  Materials/Quad:MeshRenderer.material._BaseMap.pixel(64,63) = "
-                   "(0.00, 1.00, 0.00, 1.00)"}}),
+                   "(0.00, 1.00, 0.00, 1.00)"}},
+        // The labels follow the model's points; the legend button shows the legend, the
+        // labels button hides and shows the part labels.
+        SceneCase{"FlowerLabelsAndLegends",
+                  "Flower",
+                  {"at 0.5", "click 310 140", "wait 0.2", "click 770 140", "wait 0.2",
+                   "click 770 140", "at 1.5", "quit"},
+                  {"--watch", "Flower/LabelCanvas/Legend.active", "--watch",
+                   "Flower/LabelCanvas/StemLabel.active", "--watch",
+                   "Flower/LabelCanvas/PetalsLabel.position"},
+                  {"log    5 [Flower/Callouts:CalloutText]",
+                   "watch  Flower/LabelCanvas/PetalsLabel.position = (540.00, 1209.42, 4.00)",
+                   "on Flower/ViewCanvas/LegendButton\n",
+                   "watch  Flower/LabelCanvas/Legend.active = True",
+                   "on Flower/ViewCanvas/LabelsButton\n",
+                   "watch  Flower/LabelCanvas/StemLabel.active = False"}},
+        // The reading waits for the service; "Call us" opens the dialler as the finger goes
+        // down, a press dragged off it too.
+        SceneCase{"AroundMeReadingAndCallUs",
+                  "AroundMe",
+                  {"location enable", "at 0.5", "location fix 35.2 -2.9 40 5 1700000000",
+                   "location status running", "at 1.5", "click 540 360", "wait 0.2",
+                   "drag 540 360 to 540 900 over 0.3", "at 3", "quit"},
+                  {},
+                  {"log    Location: 35.2 -2.9 40 5 1700000000 "
+                   "[AroundMe/Navigation:GpsNavigation]",
+                   "1.500 url    opened tel://5550123\n", "1.700 url    opened tel://5550123\n"}}),
     testing::CaseName());
 
 }  // namespace
