@@ -23,6 +23,9 @@
 #include "app/flow/PrepareVideo.h"
 #include "app/flow/Tamrel_SceneManager.h"
 #include "app/flow/VideoFinished.h"
+#include "app/lessons/BoatController.h"
+#include "app/lessons/Electricflow.h"
+#include "app/lessons/Metro_Controller.h"
 #include "app/menu/ClickableImage.h"
 #include "app/menu/DelayTransitions.h"
 #include "app/menu/HelperHandDummy.h"
@@ -103,6 +106,10 @@ void registerAppTypes(ContentTypes& types) {
     c.add<VirtualButtonEventHandler>();
     // Audio.
     c.add<SoundManager>();
+    // Lesson interactions: animated switches.
+    c.add<Electricflow>();
+    c.add<BoatController>();
+    c.add<Metro_Controller>();
     // Viewing cameras.
     c.add<CamController>();
     c.add<GravityCamera>();

@@ -18,6 +18,10 @@ namespace arl {
 
 namespace {
 
+// Times reached within this count as reached, as the animation packages' durations do, so
+// summed frame times that fall short only by rounding do not put an event off a frame.
+constexpr double kReached = 1e-6;
+
 // A critically damped spring towards `target`, the smooth damp of game code: `speed`
 // carries over between calls, and the value never passes the target.
 float smoothDamp(float current, float target, float& speed, float smoothTime, float deltaTime) {
@@ -100,9 +104,9 @@ AnimatorValue* Animator::slot(std::string_view name, AnimatorParameterType type)
     AnimatorValue& value = values_[*index];
     if (typeOf(value) != type) {
         engine().log().write(
-            *this,
-            fmt::format("Animator on \"{}\": parameter \"{}\" is a {}, not a {}", object().name(),
-                        name, parameterTypeName(typeOf(value)), parameterTypeName(type)));
+            *this, fmt::format("Animator on \"{}\": parameter \"{}\" is of type {}, not {}",
+                               object().name(), name, parameterTypeName(typeOf(value)),
+                               parameterTypeName(type)));
         return nullptr;
     }
     return &value;
@@ -209,11 +213,11 @@ void Animator::fireEvents() {
     if (!c || c->events.empty() || !(to > from)) return;
     const double length = c->loop ? static_cast<double>(c->length) : 0.0;
     const double firstPlay = length > 0.0 ? std::floor(std::max(from, 0.0) / length) : 0.0;
-    const double lastPlay = length > 0.0 ? std::floor(to / length) : 0.0;
+    const double lastPlay = length > 0.0 ? std::floor((to + kReached) / length) : 0.0;
     for (double play = firstPlay; play <= lastPlay; ++play) {
         for (const AnimationEvent& e : c->events) {
             const double at = play * length + e.time;
-            if (at <= from || at > to) continue;
+            if (at <= from + kReached || at > to + kReached) continue;
             callEvent(*c, e);
             if (controller() != valuesFor_) return;
         }
@@ -239,9 +243,8 @@ void Animator::callEvent(const AnimationClip& clip, const AnimationEvent& event)
 
 void Animator::followTransitions(float deltaTime) {
     if (cutTo_) {
-        // Durations reached within 1 µs count, as the animation packages' do.
         cutLeft_ -= deltaTime;
-        if (cutLeft_ <= 1e-6) enter(*cutTo_);
+        if (cutLeft_ <= kReached) enter(*cutTo_);
         return;
     }
     const AnimatorTransition* t = transitionToTake();
@@ -266,7 +269,7 @@ const AnimatorTransition* Animator::transitionToTake() const {
 }
 
 bool Animator::canTake(const AnimatorTransition& t) const {
-    if (t.exitTime && normalizedTime() < *t.exitTime) return false;
+    if (t.exitTime && normalizedTime() + kReached < *t.exitTime) return false;
     return std::all_of(
         t.conditions.begin(), t.conditions.end(),
         [this](const AnimatorCondition& c) { return c.holds(values_[c.parameter]); });
