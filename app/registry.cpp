@@ -23,11 +23,14 @@
 #include "app/flow/PrepareVideo.h"
 #include "app/flow/Tamrel_SceneManager.h"
 #include "app/flow/VideoFinished.h"
+#include "app/lessons/BoatController.h"
 #include "app/lessons/CalloutText.h"
 #include "app/lessons/DissolveObject.h"
 #include "app/lessons/EarthRotator.h"
+#include "app/lessons/Electricflow.h"
 #include "app/lessons/GpsLocation.h"
 #include "app/lessons/GpsNavigation.h"
+#include "app/lessons/Metro_Controller.h"
 #include "app/lessons/MoonSystem.h"
 #include "app/lessons/PhoneCall.h"
 #include "app/lessons/RotateTextureOffset.h"
@@ -139,6 +142,10 @@ void registerAppTypes(ContentTypes& types) {
     c.add<VirtualButtonEventHandler>();
     // Audio.
     c.add<SoundManager>();
+    // Lesson interactions: animated switches.
+    c.add<Electricflow>();
+    c.add<BoatController>();
+    c.add<Metro_Controller>();
     // Viewing cameras.
     c.add<CamController>();
     c.add<GravityCamera>();

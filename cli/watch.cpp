@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "cli/scene_paths.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_errors.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/video/video_player.h"
@@ -189,7 +191,8 @@ std::string fieldValue(const FieldPtr& field, const WatchStyle& style) {
 std::vector<std::string_view> stateNames(const Component& c) {
     std::vector<std::string_view> names;
     if (dynamic_cast<const Behaviour*>(&c)) names.push_back("enabled");
-    if (dynamic_cast<const AudioSource*>(&c) || dynamic_cast<const VideoPlayer*>(&c))
+    if (dynamic_cast<const AudioSource*>(&c) || dynamic_cast<const VideoPlayer*>(&c) ||
+        dynamic_cast<const ParticleSystem*>(&c))
         names.push_back("playing");
     if (dynamic_cast<const Renderer*>(&c)) {
         names.push_back("material.PROPERTY");
@@ -197,6 +200,12 @@ std::vector<std::string_view> stateNames(const Component& c) {
         names.push_back("material.PROPERTY.pixel(X,Y)");
     }
     if (dynamic_cast<const Collider*>(&c)) names.push_back("touching");
+    if (dynamic_cast<const ParticleSystem*>(&c)) names.push_back("particleCount");
+    if (const auto* animator = dynamic_cast<const Animator*>(&c)) {
+        names.push_back("state");
+        if (const AnimatorController* controller = animator->controller())
+            for (const AnimatorParameter& p : controller->parameters) names.push_back(p.name);
+    }
     if (dynamic_cast<const Camera*>(&c)) {
         names.push_back("projectionMatrix");
         names.push_back("worldToCameraMatrix");
@@ -255,6 +264,17 @@ std::optional<std::string> stateValue(const Component& c, std::string_view membe
             return logValue(source->isPlaying());
         if (const auto* player = dynamic_cast<const VideoPlayer*>(&c))
             return logValue(player->isPlaying());
+        if (const auto* particles = dynamic_cast<const ParticleSystem*>(&c))
+            return logValue(particles->isPlaying());
+    }
+    if (const auto* particles = dynamic_cast<const ParticleSystem*>(&c);
+        particles && member == "particleCount")
+        return logValue(static_cast<int>(particles->particleCount()));
+    // The current state's name, and the parameters of the animator's controller.
+    if (const auto* animator = dynamic_cast<const Animator*>(&c)) {
+        if (member == "state") return fmt::format("\"{}\"", animator->stateName());
+        if (auto value = animator->parameter(member))
+            return std::visit([](auto v) { return logValue(v); }, *value);
     }
     if (const auto* renderer = dynamic_cast<const Renderer*>(&c)) {
         if (auto m = materialMemberOf(member)) return materialValue(*renderer, *m, show);
@@ -291,6 +311,8 @@ std::vector<std::string_view> memberNames(Component& c) {
 }
 
 bool hasMember(Component& c, std::string_view member) {
+    // An animator's parameters are its controller's, known only once content sets it.
+    if (dynamic_cast<const Animator*>(&c)) return true;
     if (member.starts_with(kMaterial) && dynamic_cast<const Renderer*>(&c))
         return materialMemberOf(member).has_value();
     if (member.starts_with(kScreenPoint) && dynamic_cast<const Camera*>(&c))

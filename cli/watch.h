@@ -28,8 +28,10 @@ struct WatchStyle {
 // localPosition, rotation, eulerAngles, localEulerAngles, scale) or
 // `PATH:Component.field` for any declared field of a component, private ones included,
 // and for state that is no field: `enabled` of any component that can be switched off,
-// `playing` of audio sources and video players, `material.PROPERTY` of renderers (with
-// `.offset` and `.pixel(X,Y)` of a texture property), `touching` of colliders.
+// `playing` of audio sources, video players and particle systems, `material.PROPERTY` of
+// renderers (with `.offset` and `.pixel(X,Y)` of a texture property), `touching` of
+// colliders, `particleCount` of particle systems, and of animators `state` (the current
+// state's name) and each parameter of their controller by its name.
 // PATH is an object path, optionally starting with its scene's name
 // ("Scene1/Menu/Carousel:swipe_menu.scroll_pos"). `location.status` watches the device's
 // location service, whatever is loaded.

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/animation/animator_controller.h"
 #include "platform/assets/asset_store.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/content/animator_controller_reader.h"
 #include "platform/content/content_folder.h"
 #include "platform/loop/engine.h"
 #include "platform/render/material.h"
@@ -155,6 +157,7 @@ void addPlatformAssetKinds(AssetKinds& kinds) {
     kinds.add<VideoClip>(readClip<VideoClip>);
     kinds.add<Sprite>(readSprite);
     kinds.add<Material>(readMaterial);
+    kinds.add<AnimatorController>(readAnimatorController);
 }
 
 }  // namespace arl

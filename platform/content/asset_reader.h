@@ -95,7 +95,8 @@ private:
     std::map<std::string, AssetReader, std::less<>> readers_;
 };
 
-// Readers of the platform's assets: audio and video clips, sprites, materials.
+// Readers of the platform's assets: audio and video clips, sprites, materials, animator
+// controllers.
 void addPlatformAssetKinds(AssetKinds& kinds);
 
 }  // namespace arl

@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
+#include "platform/animation/animator.h"
 #include "platform/ar/ar_camera.h"
 #include "platform/ar/target_handler.h"
 #include "platform/ar/virtual_button.h"
@@ -8,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/plane_drag.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/scenes/keep_alive.h"
 #include "platform/ui/button.h"
@@ -22,6 +26,31 @@
 #include "platform/video/video_player.h"
 
 namespace arl {
+
+namespace {
+
+// Each animation event of the animator's controller calls an operation that a behaviour
+// on the animator's object declares.
+void eventsHaveOperations(Animator& animator, CheckContext& check) {
+    const AnimatorController* controller = animator.controller();
+    if (!controller) return;
+    const SceneObject& object = animator.object();
+    auto declared = [&object](const std::string& function) {
+        return std::any_of(object.components().begin(), object.components().end(),
+                           [&function](const auto& c) {
+                               return dynamic_cast<Behaviour*>(c.get()) && c->hasMethod(function);
+                           });
+    };
+    for (const AnimationClip& clip : controller->clips)
+        for (const AnimationEvent& event : clip.events)
+            if (!declared(event.function))
+                check.problem("controller",
+                              fmt::format("clip \"{}\" calls \"{}\" at {} s, which no behaviour "
+                                          "on \"{}\" declares",
+                                          clip.name, event.function, event.time, object.name()));
+}
+
+}  // namespace
 
 void registerPlatformTypes(ContentTypes& types) {
     ComponentRegistry& c = types.components;
@@ -45,6 +74,8 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<TargetHandler>();
     c.add<VirtualButton>();
     c.add<KeepAlive>();
+    c.add<Animator>();
+    c.add<ParticleSystem>();
 
     addPlatformAssetKinds(types.assets);
 
@@ -54,6 +85,7 @@ void registerPlatformTypes(ContentTypes& types) {
             check.problem(fmt::format("image target \"{}\" has no scene of its name in the build",
                                       target.targetName()));
     });
+    types.checks.forClass<Animator>(eventsHaveOperations);
 }
 
 }  // namespace arl

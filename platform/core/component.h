@@ -84,6 +84,14 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Once per animation step of the animator on this behaviour's object, after it has
+    // posed the object: a behaviour with this callback moves the object by the animator's
+    // root motion itself (Animator::deltaPosition()), and the animator leaves it alone.
+    virtual void OnAnimatorMove() { noAnimatorMove_ = true; }
+    // False once the behaviour turned out not to have OnAnimatorMove.
+    bool hasAnimatorMove() const { return !noAnimatorMove_; }
+    // The order behaviours woke in, which the frame's lists keep; set when it wakes.
+    std::uint64_t creationOrder() const { return creationOrder_; }
 
     // Starts a stepped routine owned by this behaviour; its first step runs before this
     // call returns. Routines end when the behaviour is destroyed.
@@ -107,6 +115,7 @@ private:
     bool startQueued_ = false;
     std::uint8_t unusedPhases_ = 0;  // per-frame callbacks it turned out not to have
     std::uint8_t inPhases_ = 0;      // the phase lists it is in
+    bool noAnimatorMove_ = false;
     std::uint64_t creationOrder_ = 0;
     int routineCount_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/animation/animator.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/destroy_queue.h"
@@ -14,11 +15,13 @@
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/step_list.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/particle_system.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
 #include "platform/transition/transitions.h"
@@ -39,6 +42,8 @@ Engine::Engine()
       routines_(std::make_unique<RoutineScheduler>(*time_, phase_, *log_)),
       tweens_(std::make_unique<Tweens>(*log_)),
       transitions_(std::make_unique<Transitions>()),
+      animators_(std::make_unique<StepList<Animator>>()),
+      particleSystems_(std::make_unique<StepList<ParticleSystem>>()),
       lifecycle_(std::make_unique<Lifecycle>(*log_, *routines_)),
       physics_(std::make_unique<PhysicsWorld>(*lifecycle_)),
       destroyQueue_(std::make_unique<DestroyQueue>(*lifecycle_)),
@@ -102,6 +107,8 @@ void Engine::step(float frameTime) {
     phase_ = FramePhase::Packages;
     tweens_->advance(time.deltaTime);
     transitions_->advance(time.deltaTime);
+    animators_->advance(time.deltaTime);
+    particleSystems_->advance(time.deltaTime);
 
     phase_ = FramePhase::LateUpdate;
     lifecycle_->runPhase(Phase::LateUpdate);

@@ -13,11 +13,13 @@ namespace arl {
 class ArTracker;
 class Application;
 class AssetStore;
+class Animator;
 class Component;
 class DestroyQueue;
 class Input;
 class Lifecycle;
 class LocationService;
+class ParticleSystem;
 class PhysicsWorld;
 class PointerDispatcher;
 class Log;
@@ -28,6 +30,8 @@ class SceneObject;
 class SettingsStore;
 class Transitions;
 class Tweens;
+template <class T>
+class StepList;
 struct AppNotification;
 struct Time;
 enum class FramePhase : std::uint8_t;
@@ -67,6 +71,10 @@ public:
     // The two animation packages, advanced after the routines of each frame.
     Tweens& tweens() { return *tweens_; }
     Transitions& transitions() { return *transitions_; }
+    // The enabled animators and particle systems, advanced after the packages
+    // (platform/animation/animator.h, platform/render/particle_system.h).
+    StepList<Animator>& animators() { return *animators_; }
+    StepList<ParticleSystem>& particleSystems() { return *particleSystems_; }
     // The colliders, their trigger overlaps at each fixed step and ray casts
     // (platform/physics/physics_world.h).
     PhysicsWorld& physics() { return *physics_; }
@@ -120,6 +128,8 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Transitions> transitions_;
+    std::unique_ptr<StepList<Animator>> animators_;
+    std::unique_ptr<StepList<ParticleSystem>> particleSystems_;
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives every collider
     std::unique_ptr<DestroyQueue> destroyQueue_;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace arl::cli {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -30,9 +32,10 @@ struct SceneCase {
     std::vector<std::string> printed;  // lines the run prints, after the frame and time
 };
 
-class LessonScene : public ::testing::TestWithParam<SceneCase> {
+// A copy of the demo content whose build holds one scene, and runs of it.
+class LessonFolder : public ::testing::Test {
 protected:
-    LessonScene()
+    LessonFolder()
         : dir(fs::temp_directory_path() /
               ("arlessons-lesson-" +
                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -43,25 +46,47 @@ protected:
         fs::copy(kContent / "assets", dir / "assets", fs::copy_options::recursive);
         fs::copy(kContent / "scenes", dir / "scenes", fs::copy_options::recursive);
     }
-    ~LessonScene() override { fs::remove_all(dir); }
+    ~LessonFolder() override { fs::remove_all(dir); }
+
+    // Runs `scene` alone with the script's lines; the output. The run must be clean.
+    std::string run(const std::string& scene, const std::vector<std::string>& script,
+                    const std::vector<std::string>& options, int loadFrames = 0) {
+        std::ofstream(dir / "build.json") << R"({"scenes": [{"name": ")" << scene
+                                          << R"(", "loadFrames": )" << loadFrames << "}]}";
+        std::ofstream file(dir / "session.txt");
+        for (const std::string& line : script) file << line << "\n";
+        file.close();
+        std::vector<std::string> args = {"run", dir.string(), "--script",
+                                         (dir / "session.txt").string()};
+        args.insert(args.end(), options.begin(), options.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(runProgram(args, out, err), 0) << err.str() << out.str();
+        EXPECT_THAT(out.str(), HasSubstr("0 skipped, 0 faults"));
+        EXPECT_THAT(out.str(), Not(HasSubstr(" error ")));
+        return out.str();
+    }
+
+    // "FRAME: VALUE" for each change of the watched expression.
+    static std::vector<std::string> changes(const std::string& out, const std::string& expr) {
+        std::vector<std::string> found;
+        const std::regex line(R"(^\s*(\d+)\s+\S+\s+watch\s+(.*) = (.*)$)");
+        std::istringstream in(out);
+        std::smatch m;
+        for (std::string text; std::getline(in, text);)
+            if (std::regex_match(text, m, line) && m[2] == expr)
+                found.push_back(m[1].str() + ": " + m[3].str());
+        return found;
+    }
 
     fs::path dir;
 };
 
+class LessonScene : public LessonFolder, public ::testing::WithParamInterface<SceneCase> {};
+
 TEST_P(LessonScene, PlaysAsTheLessonMeansIt) {
     const SceneCase& c = GetParam();
-    std::ofstream(dir / "build.json")
-        << R"({"scenes": [{"name": ")" << c.scene << R"(", "loadFrames": 0}]})";
-    std::ofstream script(dir / "session.txt");
-    for (const std::string& line : c.script) script << line << "\n";
-    script.close();
-    std::vector<std::string> args = {"run", dir.string(), "--script",
-                                     (dir / "session.txt").string()};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    std::ostringstream out, err;
-    EXPECT_EQ(runProgram(args, out, err), 0) << err.str() << out.str();
-    EXPECT_THAT(out.str(), Not(HasSubstr(" error ")));
-    for (const std::string& line : c.printed) EXPECT_THAT(out.str(), HasSubstr(line));
+    const std::string out = run(c.scene, c.script, c.options);
+    for (const std::string& line : c.printed) EXPECT_THAT(out, HasSubstr(line));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,6 +169,57 @@ INSTANTIATE_TEST_SUITE_P(
                    "[AroundMe/Navigation:GpsNavigation]",
                    "1.500 url    opened tel://5550123\n", "1.700 url    opened tel://5550123\n"}}),
     testing::CaseName());
+
+// The animated switches: each run loads its scene over 10 frames, as the build does.
+TEST_F(LessonFolder, TheCircuitLightsSixSecondsAfterItClosesAndGoesOutWhenItOpens) {
+    const std::string out =
+        run("Circuit",
+            {"at 1", "click @ViewCanvas/SwitchButton", "at 8", "click @ViewCanvas/SwitchButton"},
+            {"--watch", "Circuit/Switch:Animator.state", "--watch",
+             "Circuit/Lamp:MeshRenderer.material._EMISSION", "--watch",
+             "Circuit/Flow:ParticleSystem.playing", "--watch", "Circuit/Hint.active"},
+            10);
+    // Clicked in frame 60, the switch turns in the next; the lamp lights 6 s on.
+    EXPECT_THAT(changes(out, "Circuit/Switch:Animator.state"),
+                ElementsAre("0: \"\"", "1: \"Open\"", "61: \"Closed\"", "481: \"Open\""));
+    EXPECT_THAT(changes(out, "Circuit/Lamp:MeshRenderer.material._EMISSION"),
+                ElementsAre("0: (no property '_EMISSION')", "421: keyword on",
+                            "481: (no property '_EMISSION')"));
+    EXPECT_THAT(changes(out, "Circuit/Flow:ParticleSystem.playing"),
+                ElementsAre("0: False", "61: True", "481: False"));
+    EXPECT_THAT(changes(out, "Circuit/Hint.active"),
+                ElementsAre("0: True", "61: False", "481: True"));
+}
+
+TEST_F(LessonFolder, TheBoatsSecondButtonWaitsForTheFrictionAnimationsEnd) {
+    const std::string out =
+        run("Boat",
+            {"at 1", "click @ViewCanvas/WithoutFriction", "at 1.5", "click @ViewCanvas/WithFriction",
+             "at 7", "click @ViewCanvas/WithoutFriction"},
+            {"--watch", "Boat:Animator.state", "--watch", "Boat:Animator.friction", "--watch",
+             "ViewCanvas/WithoutFriction:Button.interactable"},
+            10);
+    // The first press finds the button off; the friction pull lasts 4 s.
+    EXPECT_THAT(changes(out, "Boat:Animator.friction"),
+                ElementsAre("0: False", "91: True", "421: False"));
+    EXPECT_THAT(changes(out, "ViewCanvas/WithoutFriction:Button.interactable"),
+                ElementsAre("0: False", "331: True"));
+    EXPECT_THAT(changes(out, "Boat:Animator.state"),
+                ElementsAre("0: \"\"", "1: \"Moored\"", "91: \"WithFriction\"",
+                            "421: \"WithoutFriction\""));
+}
+
+TEST_F(LessonFolder, TheMetroExplodesAndComesTogetherAgain) {
+    const std::string out = run(
+        "Metro", {"at 1", "click @ViewCanvas/ExplodeButton", "at 3", "click @ViewCanvas/ExplodeButton"},
+        {"--watch", "Metro:Animator.state", "--watch", "Metro/Roof.localPosition"}, 10);
+    EXPECT_THAT(changes(out, "Metro:Animator.state"),
+                ElementsAre("0: \"\"", "1: \"Whole\"", "61: \"Exploded\"", "181: \"Assembled\""));
+    const auto roof = changes(out, "Metro/Roof.localPosition");
+    ASSERT_FALSE(roof.empty());
+    EXPECT_EQ(roof.front(), "0: (0.00, 1.00, 0.00)");
+    EXPECT_EQ(roof.back(), "241: (0.00, 1.00, 0.00)");  // a second after the second press
+}
 
 }  // namespace
 }  // namespace arl::cli

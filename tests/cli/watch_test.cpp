@@ -9,11 +9,13 @@
 #include "platform/device/location_service.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/video/video_clip.h"
 #include "platform/video/video_player.h"
+#include "support/animator_fixture.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -203,6 +205,44 @@ TEST_F(EngineTest, ACollidersWatchNamesWhatItTouchesInTheOrderTheStepToldIt) {
     probe.setEnabled(false);
     EXPECT_EQ(touching.changed(engine), "[]") << "a collider out of the world touches nothing";
     EXPECT_EQ(watch("Hot:Collider.touching").read(engine), "[]");
+}
+
+TEST_F(EngineTest, AnimatorWatchesReadTheStateAndTheControllersParameters) {
+    SceneObject& lever = object("Lever");
+    Animator& animator = addAnimator(lever, readController(engine, R"({"kind": "AnimatorController",
+  "parameters": {"Switch": {"type": "bool"}, "x": {"type": "float", "default": 0.25},
+                 "laps": {"type": "int", "default": 3}},
+  "states": [{"name": "Up"}]})"));
+    auto& sparks = object("Sparks").addComponent<ParticleSystem>();
+    sparks.setEmissionRate(60.0f);
+    EXPECT_EQ(watch("Lever:Animator.state").read(engine), "\"\"");
+    frames(3);
+    animator.setBool("Switch", true);
+    sparks.stop();
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"Lever:Animator.state", "\"Up\""},
+             Case{"Lever:Animator.Switch", "True"},
+             Case{"Lever:Animator.x", "0.25"},
+             Case{"Lever:Animator.laps", "3"},
+             Case{"Lever:Animator.applyRootMotion", "False"},
+             Case{"Lever:Animator.Swich", "(no field 'Swich')"},
+             Case{"Sparks:ParticleSystem.particleCount", "3"},
+             Case{"Sparks:ParticleSystem.playing", "False"},
+         })
+        EXPECT_EQ(watch(c.expression).read(engine), c.value) << c.expression;
+
+    // Parameters are content's, so any name passes the parse; a wrong one is named later.
+    ContentTypes types;
+    app::registerAppTypes(types);
+    std::string error;
+    Watch typo = *Watch::parse("Lever:Animator.Swich", error, &types.components);
+    typo.changed(engine);
+    EXPECT_THAT(typo.whyMissing(engine, {}), ::testing::HasSubstr("did you mean \"Switch\"?"));
+    EXPECT_FALSE(Watch::parse("Sparks:ParticleSystem.count", error, &types.components));
 }
 
 TEST_F(EngineTest, PreciseWatchesShowEveryDigit) {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace arl {
+
+// Emits particles while it plays, each living `lifetime` seconds. Headless, a particle is
+// only its age: the count follows from the scaled frame time alone, so runs repeat
+// exactly. The engine advances every enabled system once per frame, after the animators;
+// a disabled one holds still.
+class ParticleSystem : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "ParticleSystem";
+
+    float emissionRate() const { return emissionRate_; }
+    void setEmissionRate(float perSecond) { emissionRate_ = std::max(perSecond, 0.0f); }
+    float lifetime() const { return lifetime_; }
+    void setLifetime(float seconds) { lifetime_ = std::max(seconds, 0.0f); }
+    std::int32_t maxParticles() const { return maxParticles_; }
+    void setMaxParticles(std::int32_t count) { maxParticles_ = std::max(count, 0); }
+    bool playOnAwake() const { return playOnAwake_; }
+    void setPlayOnAwake(bool value) { playOnAwake_ = value; }
+
+    // Starts emitting; already playing, it goes on as it was.
+    void play();
+    // Stops emitting; the live particles live out their lifetime.
+    void stop() { playing_ = false; }
+    // Removes the live particles; a playing system goes on emitting.
+    void clear();
+    bool isPlaying() const { return playing_; }
+    std::size_t particleCount() const { return count_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void describe(Reflector& r) override;
+
+    // One frame of `deltaTime` scaled seconds; the engine calls it.
+    void advance(float deltaTime);
+
+private:
+    void age();
+    void emit(float deltaTime);
+
+    float emissionRate_ = 10.0f;
+    float lifetime_ = 5.0f;
+    std::int32_t maxParticles_ = 1000;
+    bool playOnAwake_ = true;
+
+    // Particles born in one step die together: one batch per step, oldest first. The
+    // list is a queue over a vector whose room is kept, so a steady stream allocates nothing.
+    struct Batch {
+        double birth;
+        std::size_t count;
+    };
+
+    bool playing_ = false;
+    double clock_ = 0.0;  // scaled seconds this system has been advanced
+    double owed_ = 0.0;   // emission due but not yet a whole particle
+    std::vector<Batch> batches_;
+    std::size_t oldest_ = 0;  // the first live batch
+    std::size_t count_ = 0;
+};
+
+}  // namespace arl
