@@ -194,8 +194,8 @@ TEST_F(LessonFolder, TheCircuitLightsSixSecondsAfterItClosesAndGoesOutWhenItOpen
 TEST_F(LessonFolder, TheBoatsSecondButtonWaitsForTheFrictionAnimationsEnd) {
     const std::string out =
         run("Boat",
-            {"at 1", "click @ViewCanvas/WithoutFriction", "at 1.5", "click @ViewCanvas/WithFriction",
-             "at 7", "click @ViewCanvas/WithoutFriction"},
+            {"at 1", "click @ViewCanvas/WithoutFriction", "at 1.5",
+             "click @ViewCanvas/WithFriction", "at 7", "click @ViewCanvas/WithoutFriction"},
             {"--watch", "Boat:Animator.state", "--watch", "Boat:Animator.friction", "--watch",
              "ViewCanvas/WithoutFriction:Button.interactable"},
             10);
@@ -210,9 +210,10 @@ TEST_F(LessonFolder, TheBoatsSecondButtonWaitsForTheFrictionAnimationsEnd) {
 }
 
 TEST_F(LessonFolder, TheMetroExplodesAndComesTogetherAgain) {
-    const std::string out = run(
-        "Metro", {"at 1", "click @ViewCanvas/ExplodeButton", "at 3", "click @ViewCanvas/ExplodeButton"},
-        {"--watch", "Metro:Animator.state", "--watch", "Metro/Roof.localPosition"}, 10);
+    const std::string out =
+        run("Metro",
+            {"at 1", "click @ViewCanvas/ExplodeButton", "at 3", "click @ViewCanvas/ExplodeButton"},
+            {"--watch", "Metro:Animator.state", "--watch", "Metro/Roof.localPosition"}, 10);
     EXPECT_THAT(changes(out, "Metro:Animator.state"),
                 ElementsAre("0: \"\"", "1: \"Whole\"", "61: \"Exploded\"", "181: \"Assembled\""));
     const auto roof = changes(out, "Metro/Roof.localPosition");
