@@ -147,20 +147,20 @@ TEST_F(DemoVisit, WalksFromTheLoaderToAnArPageAndHomeKeepingTheLanguage) {
             "7: click @IntroCanvas/Skip: at (540, 160) on Scene1/IntroCanvas/Skip",
             "12: click @MainCanvas/UI/LanguagePanel/English: at (540, 960) on "
             "Scene1/MainCanvas/UI/LanguagePanel/English",
-            "16: click @MainCanvas/UI/TopicCanvas/Open: at (540, 360) on "
+            "17: click @MainCanvas/UI/TopicCanvas/Open: at (540, 180) on "
             "Scene1/MainCanvas/UI/TopicCanvas/Open",
-            "21: drag 540 960 to 480 960 over 0.4: at (540, 960) on "
+            "22: drag 540 960 to 523 960 over 0.4: at (540, 960) on "
             "Scene1/MainCanvas/UI/TopicCanvas/PagesScroll",
-            "27: click 540 980: at (540, 980) on "
+            "28: click 540 1530: at (540, 1530) on "
             "Scene1/MainCanvas/UI/TopicCanvas/PagesScroll/VerticalLayout/TopicItem/Picture",
-            "32: target found Lungs: the image target on KeepAlive/ARRig/ImageTarget1",
-            "37: button pressed ShowDetails: the virtual button on Lungs/Lungs/ShowDetails",
-            "39: button released ShowDetails: the virtual button on Lungs/Lungs/ShowDetails",
-            "43: click @PageCanvas/Home: at (110, 1790) on Lungs/PageCanvas/Home",
-            "47: quit",
+            "33: target found Lungs: the image target on KeepAlive/ARRig/ImageTarget1",
+            "38: button pressed ShowDetails: the virtual button on Lungs/Lungs/ShowDetails",
+            "40: button released ShowDetails: the virtual button on Lungs/Lungs/ShowDetails",
+            "44: click @PageCanvas/Home: at (110, 1790) on Lungs/PageCanvas/Home",
+            "48: quit",
         }));
     EXPECT_THAT(textsOf(lines, "end"),
-                ElementsAre("582 frames, 6 scenes loaded, 10 events applied, 0 skipped, 0 faults"));
+                ElementsAre("648 frames, 6 scenes loaded, 10 events applied, 0 skipped, 0 faults"));
 
     // The touch shows the main screen; the camera and its targets outlive every load
     // after the topic scene's; covering the virtual button is seen and so is uncovering it.
@@ -213,25 +213,25 @@ TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
         return r ? r->getColor("_Color").w : -1.0f;
     };
 
-    // The virtual button is covered at 7.2 s: by 7.85 s the lungs have faded to half, and
+    // The virtual button is covered at 8.3 s: by 8.95 s the lungs have faded to half, and
     // the play button it relays to has started the English narration.
-    playUntil(7.2);
+    playUntil(8.3);
     ASSERT_NE(engine.scenes().sceneByName("Lungs"), nullptr);
     EXPECT_FLOAT_EQ(lungsAlpha(), 1.0f);  // the authored colour until the first press
-    playUntil(7.88);
+    playUntil(8.98);
     EXPECT_EQ(lungsAlpha(), 0.5f);
     const AudioSource& voice = *engine.find("Narration")->getComponent<AudioSource>();
     ASSERT_NE(voice.clip(), nullptr);
     EXPECT_EQ(voice.clip()->name(), "lungs-en");
     EXPECT_TRUE(voice.isPlaying());
     EXPECT_FALSE(voice.mute());
-    // Uncovered at 7.9 s: back to opaque.
-    playUntil(8.6);
+    // Uncovered at 9 s: back to opaque.
+    playUntil(9.7);
     EXPECT_EQ(lungsAlpha(), 1.0f);
 
     // Home, then "Scene1" again: the language stays, the AR rig is still kept aside, and
     // a target found again does not reload while its scene counts as loaded.
-    playUntil(9.6);
+    playUntil(10.7);
     ASSERT_NE(engine.scenes().sceneByName("Scene1"), nullptr);
     EXPECT_EQ(engine.settings().getString("Lang"), "en");
     Scene& kept = engine.scenes().keepAliveScene();
