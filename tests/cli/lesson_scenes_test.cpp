@@ -111,8 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Heat/Thermometer/Mercury.scale"},
                   {"watch  Heat/Thermometer:Collider.touching = [ColdZone]",
                    "watch  Heat/Thermometer/Mercury.scale = (1.00, 0.40, 1.00)"}},
-        // The earth turns 15 degrees a second; the stars scroll a hundredth of their
-        // texture a second.
+        // The earth turns 15 degrees a second; the moon's orbit, turned by its animator
+        // once in 24 s, sets the phase; the stars scroll a hundredth of their texture a
+        // second. The sun's path of the day and night scene turns as the orbit does.
         SceneCase{
             "Moon",
             "Moon",
@@ -121,14 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
              "--watch", "Moon/Stars:MeshRenderer.material._BaseMap.offset"},
             {"6.000 watch  Moon/Earth.localEulerAngles = (0.00, 270.00, 0.00)",
              "6.000 watch  Moon/Stars:MeshRenderer.material._BaseMap.offset = (0.06, 0.00)",
-             "6.000 log    0 [Moon/Moon:MoonSystem]"}},
+             "6.000 log    0.22916667 [Moon/Orbit/Moon:MoonSystem]"}},
         SceneCase{"DayNight",
                   "DayNight",
                   {},
                   {"--seconds", "6", "--frame-time", "0.5", "--watch",
                    "DayNight/Sky:MeshRenderer.material.Vector1_4385052A"},
                   {"6.000 log    -0.75 [DayNight/Sky:nightCycle]",
-                   "6.000 log    0 [DayNight/Terminator:nightCycle_va]",
+                   "6.000 log    0.22916667 [DayNight/Terminator:nightCycle_va]",
                    "6.000 watch  DayNight/Sky:MeshRenderer.material.Vector1_4385052A = -0.75"}},
         SceneCase{"Materials",
                   "Materials",
