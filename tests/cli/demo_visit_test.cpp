@@ -309,3 +309,59 @@ TEST_F(DemoVisit, FliesThroughThePortalTiltsRoundTheMoonAndDragsTheMouseCameras)
 
 }  // namespace
 }  // namespace arl::cli
+
+namespace arl::cli {
+namespace {
+
+const std::string kLessons = kContent + "/scripts/lessons.txt";
+
+TEST_F(DemoVisit, OpensEveryLessonFromTheCarouselAndUsesIt) {
+    std::ostringstream out, err;
+    const int code = runProgram(
+        {"run", kContent, "--script", kLessons, "--watch", "Heat/Thermometer:Collider.touching",
+         "--watch", "Circuit/Lamp:MeshRenderer.material._EMISSION", "--watch",
+         "Boat:Animator.state", "--watch", "Metro:Animator.state", "--watch",
+         "Flower/LabelCanvas/Legend.active"},
+        out, err);
+    ASSERT_EQ(code, 0) << err.str() << out.str();
+    const auto lines = printedLines(out.str());
+
+    std::vector<std::string> topics;
+    for (const std::string& s : textsOf(lines, "scene", "loaded "))
+        if (s.ends_with("(additive)")) topics.push_back(s);
+    EXPECT_THAT(topics,
+                ElementsAre("\"Heat\" (additive)", "\"Moon\" (additive)", "\"DayNight\" (additive)",
+                            "\"Circuit\" (additive)", "\"Boat\" (additive)", "\"Metro\" (additive)",
+                            "\"Flower\" (additive)", "\"Materials\" (additive)",
+                            "\"AroundMe\" (additive)"));
+
+    // Hot, out, cold; the lamp lights once, the second closing is opened before it lights;
+    // the free pull waits for the end of the pull with friction; explode and back.
+    EXPECT_THAT(textsOf(lines, "watch", "Heat/Thermometer:Collider.touching = "),
+                ElementsAre("(no object)", "[]", "[HotZone]", "[]", "[ColdZone]", "(no object)"));
+    EXPECT_THAT(textsOf(lines, "watch", "Circuit/Lamp:MeshRenderer.material._EMISSION = "),
+                ElementsAre("(no object)", "(no property '_EMISSION')", "keyword on",
+                            "(no property '_EMISSION')", "(no object)"));
+    EXPECT_THAT(textsOf(lines, "watch", "Boat:Animator.state = "),
+                ElementsAre("(no object)", "\"Moored\"", "\"WithFriction\"", "\"WithoutFriction\"",
+                            "(no object)"));
+    EXPECT_THAT(
+        textsOf(lines, "watch", "Metro:Animator.state = "),
+        ElementsAre("(no object)", "\"Whole\"", "\"Exploded\"", "\"Assembled\"", "(no object)"));
+    EXPECT_THAT(textsOf(lines, "watch", "Flower/LabelCanvas/Legend.active = "),
+                ElementsAre("(no object)", "False", "True", "(no object)"));
+
+    // The moon's phase and the sky are numbers every frame; the place is read once; the
+    // contact link opens at each press.
+    const auto logs = textsOf(lines, "log");
+    EXPECT_THAT(logs, ::testing::Contains(HasSubstr("[Moon/Orbit/Moon:MoonSystem]")));
+    EXPECT_THAT(logs, ::testing::Contains(HasSubstr("[DayNight/Sky:nightCycle]")));
+    EXPECT_THAT(logs, ::testing::Contains("Location: 36.75 3.06 25 8 1798100000 "
+                                          "[AroundMe/Navigation:GpsNavigation]"));
+    EXPECT_THAT(textsOf(lines, "url"), ElementsAre("opened tel://5550123", "opened tel://5550123"));
+    EXPECT_THAT(textsOf(lines, "error"), IsEmpty());
+    EXPECT_THAT(textsOf(lines, "end")[0], HasSubstr(" 0 skipped, 0 faults"));
+}
+
+}  // namespace
+}  // namespace arl::cli
