@@ -11,9 +11,13 @@
 
 #include "bench/allocation_count.h"
 #include "bench/baseline.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/particle_system.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/tween/tweens.h"
 
@@ -44,8 +48,8 @@ void PlainVirtualLoop(benchmark::State& state) {
 BENCHMARK(PlainVirtualLoop)->Arg(kSmall)->Arg(kBehaviours);
 
 // Runs warm-up frames, then counts the allocations of the measured frames.
-void measureFrames(benchmark::State& state, arl::Engine& engine) {
-    for (int i = 0; i < 3; ++i) engine.step(1.0f / 60);
+void measureFrames(benchmark::State& state, arl::Engine& engine, int warmUpFrames = 3) {
+    for (int i = 0; i < warmUpFrames; ++i) engine.step(1.0f / 60);
     const long before = bench::allocationCount();
     for (auto _ : state) engine.step(1.0f / 60);
     state.counters["allocs/frame"] =
@@ -81,6 +85,56 @@ void FrameOfPingPongTweens(benchmark::State& state) {
     measureFrames(state, engine);
 }
 BENCHMARK(FrameOfPingPongTweens)->Arg(kSmall)->Arg(kBehaviours);
+
+// Animators each playing a looping clip that moves their object, as the lessons' switches
+// and the moon's orbit do.
+void FrameOfAnimators(benchmark::State& state) {
+    arl::Engine engine;
+    arl::AnimatorController controller;
+    arl::AnimationClip bob;
+    bob.length = 2.0f;
+    bob.loop = true;
+    bob.curves.push_back({"",
+                          arl::CurveProperty::LocalPosition,
+                          "",
+                          {{0.0f, glm::vec4(0.0f)}, {2.0f, glm::vec4(0.0f, 1.0f, 0.0f, 0.0f)}}});
+    controller.clips.push_back(bob);
+    controller.states.push_back({"Bob", 0, 1.0f, {}});
+    auto& scene = engine.scenes().createScene("Bench");
+    for (int i = 0; i < state.range(0); ++i)
+        scene.createObject("A").addComponent<arl::Animator>().setController(&controller);
+    measureFrames(state, engine);
+}
+BENCHMARK(FrameOfAnimators)->Arg(kSmall)->Arg(kBehaviours);
+
+void FrameOfParticleSystems(benchmark::State& state) {
+    arl::Engine engine;
+    auto& scene = engine.scenes().createScene("Bench");
+    for (int i = 0; i < state.range(0); ++i)
+        scene.createObject("P").addComponent<arl::ParticleSystem>().setEmissionRate(30.0f);
+    // Two lifetimes (5 s each) in, births and deaths balance and the lists have grown.
+    measureFrames(state, engine, 12 * 60);
+}
+BENCHMARK(FrameOfParticleSystems)->Arg(kSmall)->Arg(kBehaviours);
+
+// Probes each resting in its own trigger zone, a thermometer in its zone many times over:
+// every fixed step reports a stay for each pair.
+void FrameOfTriggerStays(benchmark::State& state) {
+    arl::Engine engine;
+    auto& scene = engine.scenes().createScene("Bench");
+    for (int i = 0; i < state.range(0); ++i) {
+        const glm::vec3 at{static_cast<float>(i % 100) * 3.0f, 0.0f,
+                           static_cast<float>(i / 100) * 3.0f};
+        auto& zone = scene.createObject("Zone");
+        zone.transform().setPosition(at);
+        zone.addComponent<arl::Collider>().setTrigger(true);
+        auto& probe = scene.createObject("Probe");
+        probe.transform().setPosition(at);
+        probe.addComponent<arl::Collider>();
+    }
+    measureFrames(state, engine);
+}
+BENCHMARK(FrameOfTriggerStays)->Arg(kSmall)->Arg(kBehaviours);
 
 // Prints the usual table, then the ratios of each frame to the plain loop.
 class RatioReporter : public benchmark::ConsoleReporter {
