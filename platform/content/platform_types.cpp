@@ -18,6 +18,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/scrollbar.h"
@@ -63,6 +64,7 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<ScrollView>();
     c.add<Scrollbar>();
     c.add<VerticalLayoutGroup>();
+    c.add<Joystick>();
     c.add<AudioSource>();
     c.add<VideoPlayer>();
     c.add<Renderer>();
