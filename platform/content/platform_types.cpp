@@ -8,6 +8,8 @@
 #include "platform/ar/virtual_button.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/content_types.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/plane_drag.h"
 #include "platform/render/camera.h"
@@ -78,6 +80,8 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<KeepAlive>();
     c.add<Animator>();
     c.add<ParticleSystem>();
+    c.add<NavMeshSurface>();
+    c.add<NavMeshAgent>();
 
     addPlatformAssetKinds(types.assets);
 
