@@ -16,6 +16,11 @@
 #include "app/cameras/MouseLook.h"
 #include "app/cameras/MoveCamera.h"
 #include "app/cameras/Portal.h"
+#include "app/devscenes/Move.h"
+#include "app/devscenes/Print.h"
+#include "app/devscenes/Shoot.h"
+#include "app/devscenes/TestCharacter.h"
+#include "app/devscenes/handler.h"
 #include "app/flow/Beta_SceneManger.h"
 #include "app/flow/Bootstrapper.h"
 #include "app/flow/ExitApp.h"
@@ -102,6 +107,16 @@ void addLessonChecks(CheckRules& checks) {
         checks.forType(std::string(type), needsRenderer);
 }
 
+// The developer test behaviours use their references without testing.
+void addDevSceneChecks(CheckRules& checks) {
+    checks.forClass<TestCharacter>([](TestCharacter& character, CheckContext& check) {
+        mustBeSet(check, character._agent);
+        mustBeSet(check, character.joystick);
+    });
+    checks.forClass<Shoot>(
+        [](Shoot& shoot, CheckContext& check) { mustBeSet(check, shoot.bulletHole); });
+}
+
 // The CommonCamera record of a camera-mode asset, under "Camera".
 void readCommonCamera(const ContentNode& node, CommonCamera& record) {
     if (!node.exists() || !node.expectObject()) return;
@@ -167,6 +182,12 @@ void registerAppTypes(ContentTypes& types) {
     c.add<GpsLocation>();
     c.add<GpsNavigation>();
     c.add<PhoneCall>();
+    // Developer test scenes.
+    c.add<TestCharacter>();
+    c.add<Move>();
+    c.add<Shoot>();
+    c.add<Print>();
+    c.add<handler>();
 
     types.assets.add<TopicMenuData>(readTopicMenuData);
     types.assets.add<DesktopCamera>(readDesktopCamera);
@@ -178,6 +199,7 @@ void registerAppTypes(ContentTypes& types) {
     types.checks.forType("CalloutText", listsPairUp("cible", "feature"));
     addCameraChecks(types.checks);
     addLessonChecks(types.checks);
+    addDevSceneChecks(types.checks);
 }
 
 void readTopicMenuData(AssetReadContext& ctx) {

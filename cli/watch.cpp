@@ -18,12 +18,14 @@
 #include "platform/core/scene_object.h"
 #include "platform/device/location_service.h"
 #include "platform/loop/engine.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/ui/joystick.h"
 #include "platform/video/video_player.h"
 
 namespace arl::cli {
@@ -206,6 +208,8 @@ std::vector<std::string_view> stateNames(const Component& c) {
         if (const AnimatorController* controller = animator->controller())
             for (const AnimatorParameter& p : controller->parameters) names.push_back(p.name);
     }
+    if (dynamic_cast<const NavMeshAgent*>(&c)) names.push_back("velocity");
+    if (dynamic_cast<const Joystick*>(&c)) names.push_back("value");
     if (dynamic_cast<const Camera*>(&c)) {
         names.push_back("projectionMatrix");
         names.push_back("worldToCameraMatrix");
@@ -254,7 +258,7 @@ std::string touchingValue(const Collider& collider) {
 }
 
 // Whether a source or player plays, whether a component is enabled, what a renderer's
-// material holds, what a collider touches.
+// material holds, what a collider touches, an agent's velocity, a joystick's value.
 std::optional<std::string> stateValue(const Component& c, std::string_view member,
                                       const Numbers& show) {
     if (const auto* b = dynamic_cast<const Behaviour*>(&c); b && member == "enabled")
@@ -281,6 +285,10 @@ std::optional<std::string> stateValue(const Component& c, std::string_view membe
     }
     if (const auto* collider = dynamic_cast<const Collider*>(&c); collider && member == "touching")
         return touchingValue(*collider);
+    if (const auto* agent = dynamic_cast<const NavMeshAgent*>(&c); agent && member == "velocity")
+        return show(agent->velocity());
+    if (const auto* stick = dynamic_cast<const Joystick*>(&c); stick && member == "value")
+        return show(stick->value());
     if (const auto* camera = dynamic_cast<const Camera*>(&c)) {
         if (member == "projectionMatrix") return matrixValue(camera->projectionMatrix(), show);
         if (member == "worldToCameraMatrix")

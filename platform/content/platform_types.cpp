@@ -8,6 +8,8 @@
 #include "platform/ar/virtual_button.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/content_types.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/plane_drag.h"
 #include "platform/render/camera.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/scrollbar.h"
@@ -63,6 +66,7 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<ScrollView>();
     c.add<Scrollbar>();
     c.add<VerticalLayoutGroup>();
+    c.add<Joystick>();
     c.add<AudioSource>();
     c.add<VideoPlayer>();
     c.add<Renderer>();
@@ -76,6 +80,8 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<KeepAlive>();
     c.add<Animator>();
     c.add<ParticleSystem>();
+    c.add<NavMeshSurface>();
+    c.add<NavMeshAgent>();
 
     addPlatformAssetKinds(types.assets);
 

@@ -34,7 +34,8 @@ public:
     void addPersistent(Component& target, std::string method, Argument argument = {});
 
 protected:
-    void invokePersistent();
+    // Each binding gets its own argument; one without gets `eventArgument`.
+    void invokePersistent(const Argument& eventArgument = {});
 
 private:
     std::vector<PersistentCall> persistent_;
@@ -43,7 +44,9 @@ private:
 // An authoring-time event: the bindings from scene data run first, in their order, then
 // the listeners added at run time, in theirs. Removing all listeners clears only the
 // run-time ones; the scene's own bindings stay. Run-time listeners may have an owner, be
-// one-shot or be held by a connection, as a signal's are.
+// one-shot or be held by a connection, as a signal's are. An event of one record type
+// (a class: `Event<HitEventArgs>`) hands its record to the bindings that give no argument
+// of their own, so an operation taking that record hears what the event carries.
 template <class... Args>
 class Event : public EventBase {
 public:
@@ -65,7 +68,10 @@ public:
     std::size_t runtimeListenerCount() const { return runtime_.count(); }
 
     void invoke(Args... args) {
-        invokePersistent();
+        if constexpr (sizeof...(Args) == 1 && (EventRecordType<std::remove_cvref_t<Args>> && ...))
+            invokePersistent(Argument{EventRecord::of(args...)});
+        else
+            invokePersistent();
         runtime_.invoke(args...);
     }
 

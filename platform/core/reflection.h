@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -21,8 +22,36 @@ class EventBase;
 class Routine;
 class ListField;
 
-// The argument an authoring-time binding passes to the operation it calls.
-using Argument = std::variant<std::monostate, bool, std::int32_t, float, std::string>;
+// The record an event of a record type (`Event<HitEventArgs>`) hands to the operations
+// bound to it without an argument of their own. It points at the event's argument for the
+// length of the invocation and is never stored: content cannot write one.
+class EventRecord {
+public:
+    template <class T>
+    static EventRecord of(const T& value) {
+        return EventRecord(&value, typeid(T));
+    }
+    // The record when it is a T; null for a record of another type.
+    template <class T>
+    const T* get() const {
+        return *type_ == typeid(T) ? static_cast<const T*>(value_) : nullptr;
+    }
+    bool operator==(const EventRecord&) const = default;
+
+private:
+    EventRecord(const void* value, const std::type_info& type) : value_(value), type_(&type) {}
+
+    const void* value_;
+    const std::type_info* type_;
+};
+
+// Event arguments that travel as an EventRecord: classes other than text.
+template <class T>
+concept EventRecordType = std::is_class_v<T> && !std::is_same_v<T, std::string>;
+
+// The argument an authoring-time binding passes to the operation it calls: the binding's
+// own, or the record its event carries.
+using Argument = std::variant<std::monostate, bool, std::int32_t, float, std::string, EventRecord>;
 
 // A pointer to one authoring-time field of a component.
 using FieldPtr = std::variant<bool*, std::int32_t*, float*, std::string*, glm::vec2*, glm::vec3*,
@@ -135,8 +164,9 @@ public:
         fieldDomain(name, domain);
     }
 
-    // Declares an operation that authoring-time bindings can call. `f` takes nothing or
-    // one argument of a binding's argument types, whose values `argument` tells.
+    // Declares an operation that authoring-time bindings can call. `f` takes nothing, one
+    // argument of a binding's argument types, whose values `argument` tells, or the record
+    // of the event it listens to (a class; bindings give it no argument of their own).
     template <class F>
     void bind(std::string_view name, F&& f, const Domain& argument = {});
 
@@ -155,6 +185,12 @@ std::int32_t argumentInt(const Argument& a);
 float argumentFloat(const Argument& a);
 bool argumentBool(const Argument& a);
 std::string argumentString(const Argument& a);
+template <EventRecordType T>
+T argumentRecord(const Argument& a) {
+    if (const auto* record = std::get_if<EventRecord>(&a))
+        if (const T* value = record->get<T>()) return *value;
+    return T{};
+}
 
 namespace detail {
 template <class T>
@@ -182,12 +218,16 @@ void Reflector::bind(std::string_view name, F&& f, const Domain& argument) {
         call = [f](const Argument& a) { f(argumentBool(a)); };
     } else if constexpr (std::is_same_v<A, float>) {
         call = [f](const Argument& a) { f(argumentFloat(a)); };
-    } else {
-        static_assert(std::is_same_v<A, std::string>, "unsupported binding argument");
+    } else if constexpr (std::is_same_v<A, std::string>) {
         call = [f](const Argument& a) { f(argumentString(a)); };
+    } else {
+        static_assert(EventRecordType<A>, "unsupported binding argument");
+        call = [f](const Argument& a) { f(argumentRecord<A>(a)); };
     }
     method(name, call);
-    operationArgument(name, !std::is_void_v<A>, argument);
+    // The record comes from the event: a binding has no argument to give.
+    constexpr bool takesOne = !std::is_void_v<A> && !EventRecordType<A>;
+    operationArgument(name, takesOne, argument);
 }
 
 }  // namespace arl

@@ -20,6 +20,7 @@
 #include "platform/device/application.h"
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/particle_system.h"
 #include "platform/scenes/scene_manager.h"
@@ -44,6 +45,7 @@ Engine::Engine()
       transitions_(std::make_unique<Transitions>()),
       animators_(std::make_unique<StepList<Animator>>()),
       particleSystems_(std::make_unique<StepList<ParticleSystem>>()),
+      navigation_(std::make_unique<Navigation>()),
       lifecycle_(std::make_unique<Lifecycle>(*log_, *routines_)),
       physics_(std::make_unique<PhysicsWorld>(*lifecycle_)),
       destroyQueue_(std::make_unique<DestroyQueue>(*lifecycle_)),
@@ -108,6 +110,7 @@ void Engine::step(float frameTime) {
     tweens_->advance(time.deltaTime);
     transitions_->advance(time.deltaTime);
     animators_->advance(time.deltaTime);
+    navigation_->advance(time.deltaTime);
     particleSystems_->advance(time.deltaTime);
 
     phase_ = FramePhase::LateUpdate;

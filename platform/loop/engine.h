@@ -19,6 +19,7 @@ class DestroyQueue;
 class Input;
 class Lifecycle;
 class LocationService;
+class Navigation;
 class ParticleSystem;
 class PhysicsWorld;
 class PointerDispatcher;
@@ -75,6 +76,9 @@ public:
     // (platform/animation/animator.h, platform/render/particle_system.h).
     StepList<Animator>& animators() { return *animators_; }
     StepList<ParticleSystem>& particleSystems() { return *particleSystems_; }
+    // The navigation mesh and its agents, which move after the animators
+    // (platform/navigation/navigation.h).
+    Navigation& navigation() { return *navigation_; }
     // The colliders, their trigger overlaps at each fixed step and ray casts
     // (platform/physics/physics_world.h).
     PhysicsWorld& physics() { return *physics_; }
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<Transitions> transitions_;
     std::unique_ptr<StepList<Animator>> animators_;
     std::unique_ptr<StepList<ParticleSystem>> particleSystems_;
+    std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives every collider
     std::unique_ptr<DestroyQueue> destroyQueue_;

@@ -1,5 +1,10 @@
 #include "platform/physics/collider.h"
 
+#include <algorithm>
+
+#include <glm/common.hpp>
+
+#include "platform/core/transform.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/physics_world.h"
 
@@ -8,6 +13,22 @@ namespace arl {
 void Collider::OnEnable() { engine().physics().add(*this); }
 
 void Collider::OnDisable() { engine().physics().remove(*this); }
+
+glm::vec3 Collider::worldMeasures() const {
+    const glm::vec3 scale = glm::abs(transform().lossyScale());
+    switch (shape()) {
+        case Shape::Box: return glm::abs(size_) * scale * 0.5f;
+        case Shape::Sphere: return {radius_ * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f};
+        case Shape::Capsule: {
+            const int axis = static_cast<int>(direction());
+            const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float radius = radius_ * radial;
+            const float length = std::max(height_ * scale[axis], 2.0f * radius);
+            return {radius, length - 2.0f * radius, static_cast<float>(axis)};
+        }
+    }
+    return glm::vec3(0.0f);
+}
 
 void Collider::describe(Reflector& r) {
     r("shape", shape_, Domain::enumeration("a collider shape", Shape::Capsule));

@@ -44,6 +44,10 @@ public:
     Axis direction() const { return static_cast<Axis>(direction_); }
     void setDirection(Axis a) { direction_ = static_cast<std::int32_t>(a); }
 
+    // The shape's measures in world units, scaled by the object's world scale: a box's
+    // half extents; a sphere's radius in x; a capsule's radius, cylinder length and axis.
+    glm::vec3 worldMeasures() const;
+
     void OnEnable() override;
     void OnDisable() override;
     void describe(Reflector& r) override;

@@ -22,25 +22,6 @@ constexpr int kTriggerGroup = 2;
 btVector3 toBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// The measures of a collider's shape in world units: a box's half extents, a sphere's
-// radius in x, a capsule's radius, cylinder length and axis.
-glm::vec3 worldMeasures(const Collider& c, glm::vec3 scale) {
-    scale = glm::abs(scale);
-    switch (c.shape()) {
-        case Collider::Shape::Box: return glm::abs(c.size()) * scale * 0.5f;
-        case Collider::Shape::Sphere:
-            return {c.radius() * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f};
-        case Collider::Shape::Capsule: {
-            const int axis = static_cast<int>(c.direction());
-            const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-            const float radius = c.radius() * radial;
-            const float length = std::max(c.height() * scale[axis], 2.0f * radius);
-            return {radius, length - 2.0f * radius, static_cast<float>(axis)};
-        }
-    }
-    return glm::vec3(0.0f);
-}
-
 std::unique_ptr<btCollisionShape> makeShape(Collider::Shape shape, glm::vec3 m) {
     switch (shape) {
         case Collider::Shape::Box: return std::make_unique<btBoxShape>(toBullet(m));
@@ -117,7 +98,7 @@ void PhysicsWorld::syncTransforms() {
     for (auto& body : bodies_) {
         const Collider& c = *body->collider;
         const Transform& t = c.transform();
-        const glm::vec3 measures = worldMeasures(c, t.lossyScale());
+        const glm::vec3 measures = c.worldMeasures();
         if (!body->inBullet || measures != body->madeMeasures || c.shape() != body->madeShape ||
             c.isTrigger() != body->madeTrigger) {
             if (body->inBullet) bullet_->world.removeCollisionObject(&body->object);

@@ -140,6 +140,44 @@ TEST_F(ArlessonsProgram, AScriptDrivesTheRunAndWatchesShowChanges) {
                                  "applied, 0 skipped, 0 faults\n"));
 }
 
+// A joystick scene: the stick's value and the character's velocity are watched while a
+// scripted drag pushes the stick right, then lets go.
+TEST_F(ArlessonsProgram, AScriptedDragDrivesTheJoystickAndTheCharacter) {
+    const auto content = dataDir / "content";
+    std::filesystem::create_directories(content / "scenes");
+    std::filesystem::create_directories(content / "assets" / "animators");
+    std::ofstream(content / "build.json") << R"({"scenes": [{"name": "Dev", "loadFrames": 0}]})";
+    std::ofstream(content / "assets" / "animators" / "run.json")
+        << R"({"kind": "AnimatorController", "parameters": {"x": {"type": "float"}},
+              "states": [{"name": "Idle"}]})";
+    std::ofstream(content / "scenes" / "Dev.json") << R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -10]},
+       "components": [{"type": "Camera"}]},
+      {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+       "components": [{"type": "NavMeshSurface"}, {"type": "Collider", "size": [20, 1, 20]}]},
+      {"name": "Player", "components": [
+        {"type": "NavMeshAgent", "speed": 2},
+        {"type": "Animator", "controller": "animators/run"},
+        {"type": "TestCharacter", "_agent": "Player", "joystick": "Canvas/Stick"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Stick", "rect": {"sizeDelta": [200, 200], "anchoredPosition": [-240, -760]},
+         "components": [{"type": "Image"}, {"type": "Joystick"}]}]}
+    ]})";
+    const auto script = dataDir / "push.txt";
+    std::ofstream(script) << "at 0.5\ndrag @Canvas/Stick to 500 200 over 0.5\n";
+    const auto r =
+        runArlessons({"run", content.string(), "--data-dir", dataDir.string(), "--script",
+                      script.string(), "--seconds", "1.5", "--watch", "Canvas/Stick:Joystick.value",
+                      "--watch", "Player:NavMeshAgent.velocity"});
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_THAT(r.out, HasSubstr("watch  Canvas/Stick:Joystick.value = (1.00, 0.00)\n"));
+    EXPECT_THAT(r.out, HasSubstr("watch  Player:NavMeshAgent.velocity = (2.00, 0.00, 0.00)\n"));
+    // Let go of, the stick rests at once and the character slows to a stop.
+    EXPECT_THAT(r.out,
+                HasSubstr("    60     1.000 watch  Canvas/Stick:Joystick.value = (0.00, 0.00)\n"));
+    EXPECT_THAT(r.out, HasSubstr("watch  Player:NavMeshAgent.velocity = (0.00, 0.00, 0.00)\n"));
+}
+
 TEST_F(ArlessonsProgram, ABadScriptOrWatchRunsNothing) {
     std::filesystem::create_directories(dataDir);
     const auto script = dataDir / "bad.txt";

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "platform/core/scene_object.h"
 #include "support/engine_fixture.h"
 
@@ -17,6 +19,24 @@ struct Target : Behaviour {
         r.bind("Count",
                [this](std::int32_t n) { journal->push_back("count " + std::to_string(n)); });
         r.bind("Flag", [this](bool b) { journal->push_back(b ? "flag on" : "flag off"); });
+    }
+};
+
+// A record an event carries to the operations bound to it.
+struct Hit {
+    float damage = 0.0f;
+    bool dead = false;
+};
+
+struct HitTaker : Behaviour {
+    static constexpr std::string_view kTypeName = "HitTaker";
+    std::vector<std::string>* journal = nullptr;
+    void describe(Reflector& r) override {
+        r.bind("Take", [this](const Hit& h) {
+            journal->push_back(fmt::format("hit {} {}", h.damage, h.dead ? "dead" : "alive"));
+        });
+        r.bind("Say", [this](const std::string& s) { journal->push_back("said " + s); });
+        r.bind("Ping", [this] { journal->push_back("ping"); });
     }
 };
 
@@ -39,6 +59,25 @@ TEST_F(Events, SceneBindingsRunFirstThenRuntimeListenersInOrder) {
     e.invoke();
     EXPECT_THAT(journal,
                 ElementsAre("bound hello", "count 3", "flag on", "runtime 1", "runtime 2"));
+}
+
+// Bindings without an argument of their own hear the event's record; one with an
+// argument keeps it; anything else that calls the operation gives it the empty record.
+TEST_F(Events, AnEventOfARecordHandsItToTheOperationsBoundToIt) {
+    auto& taker = object("H").addComponent<HitTaker>();
+    taker.journal = &journal;
+    Event<Hit> e;
+    e.addPersistent(taker, "Take");
+    e.addPersistent(taker, "Say", std::string("kept"));
+    e.addPersistent(taker, "Ping");
+    e.addListener([&](Hit h) { journal.push_back(fmt::format("runtime {}", h.damage)); });
+    e.invoke(Hit{50.0f, true});
+    Event<> plain;
+    plain.addPersistent(taker, "Take");
+    plain.invoke();
+    taker.invokeMethod("Take", Argument{std::int32_t{3}});
+    EXPECT_THAT(journal, ElementsAre("hit 50 dead", "said kept", "ping", "runtime 50",
+                                     "hit 0 alive", "hit 0 alive"));
 }
 
 TEST_F(Events, RemoveAllClearsOnlyTheRuntimeListeners) {

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace arl::app {
+
+// What a hit did: the damage dealt and whether it was the last one. Raised through
+// CustomEvents to the operations bound to the event.
+struct HitEventArgs {
+    HitEventArgs() = default;
+    HitEventArgs(float dealt, bool isDead) : damage(dealt), IsDead(isDead) {}
+
+    float damage = 0.0f;
+    bool IsDead = false;
+};
+
+}  // namespace arl::app
