@@ -49,7 +49,27 @@ struct PhysicsBody {
     bool inBullet = false;
 };
 
+// Counts the pairs of overlapping bounds the broadphase makes, each one a pair whose
+// shapes it will test.
+struct PairCount : btOverlappingPairCallback {
+    std::uint64_t made = 0;
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) override {
+        ++made;
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
 struct PhysicsWorld::Bullet {
+    Bullet() {
+        // Bounds are brought up to date for the woken objects only: those that moved.
+        world.setForceUpdateAllAabbs(false);
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&pairCount);
+    }
+    PairCount pairCount;  // first, to outlive the world, which tells it of pairs to the end
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -76,7 +96,6 @@ void PhysicsWorld::add(Collider& collider) {
     body->collider = &collider;
     body->join = nextJoin_++;
     body->object.setUserPointer(&collider);
-    body->object.setActivationState(DISABLE_DEACTIVATION);
     collider.body_ = body.get();
     bodies_.push_back(std::move(body));
 }
@@ -94,34 +113,55 @@ void PhysicsWorld::remove(Collider& collider) {
     std::erase_if(bodies_, [&](const auto& b) { return b.get() == body; });
 }
 
+// Moves each collider's object in the collision world to where its collider is now. An
+// object that has not moved since the library last saw it is left alone: re-placing it
+// would make the broadphase take its bounds out and put them back, testing it anew
+// against every other. An object that moved or joined is woken for the next detection.
 void PhysicsWorld::syncTransforms() {
     for (auto& body : bodies_) {
         const Collider& c = *body->collider;
         const Transform& t = c.transform();
         const glm::vec3 measures = c.worldMeasures();
-        if (!body->inBullet || measures != body->madeMeasures || c.shape() != body->madeShape ||
-            c.isTrigger() != body->madeTrigger) {
-            if (body->inBullet) bullet_->world.removeCollisionObject(&body->object);
-            body->shape = makeShape(c.shape(), measures);
-            body->object.setCollisionShape(body->shape.get());
-            body->madeShape = c.shape();
-            body->madeMeasures = measures;
-            body->madeTrigger = c.isTrigger();
-            const int group = c.isTrigger() ? kTriggerGroup : kSolidGroup;
-            const int mask = c.isTrigger() ? kTriggerGroup | kSolidGroup : kTriggerGroup;
-            bullet().world.addCollisionObject(&body->object, group, mask);
-            body->inBullet = true;
-        }
+        const bool remake = !body->inBullet || measures != body->madeMeasures ||
+                            c.shape() != body->madeShape || c.isTrigger() != body->madeTrigger;
         const glm::quat r = t.rotation();
-        body->object.setWorldTransform(
-            btTransform(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(c.center()))));
+        const btTransform placed(btQuaternion(r.x, r.y, r.z, r.w),
+                                 toBullet(t.transformPoint(c.center())));
+        if (!remake && placed == body->object.getWorldTransform()) continue;
+        // Placed before it joins: the library makes its first pairs where it stands.
+        body->object.setWorldTransform(placed);
+        if (remake) join(*body, measures);
+        body->object.forceActivationState(ACTIVE_TAG);
     }
+}
+
+// Puts the body into the collision world with a shape of the collider's present measures.
+void PhysicsWorld::join(PhysicsBody& body, glm::vec3 measures) {
+    const Collider& c = *body.collider;
+    if (body.inBullet) bullet_->world.removeCollisionObject(&body.object);
+    body.shape = makeShape(c.shape(), measures);
+    body.object.setCollisionShape(body.shape.get());
+    body.madeShape = c.shape();
+    body.madeMeasures = measures;
+    body.madeTrigger = c.isTrigger();
+    const int group = c.isTrigger() ? kTriggerGroup : kSolidGroup;
+    const int mask = c.isTrigger() ? kTriggerGroup | kSolidGroup : kTriggerGroup;
+    bullet().world.addCollisionObject(&body.object, group, mask);
+    body.inBullet = true;
+}
+
+// Every collider rests until it moves again. The library tests a pair only while one of
+// its objects is awake, so a pair at rest keeps the contacts it was last found with:
+// neither object moved, so they still hold.
+void PhysicsWorld::rest() {
+    for (auto& body : bodies_) body->object.forceActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::step() {
     if (bodies_.empty() && pairs_.empty()) return;
     syncTransforms();
     bullet().world.performDiscreteCollisionDetection();
+    rest();
     collectPairs();
     notify();
 }
@@ -206,6 +246,8 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, b
     hit.collider = static_cast<Collider*>(result.m_collisionObject->getUserPointer());
     return true;
 }
+
+std::uint64_t PhysicsWorld::pairsMade() const { return bullet_ ? bullet_->pairCount.made : 0; }
 
 bool PhysicsWorld::areTouching(const Collider& a, const Collider& b) const {
     if (!a.body_ || !b.body_) return false;

@@ -43,6 +43,9 @@ public:
     void add(Collider& collider);
     void remove(Collider& collider);
     std::size_t colliderCount() const { return bodies_.size(); }
+    // How many pairs of overlapping bounds the collision library has made, each one a pair
+    // whose shapes it then tests. Colliders at rest make none; for tests and benchmarks.
+    std::uint64_t pairsMade() const;
 
     // One physics step. Costs nothing while there are no colliders.
     void step();
@@ -73,6 +76,8 @@ private:
     using Notification = void (*)(Behaviour&, Collider&);
 
     void syncTransforms();
+    void join(PhysicsBody& body, glm::vec3 measures);
+    void rest();
     void collectPairs();
     void notify();
     void tellBoth(const Pair& pair, std::string_view callback, Notification call);

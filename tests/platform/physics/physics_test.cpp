@@ -141,6 +141,70 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"CapsuleSideShort", Collider::Shape::Capsule, {1, 1, 1}, {0, 1.05f, 0}, false}),
     CaseName());
 
+TEST_F(Physics, TheLibraryPairsOnlyCollidersWhoseBoundsMeetAndNoneAtRest) {
+    // Probes each in its own zone, 3 apart and away from the origin: joining together
+    // they make one pair each, and resting they make no more.
+    for (int i = 0; i < 10; ++i) {
+        const glm::vec3 at{5.0f + 3.0f * static_cast<float>(i), 0, 5};
+        collider("zone", Collider::Shape::Box, at, true);
+        collider("probe", Collider::Shape::Sphere, at, false);
+    }
+    steps(1);
+    EXPECT_EQ(engine.physics().pairsMade(), 10u);
+    steps(5);
+    EXPECT_EQ(engine.physics().pairsMade(), 10u);
+}
+
+// Where a probe and a rod-like trigger zone stand; a case changes one of them while both
+// rest, then puts it back.
+struct Placing {
+    glm::vec3 probeAt{1.5f, 0, 0};
+    glm::vec3 zoneTurn{0.0f};  // Euler angles in degrees
+    glm::vec3 zoneScale{1.0f};
+};
+
+struct RestingChange {
+    const char* name;
+    Placing changed;
+    bool castFirst;  // a ray cast sees each change before the next step does
+};
+
+class ChangesAtRest : public Physics, public ::testing::WithParamInterface<RestingChange> {
+protected:
+    void place(const Placing& p) {
+        probe.transform().setPosition(p.probeAt);
+        zone.transform().setEulerAngles(p.zoneTurn);
+        zone.transform().setLocalScale(p.zoneScale);
+        RaycastHit hit;
+        if (GetParam().castFirst) engine.physics().raycast({{0, 5, 0}, {0, -1, 0}}, 10.0f, hit);
+    }
+    Collider& zone = collider("zone", Collider::Shape::Box, {0, 0, 0}, true);
+    Collider& probe = collider("probe", Collider::Shape::Sphere, {0, 0, 0}, false);
+};
+
+TEST_P(ChangesAtRest, TheNextStepSeesAChangeToCollidersAtRest) {
+    zone.setSize({0.2f, 0.2f, 4});  // a rod along z
+    probe.setRadius(0.25f);
+    listen(probe);
+    place(Placing{});
+    steps(3);
+    place(GetParam().changed);
+    steps(2);
+    place(Placing{});
+    steps(1);
+    EXPECT_THAT(journal, ElementsAre("probe.Enter(zone)", "probe.Stay(zone)", "probe.Stay(zone)",
+                                     "probe.Exit(zone)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangesAtRest,
+    ::testing::Values(RestingChange{"Moved", {.probeAt = {0, 0, 1}}, false},
+                      RestingChange{"MovedAndSeenByARayCast", {.probeAt = {0, 0, 1}}, true},
+                      // The rod turned to lie along x, its middle where it was.
+                      RestingChange{"Turned", {.zoneTurn = {0, 90, 0}}, false},
+                      RestingChange{"Grown", {.zoneScale = {20, 1, 1}}, false}),
+    CaseName());
+
 TEST_F(Physics, CollidersThatAreNotTriggersTellNothing) {
     listen(collider("a", Collider::Shape::Sphere, {0, 0, 0}, false));
     listen(collider("b", Collider::Shape::Sphere, {0.2f, 0, 0}, false));
