@@ -21,6 +21,7 @@
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/particle_system.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
@@ -46,6 +47,7 @@ Engine::Engine()
       particleSystems_(std::make_unique<StepList<ParticleSystem>>()),
       lifecycle_(std::make_unique<Lifecycle>(*log_, *routines_)),
       physics_(std::make_unique<PhysicsWorld>(*lifecycle_)),
+      draws_(std::make_unique<DrawList>()),
       destroyQueue_(std::make_unique<DestroyQueue>(*lifecycle_)),
       scenes_(std::make_unique<SceneManager>(*this)),
       templates_(std::make_unique<Scene>(*this, *lifecycle_, "Templates", -1)),

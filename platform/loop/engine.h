@@ -16,6 +16,7 @@ class AssetStore;
 class Animator;
 class Component;
 class DestroyQueue;
+class DrawList;
 class Input;
 class Lifecycle;
 class LocationService;
@@ -78,6 +79,9 @@ public:
     // The colliders, their trigger overlaps at each fixed step and ray casts
     // (platform/physics/physics_world.h).
     PhysicsWorld& physics() { return *physics_; }
+    // What this frame draws: camera renders, instanced draws, immediate-mode and debug
+    // lines (platform/render/draw_list.h).
+    DrawList& draws() { return *draws_; }
 
     // One frame of the headless frame time: 1 / target frame rate, or 1/60 s when unset.
     void step();
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<StepList<ParticleSystem>> particleSystems_;
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives every collider
+    std::unique_ptr<DrawList> draws_;        // outlives every camera and renderer
     std::unique_ptr<DestroyQueue> destroyQueue_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> templates_;
