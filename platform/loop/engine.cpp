@@ -83,6 +83,7 @@ void Engine::step(float frameTime) {
     time.unscaledTime += frameTime;
     time.time += time.deltaTime;
     ++time.frameCount;
+    draws_->beginFrame(time.time);
 
     phase_ = FramePhase::ApplicationNotifications;
     processApplicationNotifications();
@@ -116,6 +117,7 @@ void Engine::step(float frameTime) {
     lifecycle_->runPhase(Phase::LateUpdate);
 
     phase_ = FramePhase::Rendering;
+    draws_->renderCameras([this] { lifecycle_->runPhase(Phase::RenderObject); });
     lifecycle_->runPhase(Phase::PostRender);
 
     phase_ = FramePhase::EndOfFrame;

@@ -44,6 +44,8 @@ struct InstancedDraw {
 };
 
 // A line drawn in immediate mode, in world space, with the material pass set at the time.
+// It shades from `colour` at `from` to `toColour` at `to`, each the colour current when
+// its vertex was given.
 struct LineSegment {
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
@@ -51,6 +53,7 @@ struct LineSegment {
     const Material* material = nullptr;  // null when no pass was set
     int pass = 0;
     const Camera* camera = nullptr;  // the camera that had just rendered
+    glm::vec4 toColour{1.0f};
 };
 
 // A line kept across frames until scaled time reaches `expiresAt`.
@@ -66,7 +69,8 @@ enum class PrimitiveMode : std::uint8_t { Lines };
 // What the frame would draw. Headless nothing reaches a screen; the lists are what a
 // renderer behind the engine would be given, and what tests and watches read. The lists
 // of one frame are cleared at its start and keep their room, so a steady scene records
-// without allocating.
+// without allocating. They name the cameras, renderers, meshes and materials of their
+// frame: read the names as keys, as an object destroyed at the frame's end is gone.
 class DrawList {
 public:
     // The most instances one drawMeshInstanced call draws.
@@ -156,6 +160,7 @@ private:
     bool begun_ = false;
     bool halfLine_ = false;
     glm::vec3 lineStart_{0.0f};
+    glm::vec4 lineStartColour_{1.0f};
     glm::vec4 colour_{1.0f};
 };
 

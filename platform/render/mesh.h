@@ -46,6 +46,11 @@ public:
     // sub-mesh runs past the indices; the mesh is then unchanged.
     void setGeometry(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices,
                      std::vector<SubMesh> subMeshes = {});
+    // What setGeometry would refuse in such geometry, or "" when it is sound; an empty
+    // list of sub-meshes stands for one over all the indices.
+    static std::string geometryFault(std::size_t vertexCount,
+                                     const std::vector<std::uint32_t>& indices,
+                                     const std::vector<SubMesh>& subMeshes);
 
     // The built-in primitives: "Cube", "Sphere", "Quad" and "Plane".
     static std::span<const std::string_view> primitiveNames();
