@@ -4,9 +4,13 @@
 
 #include "platform/animation/animator_controller.h"
 #include "platform/assets/asset_store.h"
+#include "platform/assets/object_template.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/animator_controller_reader.h"
 #include "platform/content/content_folder.h"
+#include "platform/content/scene_reader.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -201,6 +205,24 @@ void readMesh(AssetReadContext& ctx) {
         mesh->setGeometry(std::move(vertices), std::move(indices), std::move(subMeshes));
 }
 
+// {"object": {...}}: one object tree as a scene file writes an object. It is read into a
+// scene of its own, so a faulty tree is thrown away whole, and only a sound one moves to
+// the engine's templates.
+void readObjectTemplate(AssetReadContext& ctx) {
+    ctx.members({"object"});
+    const ContentNode node = ctx["object"];
+    if (!node.exists()) {
+        ctx.root().error("an object template needs an \"object\"");
+        return;
+    }
+    Engine& engine = ctx.folder().engine();
+    Scene scratch(engine, engine.lifecycle(), ctx.path(), -1);
+    SceneObject* root = readObjectTree(ctx.folder(), node, scratch);
+    if (!root || ctx.failed()) return;
+    engine.templates().adoptRoot(*root);
+    ctx.create<ObjectTemplate>(ctx.name(), *root);
+}
+
 }  // namespace
 
 void addPlatformAssetKinds(AssetKinds& kinds) {
@@ -209,6 +231,7 @@ void addPlatformAssetKinds(AssetKinds& kinds) {
     kinds.add<Sprite>(readSprite);
     kinds.add<Material>(readMaterial);
     kinds.add<Mesh>(readMesh);
+    kinds.add<ObjectTemplate>(readObjectTemplate);
     kinds.add<AnimatorController>(readAnimatorController);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/animation/animator.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/assets/asset_store.h"
+#include "platform/assets/object_template.h"
 #include "platform/core/destroy_queue.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -51,6 +52,7 @@ Engine::Engine()
       destroyQueue_(std::make_unique<DestroyQueue>(*lifecycle_)),
       scenes_(std::make_unique<SceneManager>(*this)),
       templates_(std::make_unique<Scene>(*this, *lifecycle_, "Templates", -1)),
+      assetLoads_(std::make_unique<AssetLoads>(*this)),
       input_(std::make_unique<Input>(*this)),
       pointerEvents_(std::make_unique<PointerDispatcher>(*this, input_->settings())) {}
 
@@ -94,6 +96,7 @@ void Engine::step(float frameTime) {
 
     phase_ = FramePhase::SceneLoading;
     scenes_->advance();
+    assetLoads_->advance();
 
     phase_ = FramePhase::Start;
     lifecycle_->runStart();

@@ -12,6 +12,7 @@ namespace arl {
 
 class ArTracker;
 class Application;
+class AssetLoads;
 class AssetStore;
 class Animator;
 class Component;
@@ -58,6 +59,9 @@ public:
     // AR tracking: runs while an AR camera is enabled (platform/ar/ar_camera.h).
     ArTracker& tracker() { return *tracker_; }
     AssetStore& assets() { return *assets_; }
+    // Instantiations of object templates that finish in a later frame
+    // (platform/assets/object_template.h).
+    AssetLoads& assetLoads() { return *assetLoads_; }
     SceneManager& scenes() { return *scenes_; }
     const Time& time() const { return *time_; }
     Time& timeSettings() { return *time_; }
@@ -140,6 +144,7 @@ private:
     std::unique_ptr<DestroyQueue> destroyQueue_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> templates_;
+    std::unique_ptr<AssetLoads> assetLoads_;
     std::vector<AppNotification> notifications_;
     std::unique_ptr<Input> input_;  // late: it reaches the other services through the engine
     std::unique_ptr<PointerDispatcher> pointerEvents_;  // reads the input's settings
