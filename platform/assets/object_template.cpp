@@ -44,7 +44,7 @@ void AssetLoads::finish(InstantiateOperation& op) {
     std::string fault;
     if (!root)
         fault = "the template is gone";
-    else if (op.hasParent_ && !parent)
+    else if (op.hasParent_ && (!parent || parent->isDestroyPending()))
         fault = "its parent was destroyed first";
     if (fault.empty()) {
         try {

@@ -89,7 +89,7 @@ void buildSphere(Builder& b) {
 
 // A unit square in the x-y plane about the origin, facing -z: towards a camera in front
 // of it.
-void buildQuad(Builder& b) { b.quad({0.5f, -0.5f, 0.0f}, {0, 1, 0}, {-1, 0, 0}); }
+void buildQuad(Builder& b) { b.quad({-0.5f, 0.5f, 0.0f}, {1, 0, 0}, {0, -1, 0}); }
 
 // Ten by ten units in the x-z plane about the origin, facing up, in one-unit cells.
 void buildPlane(Builder& b) {
