@@ -16,7 +16,9 @@
 #include "app/cameras/MouseLook.h"
 #include "app/cameras/MoveCamera.h"
 #include "app/cameras/Portal.h"
+#include "app/devscenes/BuildAssetBundlesExample.h"
 #include "app/devscenes/Move.h"
+#include "app/devscenes/NewBehaviourScript.h"
 #include "app/devscenes/Print.h"
 #include "app/devscenes/Shoot.h"
 #include "app/devscenes/TestCharacter.h"
@@ -188,6 +190,8 @@ void registerAppTypes(ContentTypes& types) {
     c.add<Shoot>();
     c.add<Print>();
     c.add<handler>();
+    c.add<NewBehaviourScript>();
+    c.add<BuildAssetBundlesExample>();
 
     types.assets.add<TopicMenuData>(readTopicMenuData);
     types.assets.add<DesktopCamera>(readDesktopCamera);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "app/registry.h"
 #include "cli/watch.h"
 #include "platform/audio/audio_source.h"
@@ -9,6 +11,8 @@
 #include "platform/device/location_service.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
@@ -321,8 +325,42 @@ TEST_F(EngineTest, TheLocationStatusIsWatchedBesideAnObjectNamedLocation) {
     EXPECT_EQ(active.read(engine), "True") << "the object's own properties are still watched";
 }
 
+TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatrix) {
+    Watch instanced = watch("draws.instanced");
+    Watch lines = watch("draws.lines");
+    Watch debugLines = watch("draws.debugLines");
+    Watch instance = watch("draws.instance(0,1)");
+    EXPECT_EQ(instanced.read(engine), "0");
+    EXPECT_EQ(instance.read(engine), "(no instanced draw call 0 in this frame (there are 0))");
+
+    const auto cube = Mesh::makePrimitive("Cube");
+    const Material material("Plain");
+    const glm::mat4 matrices[] = {glm::mat4(1.0f),
+                                  glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3))};
+    DrawList& draws = engine.draws();
+    draws.drawMeshInstanced(*cube, 0, material, matrices, 2);
+    draws.begin(PrimitiveMode::Lines);
+    for (int i = 0; i < 6; ++i) draws.vertex(glm::vec3(static_cast<float>(i)));
+    draws.end();
+    draws.debugLine({0, 0, 0}, {0, 1, 0}, {0, 1, 0, 1}, 100.0f);
+    EXPECT_EQ(instanced.read(engine), "1");
+    EXPECT_EQ(lines.read(engine), "3");
+    EXPECT_EQ(debugLines.read(engine), "1");
+    EXPECT_EQ(instance.read(engine),
+              "[(1.00, 0.00, 0.00, 1.00), (0.00, 1.00, 0.00, 2.00), (0.00, 0.00, 1.00, 3.00), "
+              "(0.00, 0.00, 0.00, 1.00)]");
+    EXPECT_EQ(watch("draws.instance(0,2)").read(engine),
+              "(instanced draw call 0 has no instance 2 (it has 2))");
+
+    frames(1);  // a new frame starts with empty lists; debug lines last
+    EXPECT_EQ(instanced.read(engine), "0");
+    EXPECT_EQ(lines.read(engine), "0");
+    EXPECT_EQ(debugLines.read(engine), "1");
+}
+
 TEST(WatchParse, MalformedExpressionsAreRefused) {
-    for (const char* bad : {"NoDot", ".active", "Panel:Image", "Panel:.x", "Panel.colour"}) {
+    for (const char* bad : {"NoDot", ".active", "Panel:Image", "Panel:.x", "Panel.colour",
+                            "draws.line", "draws.instance(1)", "draws.instance(a,b)"}) {
         std::string error;
         EXPECT_FALSE(Watch::parse(bad, error).has_value()) << bad;
         EXPECT_FALSE(error.empty());
