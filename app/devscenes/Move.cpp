@@ -5,8 +5,15 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
+#include "platform/render/draw_list.h"
 
 namespace arl::app {
+
+namespace {
+// The trace of the path: green, and kept long enough to show the whole weave.
+constexpr glm::vec4 kTraceColour{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr float kTraceSeconds = 100.0f;
+}  // namespace
 
 void Move::Start() { vLastPos = transform().position(); }
 
@@ -17,6 +24,7 @@ void Move::Update() {
     fTime += dt * CurveSpeed;
     const float s = std::sin(fTime);
     t.setPosition(t.position() + glm::vec3((MoveSpeed + s) * dt, (MoveSpeed - s) * dt, 0.0f));
+    engine().draws().debugLine(vLastPos, t.position(), kTraceColour, kTraceSeconds);
 }
 
 void Move::describe(Reflector& r) {

@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
 #include "support/case_names.h"
 #include "support/engine_fixture.h"
 #include "support/math_expect.h"
@@ -45,6 +46,24 @@ TEST_F(EngineTest, MoveAdvancesAlongTheDiagonalByOneWeavePeriod) {
                   0.01f);
     frames(50, dt);
     expectVecNear(mover.transform().position(), {1 + 1.257f, 2 + 1.257f, 3}, 0.005f);
+}
+
+// Each frame's step is traced by a green debug line from where the mover was, kept 100 s.
+TEST_F(EngineTest, MoveTracesEachStepWithAGreenLineKeptAHundredSeconds) {
+    SceneObject& mover = object("Mover");
+    mover.addComponent<app::Move>();
+    frames(1, 0.0f);  // Start, and a step of no length
+    frames(3, 0.1f);
+    const auto& lines = engine.draws().debugLines();
+    ASSERT_EQ(lines.size(), 4u);
+    const DebugLine& last = lines.back();
+    expectVecNear(last.to, mover.transform().position(), 1e-6f);
+    expectVecNear(last.from, lines[2].to, 1e-6f);
+    EXPECT_EQ(last.colour, glm::vec4(0, 1, 0, 1));
+    EXPECT_NEAR(last.expiresAt, 0.3 + 100.0, 1e-4);
+    mover.getComponent<app::Move>()->setEnabled(false);
+    frames(1, 100.0f);  // past every line's hundred seconds
+    EXPECT_THAT(engine.draws().debugLines(), IsEmpty());
 }
 
 // ---- Shoot ----
