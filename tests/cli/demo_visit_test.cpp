@@ -365,3 +365,53 @@ TEST_F(DemoVisit, OpensEveryLessonFromTheCarouselAndUsesIt) {
 
 }  // namespace
 }  // namespace arl::cli
+
+namespace arl::cli {
+namespace {
+
+const std::string kDevScenes = kContent + "/scripts/dev-scenes.txt";
+
+TEST_F(DemoVisit, TriesTheDeveloperScenesOpenedByBuildIndex) {
+    std::ostringstream out, err;
+    const int code =
+        runProgram({"run", kContent, "--script", kDevScenes, "--watch",
+                    "DevCharacter/Runner:Animator.x", "--watch", "DevShooter/Hole.position",
+                    "--watch", "draws.lines", "--watch", "DevLines/Explosion.position"},
+                   out, err);
+    ASSERT_EQ(code, 0) << err.str() << out.str();
+    const auto lines = printedLines(out.str());
+
+    std::vector<std::string> singles;
+    for (const std::string& s : textsOf(lines, "scene", "loaded "))
+        if (s.starts_with("\"Dev")) singles.push_back(s);
+    EXPECT_THAT(singles, ElementsAre("\"DevCharacter\" (single)", "\"DevShooter\" (single)",
+                                     "\"DevLines\" (single)"));
+    const auto logs = textsOf(lines, "log");
+    // The runner has no root motion, the walker has.
+    EXPECT_THAT(logs, ::testing::Contains("False [DevCharacter/Runner:TestCharacter]"));
+    EXPECT_THAT(logs, ::testing::Contains("True [DevCharacter/Walker:TestCharacter]"));
+    // The stick pushed and let go: "x" rises to the push and decays back to rest.
+    const auto x = textsOf(lines, "watch", "DevCharacter/Runner:Animator.x = ");
+    ASSERT_GE(x.size(), 3u);
+    EXPECT_EQ(x[1], "0");
+    EXPECT_EQ(x.back(), "(no object)");
+    EXPECT_LT(std::stof(x[x.size() - 2]), 1e-3f);
+    float most = 0.0f;
+    for (auto v = x.begin() + 1; v != x.end() - 1; ++v) most = std::max(most, std::stof(*v));
+    EXPECT_GT(most, 0.9f);
+    // The first shot leaves its mark on the wall's face, turned to face back along the ray.
+    EXPECT_THAT(textsOf(lines, "watch", "DevShooter/Hole.position = "),
+                ElementsAre("(no object)", "(-0.02, 0.02, 4.47)", "(no object)"));
+    // Every key or button that went down in a frame raised the hit event once: three
+    // clicks and a held press, two frames of keys and the home button.
+    EXPECT_EQ(
+        std::count(logs.begin(), logs.end(), "player die :( False [DevShooter/Handler:handler]"),
+        6);
+    EXPECT_THAT(textsOf(lines, "watch", "draws.lines = "), ::testing::Contains("100"));
+    EXPECT_THAT(textsOf(lines, "watch", "DevLines/Explosion.position = "),
+                ElementsAre("(no object)", "(0.00, 0.00, 0.00)"));
+    EXPECT_THAT(textsOf(lines, "error"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace arl::cli
