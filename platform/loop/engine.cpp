@@ -20,6 +20,7 @@
 #include "platform/device/application.h"
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
+#include "platform/jobs/job_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/particle_system.h"
 #include "platform/scenes/scene_manager.h"
@@ -32,6 +33,7 @@ namespace arl {
 
 Engine::Engine()
     : log_(std::make_unique<Log>()),
+      jobs_(std::make_unique<JobSystem>(*log_)),
       settings_(std::make_unique<SettingsStore>()),
       application_(std::make_unique<Application>()),
       location_(std::make_unique<LocationService>()),

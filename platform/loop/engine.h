@@ -17,6 +17,7 @@ class Animator;
 class Component;
 class DestroyQueue;
 class Input;
+class JobSystem;
 class Lifecycle;
 class LocationService;
 class ParticleSystem;
@@ -78,6 +79,8 @@ public:
     // The colliders, their trigger overlaps at each fixed step and ray casts
     // (platform/physics/physics_world.h).
     PhysicsWorld& physics() { return *physics_; }
+    // Worker-thread jobs and native arrays (platform/jobs/job_system.h).
+    JobSystem& jobs() { return *jobs_; }
 
     // One frame of the headless frame time: 1 / target frame rate, or 1/60 s when unset.
     void step();
@@ -116,6 +119,8 @@ private:
 
     // Declared in the order they are made; each one outlives those after it.
     std::unique_ptr<Log> log_;
+    // Outlives every behaviour, so arrays they forget are named and released last.
+    std::unique_ptr<JobSystem> jobs_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Application> application_;
     std::unique_ptr<LocationService> location_;
