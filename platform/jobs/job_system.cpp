@@ -96,7 +96,7 @@ void JobSystem::completeAll() {
 }
 
 NativeMemory::Block JobSystem::allocate(std::size_t bytes, Allocator allocator,
-                                        const std::source_location& where) {
+                                        const SourcePlace& where) {
     return memory_.allocate(bytes, allocator, where);
 }
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <source_location>
 #include <type_traits>
 #include <vector>
 
 #include "platform/jobs/native_memory.h"
+#include "platform/jobs/source_place.h"
 
 namespace arl {
 
@@ -97,8 +97,7 @@ public:
     void completeAll();
 
     // The buffers of native arrays (native_array.h).
-    NativeMemory::Block allocate(std::size_t bytes, Allocator allocator,
-                                 const std::source_location& where);
+    NativeMemory::Block allocate(std::size_t bytes, Allocator allocator, const SourcePlace& where);
     // Waits for the jobs in flight first, so none writes into a released buffer. False,
     // doing nothing, when the buffer was already released.
     bool release(std::uint32_t slot, std::uint32_t generation);

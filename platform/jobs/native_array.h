@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <source_location>
 #include <span>
 #include <type_traits>
 
 #include "platform/jobs/job_system.h"
 #include "platform/jobs/native_memory.h"
+#include "platform/jobs/source_place.h"
 
 namespace arl {
 
@@ -29,7 +29,7 @@ public:
     NativeArray() = default;
     // Throws std::invalid_argument for a negative length.
     NativeArray(JobSystem& jobs, int length, Allocator allocator,
-                std::source_location where = std::source_location::current())
+                SourcePlace where = SourcePlace::current())
         : jobs_(&jobs), length_(checkedLength(length)) {
         const NativeMemory::Block block =
             jobs.allocate(static_cast<std::size_t>(length) * sizeof(T), allocator, where);

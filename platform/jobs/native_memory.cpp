@@ -14,7 +14,7 @@ namespace arl {
 namespace {
 
 // The file's own name: the full path says where the build ran, not where the code is.
-std::string_view fileName(const std::source_location& where) {
+std::string_view fileName(const SourcePlace& where) {
     const std::string_view path = where.file_name();
     return path.substr(path.find_last_of('/') + 1);
 }
@@ -35,7 +35,7 @@ NativeMemory::NativeMemory(Log& log) : log_(log) {}
 NativeMemory::~NativeMemory() = default;
 
 NativeMemory::Block NativeMemory::allocate(std::size_t bytes, Allocator allocator,
-                                           const std::source_location& where) {
+                                           const SourcePlace& where) {
     const std::uint32_t slot = freeSlot();
     Entry& e = entries_[slot];
     e.buffer = bufferFor(bytes, allocator);

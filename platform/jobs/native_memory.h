@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <vector>
+
+#include "platform/jobs/source_place.h"
 
 namespace arl {
 
@@ -33,7 +34,7 @@ public:
     NativeMemory(const NativeMemory&) = delete;
     NativeMemory& operator=(const NativeMemory&) = delete;
 
-    Block allocate(std::size_t bytes, Allocator allocator, const std::source_location& where);
+    Block allocate(std::size_t bytes, Allocator allocator, const SourcePlace& where);
     // False, doing nothing, when the block was already released.
     bool release(std::uint32_t slot, std::uint32_t generation);
     bool isLive(std::uint32_t slot, std::uint32_t generation) const;
@@ -52,7 +53,7 @@ private:
         Buffer buffer;
         std::size_t size = 0;
         Allocator allocator = Allocator::LongTerm;
-        std::source_location where;
+        SourcePlace where;
         std::uint32_t generation = 0;
         bool live = false;
     };

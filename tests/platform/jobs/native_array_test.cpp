@@ -86,7 +86,7 @@ TEST_F(NativeArrayTest, ArraysNeverReleasedAreNamedAtShutdown) {
     const std::string report = log.errors()[0];
     EXPECT_THAT(report, HasSubstr("2000 bytes"));
     EXPECT_THAT(report, HasSubstr("native_array_test.cpp:" + std::to_string(line)));
-    EXPECT_THAT(report, HasSubstr("ArraysNeverReleasedAreNamedAtShutdown"));
+    EXPECT_THAT(report, HasSubstr("TestBody"));
     EXPECT_THAT(report, HasSubstr("released at shutdown"));
 }
 
