@@ -16,6 +16,8 @@
 #include "app/cameras/MouseLook.h"
 #include "app/cameras/MoveCamera.h"
 #include "app/cameras/Portal.h"
+#include "app/devscenes/BuildAssetBundlesExample.h"
+#include "app/devscenes/NewBehaviourScript.h"
 #include "app/flow/Beta_SceneManger.h"
 #include "app/flow/Bootstrapper.h"
 #include "app/flow/ExitApp.h"
@@ -167,6 +169,9 @@ void registerAppTypes(ContentTypes& types) {
     c.add<GpsLocation>();
     c.add<GpsNavigation>();
     c.add<PhoneCall>();
+    // Developer test scenes: line drawing and asset references.
+    c.add<NewBehaviourScript>();
+    c.add<BuildAssetBundlesExample>();
 
     types.assets.add<TopicMenuData>(readTopicMenuData);
     types.assets.add<DesktopCamera>(readDesktopCamera);

@@ -132,7 +132,9 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         "Replay this input script (default: CONTENT/scripts/demo-visit.txt when there is one)");
     runCmd->add_flag("--no-script", noScript, "Replay no input script")->excludes(scriptOpt);
     runCmd->add_option("--watch", run.watches,
-                       "Print EXPR whenever it changes (PATH.property or PATH:Component.field)");
+                       "Print EXPR whenever it changes (PATH.property, PATH:Component.field, "
+                       "location.status, draws.instanced, draws.lines, draws.debugLines or "
+                       "draws.instance(CALL,INDEX))");
     runCmd->add_flag("--precise", run.precise,
                      "Print every watched number in shortest round-trip form");
     auto* logOnlyOpt = runCmd->add_flag("--log-only", run.logOnly,

@@ -21,6 +21,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
@@ -36,6 +37,12 @@ const std::vector<std::string_view> kObjectProperties = {
 
 // The device's location status; no object has a property "status", so the two never meet.
 constexpr std::string_view kLocationStatus = "location.status";
+
+// The draw list of the frame just run: "draws.instanced", "draws.instance(0,5)".
+constexpr std::string_view kDraws = "draws.";
+constexpr std::string_view kInstance = "instance(";
+const std::vector<std::string_view> kDrawMembers = {"instanced", "lines", "debugLines",
+                                                    "instance(CALL,INDEX)"};
 
 constexpr std::string_view kMaterial = "material.";
 constexpr std::string_view kOffset = ".offset";
@@ -101,6 +108,29 @@ std::string matrixValue(const glm::mat4& m, const Show& show) {
     for (int row = 0; row < 4; ++row)
         out += (row ? ", " : "") + show(glm::vec4(m[0][row], m[1][row], m[2][row], m[3][row]));
     return out + "]";
+}
+
+bool isDrawMember(std::string_view member) {
+    return member == "instanced" || member == "lines" || member == "debugLines" ||
+           argumentsOf<std::size_t, 2>(member, kInstance).has_value();
+}
+
+// Counts of the frame's instanced calls and lines, or one instance's matrix; nothing,
+// with `note` saying why, for an instance the frame did not draw.
+template <class Show>
+std::optional<std::string> drawValue(const DrawList& draws, std::string_view member,
+                                     const Show& show, std::string& note) {
+    auto count = [](std::size_t n) { return logValue(static_cast<int>(n)); };
+    if (member == "instanced") return count(draws.instancedDraws().size());
+    if (member == "lines") return count(draws.lines().size());
+    if (member == "debugLines") return count(draws.debugLines().size());
+    const auto at = argumentsOf<std::size_t, 2>(member, kInstance);
+    try {
+        return matrixValue(draws.instanceMatrix((*at)[0], (*at)[1]), show);
+    } catch (const std::out_of_range& e) {
+        note = fmt::format("({})", e.what());
+        return std::nullopt;
+    }
 }
 
 // Numbers as the log shows them, or every one in shortest round-trip form.
@@ -355,6 +385,15 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
         w.locationStatus_ = true;
         return w;
     }
+    if (expression.starts_with(kDraws)) {
+        w.member_ = std::string(expression.substr(kDraws.size()));
+        w.drawList_ = true;
+        if (isDrawMember(w.member_)) return w;
+        error =
+            fmt::format("'{}': unknown draw-list value '{}'{} (known: {})", expression, w.member_,
+                        didYouMean(w.member_, kDrawMembers), fmt::join(kDrawMembers, ", "));
+        return std::nullopt;
+    }
     const auto colon = expression.rfind(':');
     if (colon != std::string_view::npos) {
         const std::string_view tail = expression.substr(colon + 1);
@@ -398,9 +437,10 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
 std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
                                         std::string& note) const {
     if (locationStatus_) return std::string(locationStatusName(engine.location().status()));
+    const Numbers show(style.precise);
+    if (drawList_) return drawValue(engine.draws(), member_, show, note);
     // Inactive objects count: their active flag is worth watching.
     SceneObject* o = engine.find(path_, false);
-    const Numbers show(style.precise);
     if (!o) {
         note = "(no object)";
         return std::nullopt;
@@ -437,6 +477,8 @@ std::optional<std::string> Watch::changed(Engine& engine, const WatchStyle& styl
 }
 
 std::string Watch::whyMissing(Engine& engine, const std::vector<std::string>& knownPaths) const {
+    // Of the draw list only an instance can be missing.
+    if (drawList_) return "no frame drew that instance";
     SceneObject* o = engine.find(path_, false);
     if (!o) return fmt::format("no object at '{}'{}", path_, didYouMeanPath(path_, knownPaths));
     Component* c = componentOf(*o, component_);

@@ -34,7 +34,10 @@ struct WatchStyle {
 // state's name) and each parameter of their controller by its name.
 // PATH is an object path, optionally starting with its scene's name
 // ("Scene1/Menu/Carousel:swipe_menu.scroll_pos"). `location.status` watches the device's
-// location service, whatever is loaded.
+// location service, whatever is loaded. `draws.instanced`, `draws.lines` and
+// `draws.debugLines` count the instanced draw calls, immediate-mode line segments and
+// live debug lines of the frame just run; `draws.instance(CALL,INDEX)` is the matrix of
+// one instance of one instanced call.
 class Watch {
 public:
     // Null, with `error` set, when the expression cannot be read. Given the registry of
@@ -63,6 +66,7 @@ private:
     std::string component_;  // empty: an object property
     std::string member_;
     bool locationStatus_ = false;  // the device's, not an object's
+    bool drawList_ = false;        // the engine's draw list, not an object's
     std::optional<std::string> last_;
     bool resolved_ = false;
 };

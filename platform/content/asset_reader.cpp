@@ -4,11 +4,16 @@
 
 #include "platform/animation/animator_controller.h"
 #include "platform/assets/asset_store.h"
+#include "platform/assets/object_template.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/animator_controller_reader.h"
 #include "platform/content/content_folder.h"
+#include "platform/content/scene_reader.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/ui/sprite.h"
 #include "platform/video/video_clip.h"
 
@@ -150,6 +155,74 @@ void readMaterial(AssetReadContext& ctx) {
     for (const auto& k : keywords) material->enableKeyword(k);
 }
 
+// A whole number at `node` that is not negative.
+std::optional<std::uint32_t> readCount(const ContentNode& node) {
+    const auto value = node.readInt();
+    if (!value) return std::nullopt;
+    if (*value < 0) {
+        node.error("cannot be negative");
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*value);
+}
+
+// {"vertices": [[x, y, z], ...], "indices": [0, 1, 2, ...],
+//  "subMeshes": [{"start": 0, "count": 3}, ...]}; without sub-meshes, one over all indices.
+void readMesh(AssetReadContext& ctx) {
+    ctx.members({"vertices", "indices", "subMeshes"});
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<SubMesh> subMeshes;
+    const ContentNode vertexList = ctx["vertices"];
+    const ContentNode indexList = ctx["indices"];
+    if (!vertexList.exists() || !indexList.exists()) {
+        ctx.root().error("a mesh needs \"vertices\" and \"indices\"");
+        return;
+    }
+    if (vertexList.expectArray())
+        for (std::size_t i = 0; i < vertexList.size(); ++i)
+            if (auto v = vertexList[i].readVec3()) vertices.push_back(*v);
+    if (indexList.expectArray())
+        for (std::size_t i = 0; i < indexList.size(); ++i)
+            if (auto index = readCount(indexList[i])) indices.push_back(*index);
+    if (const ContentNode list = ctx["subMeshes"]; list.exists() && list.expectArray()) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentNode sub = list[i];
+            if (!sub.expectObject()) continue;
+            sub.rejectUnknownMembers({"start", "count"}, "a sub-mesh", "member");
+            const auto start = readCount(sub["start"]);
+            const auto count = readCount(sub["count"]);
+            if (start && count) subMeshes.push_back({*start, *count});
+        }
+    }
+    if (ctx.failed()) return;
+    if (const std::string fault = Mesh::geometryFault(vertices.size(), indices, subMeshes);
+        !fault.empty()) {
+        indexList.error(fault);
+        return;
+    }
+    if (Mesh* mesh = ctx.create<Mesh>(ctx.name()))
+        mesh->setGeometry(std::move(vertices), std::move(indices), std::move(subMeshes));
+}
+
+// {"object": {...}}: one object tree as a scene file writes an object. It is read into a
+// scene of its own, so a faulty tree is thrown away whole, and only a sound one moves to
+// the engine's templates.
+void readObjectTemplate(AssetReadContext& ctx) {
+    ctx.members({"object"});
+    const ContentNode node = ctx["object"];
+    if (!node.exists()) {
+        ctx.root().error("an object template needs an \"object\"");
+        return;
+    }
+    Engine& engine = ctx.folder().engine();
+    Scene scratch(engine, engine.lifecycle(), ctx.path(), -1);
+    SceneObject* root = readObjectTree(ctx.folder(), node, scratch);
+    if (!root || ctx.failed()) return;
+    engine.templates().adoptRoot(*root);
+    ctx.create<ObjectTemplate>(ctx.name(), *root);
+}
+
 }  // namespace
 
 void addPlatformAssetKinds(AssetKinds& kinds) {
@@ -157,6 +230,8 @@ void addPlatformAssetKinds(AssetKinds& kinds) {
     kinds.add<VideoClip>(readClip<VideoClip>);
     kinds.add<Sprite>(readSprite);
     kinds.add<Material>(readMaterial);
+    kinds.add<Mesh>(readMesh);
+    kinds.add<ObjectTemplate>(readObjectTemplate);
     kinds.add<AnimatorController>(readAnimatorController);
 }
 

@@ -26,6 +26,7 @@ public:
 
     // The asset's path: its file's path below "assets/" without ".json" ("audio/music").
     const std::string& path() const { return path_; }
+    ContentFolder& folder() const { return folder_; }
     const ContentNode& root() const { return root_; }
     ContentNode operator[](std::string_view key) const { return root_[key]; }
 

@@ -9,6 +9,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/content/scene_reader.h"
 #include "platform/loop/engine.h"
+#include "platform/render/mesh.h"
 #include "platform/scenes/scene_manager.h"
 
 namespace arl {
@@ -170,6 +171,9 @@ std::string ContentFolder::assetKind(std::string_view path) const {
 
 ContentFolder::AssetLookup ContentFolder::asset(std::string_view path, ContentErrors& errors) {
     if (!isContentPath(path)) return {nullptr, AssetState::BadPath};
+    if (path.starts_with(kBuiltinMeshPrefix))
+        if (Mesh* mesh = builtinMesh(engine_.assets(), path.substr(kBuiltinMeshPrefix.size())))
+            return {mesh, AssetState::Ready};
     if (EngineObject* ready = engine_.assets().findMade(path)) return {ready, AssetState::Ready};
     if (faulty_.contains(path)) return {nullptr, AssetState::Faulty};
     const auto bytes = source_->read(assetFile(path));

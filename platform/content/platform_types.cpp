@@ -11,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/plane_drag.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/scenes/keep_alive.h"
@@ -67,6 +68,7 @@ void registerPlatformTypes(ContentTypes& types) {
     c.add<VideoPlayer>();
     c.add<Renderer>();
     c.add<MeshRenderer>();
+    c.add<MeshFilter>();
     c.add<Camera>();
     c.add<Collider>();
     c.add<PlaneDrag>();

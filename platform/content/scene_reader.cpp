@@ -46,6 +46,13 @@ public:
         return file_.errors().size() == before;
     }
 
+    SceneObject* readTree(const ContentNode& node) {
+        const std::size_t before = file_.errors().size();
+        readObject(node, nullptr);
+        for (const Pending& p : pending_) setFields(p);
+        return file_.errors().size() == before && !roots_.empty() ? roots_.front() : nullptr;
+    }
+
 private:
     // Kept small, as a scene has many: the node is found again by its index.
     struct Pending {
@@ -402,6 +409,10 @@ private:
 bool readSceneObjects(ContentFolder& folder, const std::shared_ptr<const ContentFile>& file,
                       Scene& scene, SceneSites* sites) {
     return SceneReader(folder, *file, scene, sites).read();
+}
+
+SceneObject* readObjectTree(ContentFolder& folder, const ContentNode& node, Scene& scene) {
+    return SceneReader(folder, node.file(), scene, nullptr).readTree(node);
 }
 
 }  // namespace arl

@@ -10,4 +10,9 @@ namespace arl {
 bool readSceneObjects(ContentFolder& folder, const std::shared_ptr<const ContentFile>& file,
                       Scene& scene, SceneSites* sites);
 
+// Makes one object tree from `node`, an object as a scene file writes it, fields and
+// all; references by path reach the objects of the tree, from the root's name
+// ("Explosion/Smoke"). The root, or null when anything in the tree is faulty.
+SceneObject* readObjectTree(ContentFolder& folder, const ContentNode& node, Scene& scene);
+
 }  // namespace arl

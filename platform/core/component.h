@@ -55,7 +55,14 @@ private:
 };
 
 // The frame moments a behaviour can take part in through a list the loop keeps.
-enum class Phase : std::uint8_t { FixedUpdate, Update, LateUpdate, PostRender, Count };
+enum class Phase : std::uint8_t {
+    FixedUpdate,
+    Update,
+    LateUpdate,
+    RenderObject,
+    PostRender,
+    Count
+};
 
 // A component with an enabled flag and lifecycle callbacks. The loop learns which
 // per-frame callbacks a behaviour really has the first time it calls them: the base
@@ -74,6 +81,9 @@ public:
     virtual void FixedUpdate() { markUnused(Phase::FixedUpdate); }
     virtual void Update() { markUnused(Phase::Update); }
     virtual void LateUpdate() { markUnused(Phase::LateUpdate); }
+    // After each enabled camera has rendered, once per camera: immediate-mode drawing
+    // goes here (platform/render/draw_list.h).
+    virtual void OnRenderObject() { markUnused(Phase::RenderObject); }
     virtual void OnPostRender() { markUnused(Phase::PostRender); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}

@@ -11,13 +11,15 @@ namespace arl {
 
 namespace {
 
-constexpr std::string_view kPhaseNames[] = {"FixedUpdate", "Update", "LateUpdate", "OnPostRender"};
+constexpr std::string_view kPhaseNames[] = {"FixedUpdate", "Update", "LateUpdate", "OnRenderObject",
+                                            "OnPostRender"};
 
 void callPhase(Behaviour& b, Phase phase) {
     switch (phase) {
         case Phase::FixedUpdate: b.FixedUpdate(); break;
         case Phase::Update: b.Update(); break;
         case Phase::LateUpdate: b.LateUpdate(); break;
+        case Phase::RenderObject: b.OnRenderObject(); break;
         case Phase::PostRender: b.OnPostRender(); break;
         case Phase::Count: break;
     }

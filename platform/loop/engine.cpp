@@ -8,6 +8,7 @@
 #include "platform/animation/animator.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/assets/asset_store.h"
+#include "platform/assets/object_template.h"
 #include "platform/core/destroy_queue.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -22,6 +23,7 @@
 #include "platform/input/input.h"
 #include "platform/jobs/job_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/particle_system.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
@@ -48,9 +50,11 @@ Engine::Engine()
       particleSystems_(std::make_unique<StepList<ParticleSystem>>()),
       lifecycle_(std::make_unique<Lifecycle>(*log_, *routines_)),
       physics_(std::make_unique<PhysicsWorld>(*lifecycle_)),
+      draws_(std::make_unique<DrawList>()),
       destroyQueue_(std::make_unique<DestroyQueue>(*lifecycle_)),
       scenes_(std::make_unique<SceneManager>(*this)),
       templates_(std::make_unique<Scene>(*this, *lifecycle_, "Templates", -1)),
+      assetLoads_(std::make_unique<AssetLoads>(*this)),
       input_(std::make_unique<Input>(*this)),
       pointerEvents_(std::make_unique<PointerDispatcher>(*this, input_->settings())) {}
 
@@ -83,6 +87,7 @@ void Engine::step(float frameTime) {
     time.unscaledTime += frameTime;
     time.time += time.deltaTime;
     ++time.frameCount;
+    draws_->beginFrame(time.time);
 
     phase_ = FramePhase::ApplicationNotifications;
     processApplicationNotifications();
@@ -93,6 +98,7 @@ void Engine::step(float frameTime) {
 
     phase_ = FramePhase::SceneLoading;
     scenes_->advance();
+    assetLoads_->advance();
 
     phase_ = FramePhase::Start;
     lifecycle_->runStart();
@@ -116,6 +122,7 @@ void Engine::step(float frameTime) {
     lifecycle_->runPhase(Phase::LateUpdate);
 
     phase_ = FramePhase::Rendering;
+    draws_->renderCameras([this] { lifecycle_->runPhase(Phase::RenderObject); });
     lifecycle_->runPhase(Phase::PostRender);
 
     phase_ = FramePhase::EndOfFrame;

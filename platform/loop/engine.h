@@ -12,10 +12,12 @@ namespace arl {
 
 class ArTracker;
 class Application;
+class AssetLoads;
 class AssetStore;
 class Animator;
 class Component;
 class DestroyQueue;
+class DrawList;
 class Input;
 class JobSystem;
 class Lifecycle;
@@ -58,6 +60,9 @@ public:
     // AR tracking: runs while an AR camera is enabled (platform/ar/ar_camera.h).
     ArTracker& tracker() { return *tracker_; }
     AssetStore& assets() { return *assets_; }
+    // Instantiations of object templates that finish in a later frame
+    // (platform/assets/object_template.h).
+    AssetLoads& assetLoads() { return *assetLoads_; }
     SceneManager& scenes() { return *scenes_; }
     const Time& time() const { return *time_; }
     Time& timeSettings() { return *time_; }
@@ -81,6 +86,9 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     // Worker-thread jobs and native arrays (platform/jobs/job_system.h).
     JobSystem& jobs() { return *jobs_; }
+    // What this frame draws: camera renders, instanced draws, immediate-mode and debug
+    // lines (platform/render/draw_list.h).
+    DrawList& draws() { return *draws_; }
 
     // One frame of the headless frame time: 1 / target frame rate, or 1/60 s when unset.
     void step();
@@ -137,9 +145,11 @@ private:
     std::unique_ptr<StepList<ParticleSystem>> particleSystems_;
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives every collider
+    std::unique_ptr<DrawList> draws_;        // outlives every camera and renderer
     std::unique_ptr<DestroyQueue> destroyQueue_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> templates_;
+    std::unique_ptr<AssetLoads> assetLoads_;
     std::vector<AppNotification> notifications_;
     std::unique_ptr<Input> input_;  // late: it reaches the other services through the engine
     std::unique_ptr<PointerDispatcher> pointerEvents_;  // reads the input's settings

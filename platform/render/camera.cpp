@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/device/application.h"
 #include "platform/loop/engine.h"
+#include "platform/render/draw_list.h"
 #include "platform/scenes/scene_manager.h"
 
 namespace arl {
@@ -37,6 +38,10 @@ Camera* Camera::main(Engine& engine) {
         if (Camera* found = mainCameraIn(*scene)) return found;
     return mainCameraIn(engine.scenes().keepAliveScene());
 }
+
+void Camera::OnEnable() { engine().draws().addCamera(*this); }
+
+void Camera::OnDisable() { engine().draws().removeCamera(*this); }
 
 glm::vec4 Camera::pixelRect() const {
     const Application& app = engine().application();

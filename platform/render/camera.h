@@ -22,7 +22,8 @@ struct Ray {
 // (near) to 1 (far). Screen points are pixels from the bottom left of the screen; the
 // camera covers the part of the screen its `rect` gives, in fractions of the screen.
 //
-// Headless, an enabled camera draws nothing: it only answers where things are on it.
+// Headless, an enabled camera draws nothing on a screen: it records what it would draw in
+// the engine's draw list and answers where things are on it.
 class Camera : public Behaviour {
 public:
     static constexpr std::string_view kTypeName = "Camera";
@@ -65,6 +66,9 @@ public:
     // From the near plane through the screen point, into the scene.
     Ray screenPointToRay(glm::vec2 screen) const;
 
+    // An enabled camera renders once a frame (the engine's draw list).
+    void OnEnable() override;
+    void OnDisable() override;
     void describe(Reflector& r) override;
 
 private:

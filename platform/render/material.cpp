@@ -17,12 +17,22 @@ void put(Map& map, std::string_view key, const V& value) {
 }  // namespace
 
 std::unique_ptr<Material> Material::copy(std::string name) const {
-    auto made = std::make_unique<Material>(std::move(name));
+    auto made = std::make_unique<Material>(std::move(name), shader_);
+    made->ints_ = ints_;
     made->floats_ = floats_;
     made->vectors_ = vectors_;
     made->textures_ = textures_;
     made->keywords_ = keywords_;
     return made;
+}
+
+void Material::setInt(std::string_view property, std::int32_t value) {
+    put(ints_, property, value);
+}
+
+std::int32_t Material::getInt(std::string_view property) const {
+    auto it = ints_.find(property);
+    return it == ints_.end() ? 0 : it->second;
 }
 
 void Material::setFloat(std::string_view property, float value) { put(floats_, property, value); }
@@ -74,7 +84,7 @@ Texture* Material::getTexture(std::string_view property) const {
 }
 
 bool Material::hasProperty(std::string_view property) const {
-    return floats_.contains(property) || vectors_.contains(property) ||
+    return ints_.contains(property) || floats_.contains(property) || vectors_.contains(property) ||
            textures_.contains(property);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,9 +13,14 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/engine_object.h"
+#include "platform/render/shader.h"
 #include "platform/render/texture.h"
 
 namespace arl {
+
+// Marks an object made in code for the engine's own use: no listing shows it and
+// nothing saves it.
+enum class HideFlags : std::uint8_t { None, HideAndDontSave };
 
 // Shader inputs by property name: floats, 4-vectors (colours are 4-vectors too, so a
 // colour reads back as a vector and the other way round), textures with their offsets and
@@ -27,16 +33,27 @@ public:
     // The property of the main texture, the one a shader draws the surface with.
     static constexpr std::string_view kMainTexture = "_BaseMap";
 
-    explicit Material(std::string name) : name_(std::move(name)) {}
+    explicit Material(std::string name, const Shader* shader = nullptr)
+        : name_(std::move(name)), shader_(shader) {}
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    // A new material with the same properties and keywords, under `name`. Textures are
-    // shared with the copy, not copied.
+    // The built-in shader it was made from, or null for a plain surface material.
+    const Shader* shader() const { return shader_; }
+    // The passes it draws in: its shader's, or one without a shader.
+    int passCount() const { return shader_ ? shader_->passCount() : 1; }
+    HideFlags hideFlags() const { return hideFlags_; }
+    void setHideFlags(HideFlags flags) { hideFlags_ = flags; }
+
+    // A new material with the same shader, properties and keywords, under `name`.
+    // Textures are shared with the copy, not copied; the copy is not hidden.
     std::unique_ptr<Material> copy(std::string name) const;
 
     // Missing properties read as zero (texture scales as one), as an unset shader input.
+    void setInt(std::string_view property, std::int32_t value);
+    std::int32_t getInt(std::string_view property) const;
+    bool hasInt(std::string_view property) const { return ints_.contains(property); }
     void setFloat(std::string_view property, float value);
     float getFloat(std::string_view property) const;
     void setVector(std::string_view property, const glm::vec4& value);
@@ -79,6 +96,9 @@ private:
     using Table = std::map<std::string, V, std::less<>>;
 
     std::string name_;
+    const Shader* shader_ = nullptr;
+    HideFlags hideFlags_ = HideFlags::None;
+    Table<std::int32_t> ints_;
     Table<float> floats_;
     Table<glm::vec4> vectors_;
     Table<TextureSlot> textures_;

@@ -1,5 +1,8 @@
 #include "platform/render/renderer.h"
 
+#include "platform/loop/engine.h"
+#include "platform/render/draw_list.h"
+
 namespace arl {
 
 void Renderer::setSharedMaterial(Material* material) {
@@ -19,6 +22,10 @@ Material& Renderer::material() {
 const Material* Renderer::renderedMaterial() const {
     return ownMaterial_ ? ownMaterial_.get() : sharedMaterial();
 }
+
+void Renderer::OnEnable() { engine().draws().addRenderer(*this); }
+
+void Renderer::OnDisable() { engine().draws().removeRenderer(*this); }
 
 void Renderer::describe(Reflector& r) { r("material", sharedMaterial_); }
 

@@ -29,6 +29,9 @@ public:
     // What the renderer draws with: its own instance if it has one, else the shared asset.
     const Material* renderedMaterial() const;
 
+    // While enabled, each camera that renders draws the mesh of the object's MeshFilter.
+    void OnEnable() override;
+    void OnDisable() override;
     void describe(Reflector& r) override;
 
 private:

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/core/phase_list.h"
+
+namespace arl {
+
+class Camera;
+class Material;
+class Mesh;
+class Renderer;
+
+// One renderer's mesh as a camera drew it.
+struct RendererDraw {
+    const Renderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;  // null when the renderer has no material
+    glm::mat4 localToWorld{1.0f};
+};
+
+// What one camera drew when it rendered: every enabled renderer with a mesh, in the order
+// the renderers were created. There is no culling.
+struct CameraRender {
+    const Camera* camera = nullptr;
+    std::vector<RendererDraw> draws;
+};
+
+// One drawMeshInstanced call: `count` instances whose matrices start at `firstMatrix`
+// in DrawList::instanceMatrices().
+struct InstancedDraw {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    std::size_t firstMatrix = 0;
+    int count = 0;
+};
+
+// A line drawn in immediate mode, in world space, with the material pass set at the time.
+// It shades from `colour` at `from` to `toColour` at `to`, each the colour current when
+// its vertex was given.
+struct LineSegment {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    glm::vec4 colour{1.0f};
+    const Material* material = nullptr;  // null when no pass was set
+    int pass = 0;
+    const Camera* camera = nullptr;  // the camera that had just rendered
+    glm::vec4 toColour{1.0f};
+};
+
+// A line kept across frames until scaled time reaches `expiresAt`.
+struct DebugLine {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    glm::vec4 colour{1.0f};
+    double expiresAt = 0.0;
+};
+
+enum class PrimitiveMode : std::uint8_t { Lines };
+
+// What the frame would draw. Headless nothing reaches a screen; the lists are what a
+// renderer behind the engine would be given, and what tests and watches read. The lists
+// of one frame are cleared at its start and keep their room, so a steady scene records
+// without allocating. They name the cameras, renderers, meshes and materials of their
+// frame: read the names as keys, as an object destroyed at the frame's end is gone.
+class DrawList {
+public:
+    // The most instances one drawMeshInstanced call draws.
+    static constexpr int kMaxInstancesPerCall = 1023;
+
+    // --- Recorded this frame ---------------------------------------------------------
+    std::span<const CameraRender> cameraRenders() const { return {renders_.data(), renderCount_}; }
+    const std::vector<InstancedDraw>& instancedDraws() const { return instanced_; }
+    std::span<const glm::mat4> instanceMatrices() const { return matrices_; }
+    // The matrix of instance `index` of instanced call `call`; throws std::out_of_range.
+    const glm::mat4& instanceMatrix(std::size_t call, std::size_t index) const;
+    const std::vector<LineSegment>& lines() const { return lines_; }
+    // The debug lines still within their duration.
+    const std::vector<DebugLine>& debugLines() const { return debugLines_; }
+
+    // --- Drawing ---------------------------------------------------------------------
+    // Draws `count` instances of sub-mesh `subMesh` of `mesh`, one per matrix from the
+    // front of `matrices`. Throws std::invalid_argument, drawing nothing, when `count` is
+    // negative, above kMaxInstancesPerCall or above the number of matrices, or the mesh has
+    // no such sub-mesh.
+    void drawMeshInstanced(const Mesh& mesh, int subMesh, const Material& material,
+                           std::span<const glm::mat4> matrices, int count);
+
+    // A line from `from` to `to` in world space, kept for `duration` seconds of scaled time;
+    // a duration of zero or less keeps it for the frame it is drawn in.
+    void debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour,
+                   float duration);
+
+    // Immediate mode, for the after-render callbacks: vertices go through the current
+    // drawing matrix to world space. Each camera's after-render callbacks start with the
+    // identity matrix, an empty stack and no primitive begun. Misuse (popping an empty
+    // stack, beginning twice, a vertex or end outside begin) throws std::logic_error.
+    void setPass(const Material& material, int pass);
+    void pushMatrix();
+    void popMatrix();
+    void multMatrix(const glm::mat4& matrix);
+    void loadIdentity();
+    const glm::mat4& currentMatrix() const { return matrix_; }
+    void begin(PrimitiveMode mode);
+    void color(const glm::vec4& colour) { colour_ = colour; }
+    void vertex(const glm::vec3& position);
+    void vertex3(float x, float y, float z) { vertex({x, y, z}); }
+    // Ends the primitive; an unpaired last vertex of a line is dropped.
+    void end();
+
+    // --- The frame loop --------------------------------------------------------------
+    // Cameras and renderers enlist while enabled.
+    void addCamera(Camera& camera);
+    void removeCamera(Camera& camera);
+    void addRenderer(Renderer& renderer);
+    void removeRenderer(Renderer& renderer);
+
+    // The start of a frame at scaled time `time`: clears this frame's lists and drops the
+    // debug lines whose time is up.
+    void beginFrame(double time);
+    // Frame step 11: each enabled camera renders in creation order, then `afterRender`
+    // runs (the behaviours' after-render callbacks) with the immediate-mode state reset.
+    template <class AfterRender>
+    void renderCameras(AfterRender&& afterRender) {
+        cameras_.forEach([&](Behaviour& camera) {
+            renderCamera(camera);
+            afterRender();
+        });
+        currentCamera_ = nullptr;
+    }
+
+private:
+    void renderCamera(Behaviour& camera);
+    void resetImmediate();
+
+    PhaseList cameras_;
+    PhaseList renderers_;
+
+    std::vector<CameraRender> renders_;
+    std::size_t renderCount_ = 0;  // renders_ in use this frame; the rest keep their room
+    std::vector<InstancedDraw> instanced_;
+    std::vector<glm::mat4> matrices_;
+    std::vector<LineSegment> lines_;
+    std::vector<DebugLine> debugLines_;
+    double now_ = 0.0;
+
+    const Camera* currentCamera_ = nullptr;
+    const Material* passMaterial_ = nullptr;
+    int pass_ = 0;
+    glm::mat4 matrix_{1.0f};
+    std::vector<glm::mat4> matrixStack_;
+    bool begun_ = false;
+    bool halfLine_ = false;
+    glm::vec3 lineStart_{0.0f};
+    glm::vec4 lineStartColour_{1.0f};
+    glm::vec4 colour_{1.0f};
+};
+
+}  // namespace arl
