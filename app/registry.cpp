@@ -17,7 +17,9 @@
 #include "app/cameras/MoveCamera.h"
 #include "app/cameras/Portal.h"
 #include "app/devscenes/BuildAssetBundlesExample.h"
+#include "app/devscenes/JobRender.h"
 #include "app/devscenes/NewBehaviourScript.h"
+#include "app/devscenes/jobvemmo.h"
 #include "app/flow/Beta_SceneManger.h"
 #include "app/flow/Bootstrapper.h"
 #include "app/flow/ExitApp.h"
@@ -89,6 +91,14 @@ void addCameraChecks(CheckRules& checks) {
     });
     checks.forClass<MouseLook>(
         [](MouseLook& look, CheckContext& check) { mustBeSet(check, look.camera); });
+}
+
+// The instanced draw uses both without testing them.
+void addJobChecks(CheckRules& checks) {
+    checks.forClass<JobRender>([](JobRender& render, CheckContext& check) {
+        mustBeSet(check, render.mesh);
+        mustBeSet(check, render.mat);
+    });
 }
 
 // The lessons use their references and the renderer of their own object without testing.
@@ -172,6 +182,9 @@ void registerAppTypes(ContentTypes& types) {
     // Developer test scenes: line drawing and asset references.
     c.add<NewBehaviourScript>();
     c.add<BuildAssetBundlesExample>();
+    // Developer test scenes: worker-thread jobs.
+    c.add<JobRender>();
+    c.add<jobvemmo>();
 
     types.assets.add<TopicMenuData>(readTopicMenuData);
     types.assets.add<DesktopCamera>(readDesktopCamera);
@@ -183,6 +196,7 @@ void registerAppTypes(ContentTypes& types) {
     types.checks.forType("CalloutText", listsPairUp("cible", "feature"));
     addCameraChecks(types.checks);
     addLessonChecks(types.checks);
+    addJobChecks(types.checks);
 }
 
 void readTopicMenuData(AssetReadContext& ctx) {
