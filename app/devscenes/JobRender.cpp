@@ -11,12 +11,28 @@
 
 namespace arl::app {
 
+namespace {
+
+// trs(p, angleAxis(degrees, p), 1) written out here, where the compiler can see through
+// it: the job runs it 100 000 times a frame and the calls cost as much as the maths.
+glm::mat4 placedAndSpun(const glm::vec3& p, float degrees) {
+    const float length = glm::length(p);
+    glm::mat4 m(1.0f);
+    if (length > 1e-12f) {
+        const float half = glm::radians(degrees) * 0.5f;
+        m = glm::mat4_cast(glm::quat(std::cos(half), p * (std::sin(half) / length)));
+    }
+    m[3] = glm::vec4(p, 1.0f);
+    return m;
+}
+
+}  // namespace
+
 void RenderJob::execute(int i) {
     const float u = static_cast<float>(i) / 100.0f;
     const float w = u + time;
     const glm::vec3 p{scale * std::sin(w), scale * std::cos(w), scale * u};
-    const glm::quat r = angleAxis(time * 10.0f + static_cast<float>(i), p);
-    output[i] = trs(p, r, glm::vec3(1.0f));
+    output[i] = placedAndSpun(p, time * 10.0f + static_cast<float>(i));
 }
 
 void JobRender::OnEnable() {
