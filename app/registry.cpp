@@ -17,12 +17,14 @@
 #include "app/cameras/MoveCamera.h"
 #include "app/cameras/Portal.h"
 #include "app/devscenes/BuildAssetBundlesExample.h"
+#include "app/devscenes/JobRender.h"
 #include "app/devscenes/Move.h"
 #include "app/devscenes/NewBehaviourScript.h"
 #include "app/devscenes/Print.h"
 #include "app/devscenes/Shoot.h"
 #include "app/devscenes/TestCharacter.h"
 #include "app/devscenes/handler.h"
+#include "app/devscenes/jobvemmo.h"
 #include "app/flow/Beta_SceneManger.h"
 #include "app/flow/Bootstrapper.h"
 #include "app/flow/ExitApp.h"
@@ -117,6 +119,11 @@ void addDevSceneChecks(CheckRules& checks) {
     });
     checks.forClass<Shoot>(
         [](Shoot& shoot, CheckContext& check) { mustBeSet(check, shoot.bulletHole); });
+    // The instanced draw uses both.
+    checks.forClass<JobRender>([](JobRender& render, CheckContext& check) {
+        mustBeSet(check, render.mesh);
+        mustBeSet(check, render.mat);
+    });
 }
 
 // The CommonCamera record of a camera-mode asset, under "Camera".
@@ -192,6 +199,9 @@ void registerAppTypes(ContentTypes& types) {
     c.add<handler>();
     c.add<NewBehaviourScript>();
     c.add<BuildAssetBundlesExample>();
+    // Developer test scenes: worker-thread jobs.
+    c.add<JobRender>();
+    c.add<jobvemmo>();
 
     types.assets.add<TopicMenuData>(readTopicMenuData);
     types.assets.add<DesktopCamera>(readDesktopCamera);

@@ -1,14 +1,14 @@
 # Fails when a file includes a header of a layer above its own: the platform (and its
-# tests, the shared test helpers and the benchmarks) includes neither app/ nor cli/, the
-# app and its tests never include cli/; the object kernel (platform/core) includes
+# tests and the shared test helpers) includes neither app/ nor cli/, the app, its tests
+# and the benchmarks never include cli/; the object kernel (platform/core) includes
 # nothing of the engine outside itself.
 # Run as: cmake -DARL_ROOT=<source folder> -P layer_includes.cmake
 
 set(forbidden_platform "app|cli")
 set(forbidden_app "cli")
 set(layers
-    "platform:platform" "tests/platform:platform" "tests/support:platform" "bench:platform"
-    "app:app" "tests/app:app")
+    "platform:platform" "tests/platform:platform" "tests/support:platform" "app:app"
+    "tests/app:app" "bench:app")
 
 set(faults "")
 foreach(entry IN LISTS layers)

@@ -21,6 +21,7 @@
 #include "platform/device/application.h"
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
+#include "platform/jobs/job_system.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/draw_list.h"
@@ -35,6 +36,7 @@ namespace arl {
 
 Engine::Engine()
     : log_(std::make_unique<Log>()),
+      jobs_(std::make_unique<JobSystem>(*log_)),
       settings_(std::make_unique<SettingsStore>()),
       application_(std::make_unique<Application>()),
       location_(std::make_unique<LocationService>()),

@@ -19,6 +19,7 @@ class Component;
 class DestroyQueue;
 class DrawList;
 class Input;
+class JobSystem;
 class Lifecycle;
 class LocationService;
 class Navigation;
@@ -87,6 +88,8 @@ public:
     // The colliders, their trigger overlaps at each fixed step and ray casts
     // (platform/physics/physics_world.h).
     PhysicsWorld& physics() { return *physics_; }
+    // Worker-thread jobs and native arrays (platform/jobs/job_system.h).
+    JobSystem& jobs() { return *jobs_; }
     // What this frame draws: camera renders, instanced draws, immediate-mode and debug
     // lines (platform/render/draw_list.h).
     DrawList& draws() { return *draws_; }
@@ -128,6 +131,8 @@ private:
 
     // Declared in the order they are made; each one outlives those after it.
     std::unique_ptr<Log> log_;
+    // Outlives every behaviour, so arrays they forget are named and released last.
+    std::unique_ptr<JobSystem> jobs_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Application> application_;
     std::unique_ptr<LocationService> location_;

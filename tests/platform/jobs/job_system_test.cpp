@@ -1,0 +1,162 @@
+#include "platform/jobs/job_system.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/jobs/native_array.h"
+#include "support/case_names.h"
+
+namespace arl {
+namespace {
+
+// Each index writes a value only it can produce.
+struct Squares {
+    NativeArray<int> out;
+    int offset = 0;
+    void execute(int i) { out[i] = i * i + offset; }
+};
+
+// Adds one to every element written by the job before it.
+struct AddOne {
+    NativeArray<int> from;
+    NativeArray<int> to;
+    void execute(int i) { to[i] = from[i] + 1; }
+};
+
+// The sum of an array, as a single job.
+struct Sum {
+    NativeArray<int> values;
+    NativeArray<long> total;
+    void execute() {
+        long sum = 0;
+        for (int v : values.elements()) sum += v;
+        total[0] = sum;
+    }
+};
+
+struct Throws {
+    void execute(int i) {
+        if (i == 3) throw std::runtime_error("index 3 is bad");
+    }
+};
+
+class JobsTest : public ::testing::Test {
+protected:
+    JobsTest() { log.keepInMemory(); }
+
+    Log log;
+    JobSystem jobs{log};
+};
+
+struct ParallelCase {
+    std::string name;
+    int threads;  // 0: all cores
+    int length;
+    int batchSize;
+};
+
+class ParallelForTest : public JobsTest, public ::testing::WithParamInterface<ParallelCase> {};
+
+TEST_P(ParallelForTest, EveryIndexMatchesTheSerialComputation) {
+    const ParallelCase& c = GetParam();
+    jobs.setThreadCount(c.threads);
+    NativeArray<int> out(jobs, c.length, Allocator::ShortTerm);
+    // Several frames' worth, so batches of one run meet those of the next.
+    for (int round = 0; round < 5; ++round) {
+        jobs.scheduleParallel(Squares{out, round}, c.length, c.batchSize).complete();
+        for (int i = 0; i < c.length; ++i) ASSERT_EQ(out[i], i * i + round) << "index " << i;
+    }
+    out.dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, ParallelForTest,
+                         ::testing::Values(ParallelCase{"OneThread", 1, 1000, 100},
+                                           ParallelCase{"AllCores", 0, 10007, 100},
+                                           ParallelCase{"BatchesOfOne", 0, 997, 1},
+                                           ParallelCase{"OneBatchLargerThanTheRange", 0, 50, 1000},
+                                           ParallelCase{"EmptyRange", 0, 0, 10}),
+                         testing::CaseName{});
+
+TEST_F(JobsTest, DependenciesRunInOrder) {
+    constexpr int n = 4096;
+    NativeArray<int> a(jobs, n, Allocator::LongTerm);
+    NativeArray<int> b(jobs, n, Allocator::LongTerm);
+    NativeArray<int> c(jobs, n, Allocator::LongTerm);
+    NativeArray<long> total(jobs, 1, Allocator::LongTerm);
+    for (int round = 0; round < 20; ++round) {
+        const JobHandle squares = jobs.scheduleParallel(Squares{a, round}, n, 64);
+        const JobHandle first = jobs.scheduleParallel(AddOne{a, b}, n, 64, squares);
+        const JobHandle second = jobs.scheduleParallel(AddOne{a, c}, n, 64, squares);
+        JobHandle sum = jobs.schedule(Sum{c, total}, jobs.combineDependencies(first, second));
+        sum.complete();
+        long expected = 0;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(b[i], i * i + round + 1);
+            expected += i * i + round + 1;
+        }
+        ASSERT_EQ(total[0], expected);
+    }
+    for (auto* array : {&a, &b, &c}) array->dispose();
+    total.dispose();
+}
+
+TEST_F(JobsTest, CompletingTwiceWaitsOnceAndHandlesReadComplete) {
+    NativeArray<int> out(jobs, 100, Allocator::LongTerm);
+    JobHandle handle = jobs.scheduleParallel(Squares{out, 0}, 100, 10);
+    const JobHandle copy = handle;
+    handle.complete();
+    EXPECT_TRUE(handle.isCompleted());
+    EXPECT_TRUE(copy.isCompleted());
+    EXPECT_EQ(out[99], 99 * 99);
+    handle.complete();
+    EXPECT_EQ(JobHandle().isCompleted(), true);
+    out.dispose();
+}
+
+TEST_F(JobsTest, OneThreadRunsJobsInsideComplete) {
+    jobs.setThreadCount(1);
+    EXPECT_EQ(jobs.threadCount(), 1);
+    NativeArray<int> out(jobs, 10, Allocator::LongTerm);
+    JobHandle handle = jobs.scheduleParallel(Squares{out, 5}, 10, 3);
+    EXPECT_FALSE(handle.isCompleted());
+    EXPECT_EQ(out[9], 0) << "nothing ran before complete()";
+    handle.complete();
+    EXPECT_EQ(out[9], 86);
+    out.dispose();
+}
+
+TEST_F(JobsTest, AJobsExceptionReachesCompleteOnce) {
+    JobHandle handle = jobs.scheduleParallel(Throws{}, 10, 2);
+    EXPECT_THROW(
+        {
+            try {
+                handle.complete();
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "index 3 is bad");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_NO_THROW(handle.complete());
+}
+
+TEST_F(JobsTest, AFailureNobodyCompletesIsLogged) {
+    {
+        JobSystem other(log);
+        other.scheduleParallel(Throws{}, 10, 2);
+    }
+    EXPECT_EQ(log.errors(),
+              std::vector<std::string>{"A job failed and was never completed: index 3 is bad"});
+}
+
+TEST_F(JobsTest, BadRangesAreRefused) {
+    EXPECT_THROW(jobs.scheduleParallel(Throws{}, 10, 0), std::invalid_argument);
+    EXPECT_THROW(jobs.scheduleParallel(Throws{}, -1, 10), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace arl
