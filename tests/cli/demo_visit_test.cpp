@@ -373,11 +373,11 @@ const std::string kDevScenes = kContent + "/scripts/dev-scenes.txt";
 
 TEST_F(DemoVisit, TriesTheDeveloperScenesOpenedByBuildIndex) {
     std::ostringstream out, err;
-    const int code =
-        runProgram({"run", kContent, "--script", kDevScenes, "--watch",
-                    "DevCharacter/Runner:Animator.x", "--watch", "DevShooter/Hole.position",
-                    "--watch", "draws.lines", "--watch", "DevLines/Explosion.position"},
-                   out, err);
+    const int code = runProgram(
+        {"run", kContent, "--script", kDevScenes, "--watch", "DevCharacter/Runner:Animator.x",
+         "--watch", "DevShooter/Hole.position", "--watch", "draws.lines", "--watch",
+         "DevLines/Explosion.position", "--watch", "draws.instanced"},
+        out, err);
     ASSERT_EQ(code, 0) << err.str() << out.str();
     const auto lines = printedLines(out.str());
 
@@ -385,7 +385,7 @@ TEST_F(DemoVisit, TriesTheDeveloperScenesOpenedByBuildIndex) {
     for (const std::string& s : textsOf(lines, "scene", "loaded "))
         if (s.starts_with("\"Dev")) singles.push_back(s);
     EXPECT_THAT(singles, ElementsAre("\"DevCharacter\" (single)", "\"DevShooter\" (single)",
-                                     "\"DevLines\" (single)"));
+                                     "\"DevLines\" (single)", "\"DevJobs\" (single)"));
     const auto logs = textsOf(lines, "log");
     // The runner has no root motion, the walker has.
     EXPECT_THAT(logs, ::testing::Contains("False [DevCharacter/Runner:TestCharacter]"));
@@ -409,7 +409,11 @@ TEST_F(DemoVisit, TriesTheDeveloperScenesOpenedByBuildIndex) {
         6);
     EXPECT_THAT(textsOf(lines, "watch", "draws.lines = "), ::testing::Contains("100"));
     EXPECT_THAT(textsOf(lines, "watch", "DevLines/Explosion.position = "),
-                ElementsAre("(no object)", "(0.00, 0.00, 0.00)"));
+                ElementsAre("(no object)", "(0.00, 0.00, 0.00)", "(no object)"));
+    // The one-shot job moved the first position by 10 units a second for one frame, and
+    // the helix was drawn in one instanced call.
+    EXPECT_THAT(logs, ::testing::Contains("(0.00, 0.17, 0.00) [DevJobs/Velocities:jobvemmo]"));
+    EXPECT_THAT(textsOf(lines, "watch", "draws.instanced = "), ::testing::Contains("1"));
     EXPECT_THAT(textsOf(lines, "error"), IsEmpty());
 }
 
