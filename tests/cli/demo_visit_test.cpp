@@ -260,6 +260,8 @@ namespace arl::cli {
 namespace {
 
 const std::string kFreeView = kContent + "/scripts/free-view.txt";
+const std::string kLessons = kContent + "/scripts/lessons.txt";
+const std::string kDevScenes = kContent + "/scripts/dev-scenes.txt";
 
 // The first and last values a watch printed while its object was there.
 std::pair<std::string, std::string> firstAndLast(const std::vector<Printed>& lines,
@@ -270,22 +272,39 @@ std::pair<std::string, std::string> firstAndLast(const std::vector<Printed>& lin
     return {values.front(), values.back()};
 }
 
-TEST_F(DemoVisit, FliesThroughThePortalTiltsRoundTheMoonAndDragsTheMouseCameras) {
+// The lines of a run of the demo content with `script`, watching `watches`; a run that
+// does not end cleanly fails the test.
+std::vector<Printed> play(const std::string& script, const std::vector<std::string>& watches,
+                          const std::vector<std::string>& options = {}) {
+    std::vector<std::string> args = {"run", kContent, "--script", script};
+    args.insert(args.end(), options.begin(), options.end());
+    for (const std::string& w : watches) {
+        args.push_back("--watch");
+        args.push_back(w);
+    }
     std::ostringstream out, err;
-    const int code = runProgram(
-        {"run", kContent, "--script", kFreeView, "--frames", "2000", "--watch",
-         "FreeView/Viewer:Camera.enabled", "--watch", "FreeView/Portal/CameraA:Camera.enabled",
-         "--watch", "FreeView/Portal/CameraB:Camera.enabled", "--watch", "FreeView/Viewer.position",
-         "--watch", "TiltView/TiltCamera.position", "--watch", "MouseView/DragCamera.eulerAngles"},
-        out, err);
-    ASSERT_EQ(code, 0) << err.str() << out.str();
-    const auto lines = printedLines(out.str());
+    EXPECT_EQ(runProgram(args, out, err), 0) << err.str() << out.str();
+    return printedLines(out.str());
+}
 
-    std::vector<std::string> topics;
+// The scenes loaded with `mode` ("(additive)", "(single)"), in the order they loaded.
+std::vector<std::string> loadedWith(const std::vector<Printed>& lines, const std::string& mode) {
+    std::vector<std::string> loads;
     for (const std::string& s : textsOf(lines, "scene", "loaded "))
-        if (s.ends_with("(additive)")) topics.push_back(s);
-    EXPECT_THAT(topics, ElementsAre("\"FreeView\" (additive)", "\"TiltView\" (additive)",
-                                    "\"MouseView\" (additive)"));
+        if (s.ends_with(mode)) loads.push_back(s);
+    return loads;
+}
+
+TEST_F(DemoVisit, FliesThroughThePortalTiltsRoundTheMoonAndDragsTheMouseCameras) {
+    const auto lines =
+        play(kFreeView,
+             {"FreeView/Viewer:Camera.enabled", "FreeView/Portal/CameraA:Camera.enabled",
+              "FreeView/Portal/CameraB:Camera.enabled", "FreeView/Viewer.position",
+              "TiltView/TiltCamera.position", "MouseView/DragCamera.eulerAngles"},
+             {"--frames", "2000"});
+    EXPECT_THAT(loadedWith(lines, "(additive)"),
+                ElementsAre("\"FreeView\" (additive)", "\"TiltView\" (additive)",
+                            "\"MouseView\" (additive)"));
 
     // Three fingers three times: the first portal camera, the second, the viewer again.
     EXPECT_THAT(textsOf(lines, "watch", "FreeView/Viewer:Camera.enabled = "),
@@ -307,29 +326,12 @@ TEST_F(DemoVisit, FliesThroughThePortalTiltsRoundTheMoonAndDragsTheMouseCameras)
     EXPECT_THAT(textsOf(lines, "error"), IsEmpty());
 }
 
-}  // namespace
-}  // namespace arl::cli
-
-namespace arl::cli {
-namespace {
-
-const std::string kLessons = kContent + "/scripts/lessons.txt";
-
 TEST_F(DemoVisit, OpensEveryLessonFromTheCarouselAndUsesIt) {
-    std::ostringstream out, err;
-    const int code = runProgram(
-        {"run", kContent, "--script", kLessons, "--watch", "Heat/Thermometer:Collider.touching",
-         "--watch", "Circuit/Lamp:MeshRenderer.material._EMISSION", "--watch",
-         "Boat:Animator.state", "--watch", "Metro:Animator.state", "--watch",
-         "Flower/LabelCanvas/Legend.active"},
-        out, err);
-    ASSERT_EQ(code, 0) << err.str() << out.str();
-    const auto lines = printedLines(out.str());
-
-    std::vector<std::string> topics;
-    for (const std::string& s : textsOf(lines, "scene", "loaded "))
-        if (s.ends_with("(additive)")) topics.push_back(s);
-    EXPECT_THAT(topics,
+    const auto lines =
+        play(kLessons,
+             {"Heat/Thermometer:Collider.touching", "Circuit/Lamp:MeshRenderer.material._EMISSION",
+              "Boat:Animator.state", "Metro:Animator.state", "Flower/LabelCanvas/Legend.active"});
+    EXPECT_THAT(loadedWith(lines, "(additive)"),
                 ElementsAre("\"Heat\" (additive)", "\"Moon\" (additive)", "\"DayNight\" (additive)",
                             "\"Circuit\" (additive)", "\"Boat\" (additive)", "\"Metro\" (additive)",
                             "\"Flower\" (additive)", "\"Materials\" (additive)",
@@ -363,27 +365,12 @@ TEST_F(DemoVisit, OpensEveryLessonFromTheCarouselAndUsesIt) {
     EXPECT_THAT(textsOf(lines, "end")[0], HasSubstr(" 0 skipped, 0 faults"));
 }
 
-}  // namespace
-}  // namespace arl::cli
-
-namespace arl::cli {
-namespace {
-
-const std::string kDevScenes = kContent + "/scripts/dev-scenes.txt";
-
 TEST_F(DemoVisit, TriesTheDeveloperScenesOpenedByBuildIndex) {
-    std::ostringstream out, err;
-    const int code = runProgram(
-        {"run", kContent, "--script", kDevScenes, "--watch", "DevCharacter/Runner:Animator.x",
-         "--watch", "DevShooter/Hole.position", "--watch", "draws.lines", "--watch",
-         "DevLines/Explosion.position", "--watch", "draws.instanced"},
-        out, err);
-    ASSERT_EQ(code, 0) << err.str() << out.str();
-    const auto lines = printedLines(out.str());
-
-    std::vector<std::string> singles;
-    for (const std::string& s : textsOf(lines, "scene", "loaded "))
-        if (s.starts_with("\"Dev")) singles.push_back(s);
+    const auto lines =
+        play(kDevScenes, {"DevCharacter/Runner:Animator.x", "DevShooter/Hole.position",
+                          "draws.lines", "DevLines/Explosion.position", "draws.instanced"});
+    std::vector<std::string> singles = loadedWith(lines, "(single)");
+    std::erase_if(singles, [](const std::string& s) { return !s.starts_with("\"Dev"); });
     EXPECT_THAT(singles, ElementsAre("\"DevCharacter\" (single)", "\"DevShooter\" (single)",
                                      "\"DevLines\" (single)", "\"DevJobs\" (single)"));
     const auto logs = textsOf(lines, "log");
