@@ -11,8 +11,8 @@
 #include "app/devscenes/JobRender.h"
 #include "bench/allocation_count.h"
 #include "bench/timing.h"
+#include "platform/jobs/job_array.h"
 #include "platform/jobs/job_system.h"
-#include "platform/jobs/native_array.h"
 #include "platform/loop/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -72,7 +72,7 @@ void RenderJobOnly(benchmark::State& state) {
     arl::Engine engine;
     arl::JobSystem& jobs = engine.jobs();
     jobs.setThreadCount(static_cast<int>(state.range(0)));
-    arl::NativeArray<glm::mat4> output(jobs, kTransforms, arl::Allocator::LongTerm);
+    arl::JobArray<glm::mat4> output(jobs, kTransforms, arl::Allocator::LongTerm);
     arl::app::RenderJob job{0.0f, output, 3.0f};
     for (auto _ : state) {
         job.time += 1.0f / 60;
@@ -87,7 +87,7 @@ BENCHMARK(RenderJobOnly)->ArgName("threads")->Arg(1)->Arg(8)->Arg(0)->Unit(bench
 // The same computation as the job's, in a plain loop on this thread.
 void SerialTransforms(benchmark::State& state) {
     arl::Engine engine;
-    arl::NativeArray<glm::mat4> output(engine.jobs(), kTransforms, arl::Allocator::LongTerm);
+    arl::JobArray<glm::mat4> output(engine.jobs(), kTransforms, arl::Allocator::LongTerm);
     arl::app::RenderJob job{0.0f, output, 3.0f};
     for (auto _ : state) {
         job.time += 1.0f / 60;

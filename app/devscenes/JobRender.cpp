@@ -36,7 +36,7 @@ void RenderJob::execute(int i) {
 }
 
 void JobRender::OnEnable() {
-    output = NativeArray<glm::mat4>(engine().jobs(), computeSize, Allocator::LongTerm);
+    output = JobArray<glm::mat4>(engine().jobs(), computeSize, Allocator::LongTerm);
     matrices = std::vector<glm::mat4>(static_cast<std::size_t>(computeSize));
 }
 

@@ -8,8 +8,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/jobs/job_array.h"
 #include "platform/jobs/job_system.h"
-#include "platform/jobs/native_array.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
@@ -19,7 +19,7 @@ namespace arl::app {
 // radian per second, each instance spinning about its own direction from the origin.
 struct RenderJob {
     float time = 0.0f;
-    NativeArray<glm::mat4> output;
+    JobArray<glm::mat4> output;
     float scale = 0.0f;
 
     void execute(int i);
@@ -46,8 +46,8 @@ public:
 
 private:
     // Run-time state only: made when enabled, so copies and content never carry it.
-    NativeArray<glm::mat4> output;
-    JobHandle handleCalculate;
+    JobArray<glm::mat4> output;
+    ScheduledJob handleCalculate;
     std::vector<glm::mat4> matrices;
 };
 

@@ -16,8 +16,8 @@ void VelocityJob::execute() {
 
 void jobvemmo::Start() {
     JobSystem& jobs = engine().jobs();
-    NativeArray<glm::vec3> position(jobs, 500, Allocator::LongTerm);
-    NativeArray<glm::vec3> velocity(jobs, 500, Allocator::LongTerm);
+    JobArray<glm::vec3> position(jobs, 500, Allocator::LongTerm);
+    JobArray<glm::vec3> velocity(jobs, 500, Allocator::LongTerm);
     std::ranges::fill(velocity.elements(), glm::vec3(0.0f, 10.0f, 0.0f));
     jobs.schedule(VelocityJob{velocity, position, engine().time().deltaTime}).complete();
     engine().log().write(*this, logValue(position[0]));

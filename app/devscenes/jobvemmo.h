@@ -5,14 +5,14 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
-#include "platform/jobs/native_array.h"
+#include "platform/jobs/job_array.h"
 
 namespace arl::app {
 
 // Moves every position by its velocity over `deltaTime`.
 struct VelocityJob {
-    NativeArray<glm::vec3> velocity;
-    NativeArray<glm::vec3> position;
+    JobArray<glm::vec3> velocity;
+    JobArray<glm::vec3> position;
     float deltaTime = 0.0f;
 
     void execute();

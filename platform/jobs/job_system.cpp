@@ -34,7 +34,7 @@ struct JobSystem::Record {
     std::uint64_t id = 0;  // 0 while the record is free
     std::uint32_t slot = 0;
     JobSystem* system = nullptr;
-    std::array<JobHandle, 2> dependsOn;
+    std::array<ScheduledJob, 2> dependsOn;
     std::array<Link, 2> links;
 
     std::atomic<int> pending{0};  // dependencies not yet complete, + 1 while being scheduled
@@ -54,11 +54,11 @@ struct JobSystem::Record {
 
 JobSystem::Record::Link JobSystem::Record::closed{};
 
-void JobHandle::complete() {
+void ScheduledJob::complete() {
     if (system_) system_->complete(*this);
 }
 
-bool JobHandle::isCompleted() const { return !system_ || system_->isCompleted(*this); }
+bool ScheduledJob::isCompleted() const { return !system_ || system_->isCompleted(*this); }
 
 JobSystem::JobSystem(Log& log)
     : log_(log),
@@ -84,7 +84,7 @@ void JobSystem::setThreadCount(int threads) {
     pool_ = std::make_unique<WorkerPool>(threads > 0 ? threads : WorkerPool::defaultThreadCount());
 }
 
-JobHandle JobSystem::combineDependencies(JobHandle a, JobHandle b) {
+ScheduledJob JobSystem::combineDependencies(ScheduledJob a, ScheduledJob b) {
     // A job with nothing to run, complete when both are.
     return submit(
         nullptr, 0, [](const std::byte*, int, int) {}, -1, 0, a, b);
@@ -92,7 +92,7 @@ JobHandle JobSystem::combineDependencies(JobHandle a, JobHandle b) {
 
 void JobSystem::completeAll() {
     for (auto& record : records_)
-        if (record->id != 0) complete(JobHandle(this, record->slot, record->id));
+        if (record->id != 0) complete(ScheduledJob(this, record->slot, record->id));
 }
 
 NativeMemory::Block JobSystem::allocate(std::size_t bytes, Allocator allocator,
@@ -117,9 +117,9 @@ void JobSystem::checkRange(int length, int batchSize) {
             fmt::format("a batch holds at least 1 index, not {}", batchSize));
 }
 
-JobHandle JobSystem::submit(const void* job, std::size_t size, Run run, int length, int batchSize,
-                            JobHandle first, JobHandle second) {
-    for (const JobHandle& h : {first, second})
+ScheduledJob JobSystem::submit(const void* job, std::size_t size, Run run, int length,
+                               int batchSize, ScheduledJob first, ScheduledJob second) {
+    for (const ScheduledJob& h : {first, second})
         if (h.system_ && h.system_ != this)
             throw std::invalid_argument("a job depends on a job of another engine");
 
@@ -137,7 +137,7 @@ JobHandle JobSystem::submit(const void* job, std::size_t size, Run run, int leng
     r.done.store(false, std::memory_order_relaxed);
     r.pending.store(1, std::memory_order_release);
     for (std::size_t i = 0; i < r.dependsOn.size(); ++i) dependOn(r, i);
-    const JobHandle handle(this, r.slot, r.id);
+    const ScheduledJob handle(this, r.slot, r.id);
     if (r.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) launch(r);
     return handle;
 }
@@ -205,7 +205,7 @@ void JobSystem::finish(Record& record) {
     record.done.store(true, std::memory_order_release);
 }
 
-void JobSystem::complete(const JobHandle& handle) {
+void JobSystem::complete(const ScheduledJob& handle) {
     Record* r = live(handle);
     if (!r) return;
     waitFor(*r);
@@ -214,12 +214,12 @@ void JobSystem::complete(const JobHandle& handle) {
     if (error) std::rethrow_exception(error);
 }
 
-bool JobSystem::isCompleted(const JobHandle& handle) const {
+bool JobSystem::isCompleted(const ScheduledJob& handle) const {
     const Record* r = live(handle);
     return !r || r->done.load(std::memory_order_acquire);
 }
 
-JobSystem::Record* JobSystem::live(const JobHandle& handle) const {
+JobSystem::Record* JobSystem::live(const ScheduledJob& handle) const {
     if (handle.system_ != this || handle.slot_ >= records_.size()) return nullptr;
     Record* r = records_[handle.slot_].get();
     return r->id == handle.id_ ? r : nullptr;
@@ -247,7 +247,7 @@ JobSystem::Record& JobSystem::takeRecord() {
 
 // A job not yet started waits for its dependencies, whose last one starts it.
 void JobSystem::waitFor(Record& record) {
-    for (const JobHandle& dependency : record.dependsOn)
+    for (const ScheduledJob& dependency : record.dependsOn)
         if (Record* d = live(dependency)) waitFor(*d);
     pool_->wait(*record.group);
     record.done.load(std::memory_order_acquire);

@@ -21,9 +21,9 @@ class WorkerPool;
 
 // A job scheduled on the worker threads. A default handle stands for no job and is
 // always complete; so is one whose job has been completed.
-class JobHandle {
+class ScheduledJob {
 public:
-    JobHandle() = default;
+    ScheduledJob() = default;
 
     // Waits for the job, and for the jobs it depends on; the main thread runs jobs
     // meanwhile. Rethrows, once, an exception the job threw. Main thread only.
@@ -33,7 +33,7 @@ public:
 
 private:
     friend class JobSystem;
-    JobHandle(JobSystem* system, std::uint32_t slot, std::uint64_t id)
+    ScheduledJob(JobSystem* system, std::uint32_t slot, std::uint64_t id)
         : system_(system), slot_(slot), id_(id) {}
 
     JobSystem* system_ = nullptr;
@@ -77,7 +77,7 @@ public:
 
     // Runs `job.execute()` once, on a copy, after `dependsOn` is complete.
     template <SingleJob J>
-    JobHandle schedule(const J& job, JobHandle dependsOn = {}) {
+    ScheduledJob schedule(const J& job, ScheduledJob dependsOn = {}) {
         fitsRecord<J>();
         return submit(&job, sizeof(J), &runSingle<J>, -1, 0, dependsOn, {});
     }
@@ -86,17 +86,18 @@ public:
     // copy of the job. Throws std::invalid_argument for a negative length or a batch
     // size below 1.
     template <ParallelForJob J>
-    JobHandle scheduleParallel(const J& job, int length, int batchSize, JobHandle dependsOn = {}) {
+    ScheduledJob scheduleParallel(const J& job, int length, int batchSize,
+                                  ScheduledJob dependsOn = {}) {
         fitsRecord<J>();
         checkRange(length, batchSize);
         return submit(&job, sizeof(J), &runIndices<J>, length, batchSize, dependsOn, {});
     }
     // A handle that is complete when both are.
-    JobHandle combineDependencies(JobHandle a, JobHandle b);
+    ScheduledJob combineDependencies(ScheduledJob a, ScheduledJob b);
     // Waits for every job scheduled so far.
     void completeAll();
 
-    // The buffers of native arrays (native_array.h).
+    // The buffers of native arrays (job_array.h).
     NativeMemory::Block allocate(std::size_t bytes, Allocator allocator, const SourcePlace& where);
     // Waits for the jobs in flight first, so none writes into a released buffer. False,
     // doing nothing, when the buffer was already released.
@@ -106,7 +107,7 @@ public:
     int liveArrays() const { return memory_.liveCount(); }
 
 private:
-    friend class JobHandle;
+    friend class ScheduledJob;
     struct Record;
     using Run = void (*)(const std::byte* job, int begin, int end);
 
@@ -128,12 +129,12 @@ private:
     }
 
     static void checkRange(int length, int batchSize);
-    JobHandle submit(const void* job, std::size_t size, Run run, int length, int batchSize,
-                     JobHandle first, JobHandle second);
-    void complete(const JobHandle& handle);
-    bool isCompleted(const JobHandle& handle) const;
+    ScheduledJob submit(const void* job, std::size_t size, Run run, int length, int batchSize,
+                        ScheduledJob first, ScheduledJob second);
+    void complete(const ScheduledJob& handle);
+    bool isCompleted(const ScheduledJob& handle) const;
 
-    Record* live(const JobHandle& handle) const;
+    Record* live(const ScheduledJob& handle) const;
     Record& takeRecord();
     void dependOn(Record& record, std::size_t which);
     void launch(Record& record);

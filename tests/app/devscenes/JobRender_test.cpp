@@ -80,8 +80,8 @@ TEST_F(JobRenderTest, TheHelixTurnsWithTimeAndSpinsTenDegreesASecond) {
 TEST_F(JobRenderTest, EveryTransformMatchesASerialComputation) {
     constexpr int n = 100000;
     JobSystem& jobs = engine.jobs();
-    NativeArray<glm::mat4> parallel(jobs, n, Allocator::LongTerm);
-    NativeArray<glm::mat4> serial(jobs, n, Allocator::LongTerm);
+    JobArray<glm::mat4> parallel(jobs, n, Allocator::LongTerm);
+    JobArray<glm::mat4> serial(jobs, n, Allocator::LongTerm);
     const RenderJob job{1.25f, parallel, 3.0f};
     jobs.scheduleParallel(job, n, 100).complete();
     RenderJob one = job;

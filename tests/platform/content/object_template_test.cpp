@@ -22,15 +22,15 @@ using ::testing::IsEmpty;
 class Spawner : public Behaviour {
 public:
     static constexpr std::string_view kTypeName = "Spawner";
-    AssetReference prefab;
+    AssetReference spawned;
     Ref<SceneObject> under;
     std::shared_ptr<InstantiateOperation> operation;
     void Start() override {
         operation =
-            prefab.instantiateAsync(engine(), {1, 2, 3}, glm::quat(1, 0, 0, 0), under.tryGet());
+            spawned.instantiateAsync(engine(), {1, 2, 3}, glm::quat(1, 0, 0, 0), under.tryGet());
     }
     void describe(Reflector& r) override {
-        r("prefab", prefab);
+        r("spawned", spawned);
         r("under", under);
     }
 };
@@ -46,7 +46,7 @@ protected:
     ObjectTemplates() {
         files["assets/fx/explosion.json"] = kExplosion;
         files["scenes/S.json"] = R"({"objects": [
-  {"name": "Spawner", "components": [{"type": "Spawner", "prefab": "fx/explosion"}]}
+  {"name": "Spawner", "components": [{"type": "Spawner", "spawned": "fx/explosion"}]}
 ]})";
     }
 
@@ -98,7 +98,7 @@ TEST_F(ObjectTemplates, InstantiateAsyncMakesTheCopyInTheNextFrameWithItsReferen
 TEST_F(ObjectTemplates, ACopyWhoseParentIsDestroyedFirstFailsWithALogLine) {
     files["scenes/S.json"] = R"({"objects": [
   {"name": "Holder"},
-  {"name": "Spawner", "components": [{"type": "Spawner", "prefab": "fx/explosion",
+  {"name": "Spawner", "components": [{"type": "Spawner", "spawned": "fx/explosion",
                                       "under": "Holder"}]}
 ]})";
     Spawner& spawner = openS();
@@ -131,14 +131,14 @@ TEST_F(ObjectTemplates, AFaultyTreeMakesNoAssetAndLeavesNoObjectsBehind) {
 
 TEST_F(ObjectTemplates, CheckReportsReferencesToUnknownAndWrongKindAssets) {
     files["scenes/S.json"] = R"({"objects": [
-  {"name": "A", "components": [{"type": "Spawner", "prefab": "fx/explosoin"}]},
-  {"name": "B", "components": [{"type": "Spawner", "prefab": "audio/music"}]}
+  {"name": "A", "components": [{"type": "Spawner", "spawned": "fx/explosoin"}]},
+  {"name": "B", "components": [{"type": "Spawner", "spawned": "audio/music"}]}
 ]})";
     const CheckReport report = checkContent(types(), std::make_shared<MemorySource>(files));
     EXPECT_THAT(texts(report.errors),
-                ElementsAre("scenes/S.json:2: objects[0].components[0].prefab: asset "
+                ElementsAre("scenes/S.json:2: objects[0].components[0].spawned: asset "
                             "\"fx/explosoin\" does not exist; did you mean \"fx/explosion\"?",
-                            HasSubstr("objects[1].components[0].prefab: asset \"audio/music\" "
+                            HasSubstr("objects[1].components[0].spawned: asset \"audio/music\" "
                                       "is an AudioClip, not an ObjectTemplate")));
 }
 

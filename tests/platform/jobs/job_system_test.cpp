@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/jobs/native_array.h"
+#include "platform/jobs/job_array.h"
 #include "support/case_names.h"
 
 namespace arl {
@@ -15,22 +15,22 @@ namespace {
 
 // Each index writes a value only it can produce.
 struct Squares {
-    NativeArray<int> out;
+    JobArray<int> out;
     int offset = 0;
     void execute(int i) { out[i] = i * i + offset; }
 };
 
 // Adds one to every element written by the job before it.
 struct AddOne {
-    NativeArray<int> from;
-    NativeArray<int> to;
+    JobArray<int> from;
+    JobArray<int> to;
     void execute(int i) { to[i] = from[i] + 1; }
 };
 
 // The sum of an array, as a single job.
 struct Sum {
-    NativeArray<int> values;
-    NativeArray<long> total;
+    JobArray<int> values;
+    JobArray<long> total;
     void execute() {
         long sum = 0;
         for (int v : values.elements()) sum += v;
@@ -64,7 +64,7 @@ class ParallelForTest : public JobsTest, public ::testing::WithParamInterface<Pa
 TEST_P(ParallelForTest, EveryIndexMatchesTheSerialComputation) {
     const ParallelCase& c = GetParam();
     jobs.setThreadCount(c.threads);
-    NativeArray<int> out(jobs, c.length, Allocator::ShortTerm);
+    JobArray<int> out(jobs, c.length, Allocator::ShortTerm);
     // Several frames' worth, so batches of one run meet those of the next.
     for (int round = 0; round < 5; ++round) {
         jobs.scheduleParallel(Squares{out, round}, c.length, c.batchSize).complete();
@@ -83,15 +83,15 @@ INSTANTIATE_TEST_SUITE_P(Batches, ParallelForTest,
 
 TEST_F(JobsTest, DependenciesRunInOrder) {
     constexpr int n = 4096;
-    NativeArray<int> a(jobs, n, Allocator::LongTerm);
-    NativeArray<int> b(jobs, n, Allocator::LongTerm);
-    NativeArray<int> c(jobs, n, Allocator::LongTerm);
-    NativeArray<long> total(jobs, 1, Allocator::LongTerm);
+    JobArray<int> a(jobs, n, Allocator::LongTerm);
+    JobArray<int> b(jobs, n, Allocator::LongTerm);
+    JobArray<int> c(jobs, n, Allocator::LongTerm);
+    JobArray<long> total(jobs, 1, Allocator::LongTerm);
     for (int round = 0; round < 20; ++round) {
-        const JobHandle squares = jobs.scheduleParallel(Squares{a, round}, n, 64);
-        const JobHandle first = jobs.scheduleParallel(AddOne{a, b}, n, 64, squares);
-        const JobHandle second = jobs.scheduleParallel(AddOne{a, c}, n, 64, squares);
-        JobHandle sum = jobs.schedule(Sum{c, total}, jobs.combineDependencies(first, second));
+        const ScheduledJob squares = jobs.scheduleParallel(Squares{a, round}, n, 64);
+        const ScheduledJob first = jobs.scheduleParallel(AddOne{a, b}, n, 64, squares);
+        const ScheduledJob second = jobs.scheduleParallel(AddOne{a, c}, n, 64, squares);
+        ScheduledJob sum = jobs.schedule(Sum{c, total}, jobs.combineDependencies(first, second));
         sum.complete();
         long expected = 0;
         for (int i = 0; i < n; ++i) {
@@ -105,23 +105,23 @@ TEST_F(JobsTest, DependenciesRunInOrder) {
 }
 
 TEST_F(JobsTest, CompletingTwiceWaitsOnceAndHandlesReadComplete) {
-    NativeArray<int> out(jobs, 100, Allocator::LongTerm);
-    JobHandle handle = jobs.scheduleParallel(Squares{out, 0}, 100, 10);
-    const JobHandle copy = handle;
+    JobArray<int> out(jobs, 100, Allocator::LongTerm);
+    ScheduledJob handle = jobs.scheduleParallel(Squares{out, 0}, 100, 10);
+    const ScheduledJob copy = handle;
     handle.complete();
     EXPECT_TRUE(handle.isCompleted());
     EXPECT_TRUE(copy.isCompleted());
     EXPECT_EQ(out[99], 99 * 99);
     handle.complete();
-    EXPECT_EQ(JobHandle().isCompleted(), true);
+    EXPECT_EQ(ScheduledJob().isCompleted(), true);
     out.dispose();
 }
 
 TEST_F(JobsTest, OneThreadRunsJobsInsideComplete) {
     jobs.setThreadCount(1);
     EXPECT_EQ(jobs.threadCount(), 1);
-    NativeArray<int> out(jobs, 10, Allocator::LongTerm);
-    JobHandle handle = jobs.scheduleParallel(Squares{out, 5}, 10, 3);
+    JobArray<int> out(jobs, 10, Allocator::LongTerm);
+    ScheduledJob handle = jobs.scheduleParallel(Squares{out, 5}, 10, 3);
     EXPECT_FALSE(handle.isCompleted());
     EXPECT_EQ(out[9], 0) << "nothing ran before complete()";
     handle.complete();
@@ -130,7 +130,7 @@ TEST_F(JobsTest, OneThreadRunsJobsInsideComplete) {
 }
 
 TEST_F(JobsTest, AJobsExceptionReachesCompleteOnce) {
-    JobHandle handle = jobs.scheduleParallel(Throws{}, 10, 2);
+    ScheduledJob handle = jobs.scheduleParallel(Throws{}, 10, 2);
     EXPECT_THROW(
         {
             try {

@@ -20,16 +20,16 @@ namespace arl {
 // thread; a job writes only its own elements, and the main thread reads them only once
 // the job is complete.
 template <class T>
-class NativeArray {
+class JobArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                   "native arrays hold plain values");
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "no over-aligned elements");
 
 public:
-    NativeArray() = default;
+    JobArray() = default;
     // Throws std::invalid_argument for a negative length.
-    NativeArray(JobSystem& jobs, int length, Allocator allocator,
-                SourcePlace where = SourcePlace::current())
+    JobArray(JobSystem& jobs, int length, Allocator allocator,
+             SourcePlace where = SourcePlace::current())
         : jobs_(&jobs), length_(checkedLength(length)) {
         const NativeMemory::Block block =
             jobs.allocate(static_cast<std::size_t>(length) * sizeof(T), allocator, where);
@@ -53,7 +53,7 @@ public:
     // already released.
     void dispose() {
         if (jobs_) jobs_->release(slot_, generation_);
-        *this = NativeArray();
+        *this = JobArray();
     }
 
 private:

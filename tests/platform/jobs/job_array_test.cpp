@@ -1,4 +1,4 @@
-#include "platform/jobs/native_array.h"
+#include "platform/jobs/job_array.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,33 +17,33 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 struct Fill {
-    NativeArray<float> out;
+    JobArray<float> out;
     void execute(int i) { out[i] = static_cast<float>(i); }
 };
 
-class NativeArrayTest : public ::testing::Test {
+class JobArrayTest : public ::testing::Test {
 protected:
-    NativeArrayTest() { log.keepInMemory(); }
+    JobArrayTest() { log.keepInMemory(); }
 
     Log log;
     JobSystem jobs{log};
 };
 
-TEST_F(NativeArrayTest, StartsZeroFilledEvenInAReusedBuffer) {
-    NativeArray<int> first(jobs, 64, Allocator::ShortTerm);
+TEST_F(JobArrayTest, StartsZeroFilledEvenInAReusedBuffer) {
+    JobArray<int> first(jobs, 64, Allocator::ShortTerm);
     for (int& v : first.elements()) v = 7;
     const int* buffer = first.elements().data();
     first.dispose();
-    NativeArray<int> second(jobs, 64, Allocator::ShortTerm);
+    JobArray<int> second(jobs, 64, Allocator::ShortTerm);
     EXPECT_EQ(second.elements().data(), buffer) << "a short-term buffer is reused";
     for (int v : second.elements()) ASSERT_EQ(v, 0);
     second.dispose();
 }
 
-TEST_F(NativeArrayTest, ASecondReleaseDoesNothingFromAnyCopy) {
-    NativeArray<int> array(jobs, 8, Allocator::LongTerm);
-    NativeArray<int> copy = array;
-    NativeArray<int> other(jobs, 8, Allocator::LongTerm);
+TEST_F(JobArrayTest, ASecondReleaseDoesNothingFromAnyCopy) {
+    JobArray<int> array(jobs, 8, Allocator::LongTerm);
+    JobArray<int> copy = array;
+    JobArray<int> other(jobs, 8, Allocator::LongTerm);
     array.dispose();
     EXPECT_FALSE(array.isCreated());
     EXPECT_FALSE(copy.isCreated()) << "copies share the buffer";
@@ -55,29 +55,29 @@ TEST_F(NativeArrayTest, ASecondReleaseDoesNothingFromAnyCopy) {
     EXPECT_EQ(jobs.liveArrays(), 0);
 }
 
-TEST_F(NativeArrayTest, IndexesOutsideTheArrayThrow) {
-    NativeArray<int> array(jobs, 3, Allocator::LongTerm);
+TEST_F(JobArrayTest, IndexesOutsideTheArrayThrow) {
+    JobArray<int> array(jobs, 3, Allocator::LongTerm);
     EXPECT_THROW(array[3], std::out_of_range);
     EXPECT_THROW(array[-1], std::out_of_range);
     array.dispose();
     EXPECT_THROW(array[0], std::out_of_range);
-    EXPECT_THROW(NativeArray<int>(jobs, -1, Allocator::LongTerm), std::invalid_argument);
+    EXPECT_THROW(JobArray<int>(jobs, -1, Allocator::LongTerm), std::invalid_argument);
 }
 
-TEST_F(NativeArrayTest, ReleasingWaitsForTheJobsWritingIt) {
-    NativeArray<float> array(jobs, 100000, Allocator::LongTerm);
-    const JobHandle handle = jobs.scheduleParallel(Fill{array}, array.length(), 100);
+TEST_F(JobArrayTest, ReleasingWaitsForTheJobsWritingIt) {
+    JobArray<float> array(jobs, 100000, Allocator::LongTerm);
+    const ScheduledJob handle = jobs.scheduleParallel(Fill{array}, array.length(), 100);
     array.dispose();
     EXPECT_TRUE(handle.isCompleted());
 }
 
-TEST_F(NativeArrayTest, ArraysNeverReleasedAreNamedAtShutdown) {
+TEST_F(JobArrayTest, ArraysNeverReleasedAreNamedAtShutdown) {
     int line = 0;
     {
         JobSystem other(log);
-        NativeArray<int> kept(other, 4, Allocator::LongTerm);
+        JobArray<int> kept(other, 4, Allocator::LongTerm);
         // clang-format off
-        line = __LINE__; NativeArray<float> forgotten(other, 500, Allocator::LongTerm);
+        line = __LINE__; JobArray<float> forgotten(other, 500, Allocator::LongTerm);
         // clang-format on
         kept.dispose();
         EXPECT_EQ(other.liveArrays(), 1);
@@ -85,7 +85,7 @@ TEST_F(NativeArrayTest, ArraysNeverReleasedAreNamedAtShutdown) {
     ASSERT_EQ(log.errors().size(), 1u);
     const std::string report = log.errors()[0];
     EXPECT_THAT(report, HasSubstr("2000 bytes"));
-    EXPECT_THAT(report, HasSubstr("native_array_test.cpp:" + std::to_string(line)));
+    EXPECT_THAT(report, HasSubstr("job_array_test.cpp:" + std::to_string(line)));
     EXPECT_THAT(report, HasSubstr("TestBody"));
     EXPECT_THAT(report, HasSubstr("released at shutdown"));
 }
