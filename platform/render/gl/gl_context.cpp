@@ -10,16 +10,17 @@ namespace {
 constexpr const char* kInstallHint = "install libegl1 and libgl1-mesa-dri";
 
 std::string failure(std::string_view what) {
-    return fmt::format("no OpenGL 3.3 driver for snapshots: {} (EGL error 0x{:04x}); {}", what,
-                       eglGetError(), kInstallHint);
+    const EGLint code = eglGetError();
+    const std::string detail =
+        code == EGL_SUCCESS ? "" : fmt::format(" (EGL error 0x{:04x})", code);
+    return fmt::format("no OpenGL 3.3 driver: {}{}; {}", what, detail, kInstallHint);
 }
 
 // The surfaceless display, initialised, or EGL_NO_DISPLAY.
 EGLDisplay openSurfaceless(std::string& error) {
     // Without a loadable libEGL, epoxy has nothing to call.
     if (!epoxy_has_egl()) {
-        error = fmt::format("no OpenGL driver for snapshots: libEGL cannot be loaded; {}",
-                            kInstallHint);
+        error = fmt::format("no OpenGL 3.3 driver: libEGL cannot be loaded; {}", kInstallHint);
         return EGL_NO_DISPLAY;
     }
     // Asked for through the extension: epoxy would stop the program on a call the
