@@ -82,17 +82,16 @@ std::unique_ptr<GlContext> GlContext::createHeadless(std::string& error) {
     EGLDisplay display = openSurfaceless(error);
     if (display == EGL_NO_DISPLAY) return nullptr;
     EGLContext context = makeCoreContext(display, error);
-    if (context == EGL_NO_CONTEXT) {
-        eglTerminate(display);
-        return nullptr;
-    }
+    if (context == EGL_NO_CONTEXT) return nullptr;
     return std::unique_ptr<GlContext>(new GlContext(display, context));
 }
 
 GlContext::~GlContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display is left initialised: EGL gives every caller in the process the same
+    // one, so terminating it would pull it from under any other context, and unloading
+    // the driver with it loses what the driver keeps for the process.
 }
 
 }  // namespace arl::gl

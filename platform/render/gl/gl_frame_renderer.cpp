@@ -80,6 +80,13 @@ constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kLocalToWorld = 3, kLineCo
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// Everything drawn blends by its alpha over what is there, in the order drawn; the
+// screen itself stays opaque, so a translucent surface never shows through the picture.
+void blendOverOpaque() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -388,20 +395,22 @@ void GlFrameRenderer::State::drawCamera(const DrawList& draws, const CameraRende
     // Meshes wind counter-clockwise seen from the front in the engine's axes; camera space
     // mirrors z, so on the screen their fronts wind clockwise.
     glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
+    blendOverOpaque();
     for (const RendererDraw& d : render.draws) {
         const SubMesh whole{0, static_cast<std::uint32_t>(d.mesh->indices().size())};
         drawMesh(*d.mesh, d.material, whole, &d.localToWorld, 1);
     }
-    for (const InstancedDraw& d : draws.instancedDraws())
+    for (const InstancedDraw& d : draws.instancedDraws()) {
+        // The mesh may have been given fewer sub-meshes since the call.
+        if (d.subMesh >= d.mesh->subMeshCount()) continue;
         drawMesh(*d.mesh, d.material, d.mesh->subMeshes()[static_cast<std::size_t>(d.subMesh)],
                  &draws.instanceMatrices()[d.firstMatrix], d.count);
+    }
     drawLines(draws, render.camera, viewProjection);
 }
 
-// Lines blend by their alpha over what is drawn and hide behind it, without hiding
-// anything themselves. Immediate lines belong to the camera that had just rendered;
-// debug lines show in every camera.
+// Lines hide behind what is nearer without hiding anything themselves. Immediate lines belong to
+// the camera that had just rendered; debug lines show in every camera.
 void GlFrameRenderer::State::drawLines(const DrawList& draws, const Camera* camera,
                                        const glm::mat4& viewProjection) {
     struct LineVertex {
@@ -419,8 +428,6 @@ void GlFrameRenderer::State::drawLines(const DrawList& draws, const Camera* came
     glUniformMatrix4fv(uniform(lineProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glBindVertexArray(lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);

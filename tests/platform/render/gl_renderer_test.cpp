@@ -183,6 +183,17 @@ TEST_F(GlRender, EmissionAddsItsColourOnlyWhileItsKeywordIsOn) {
     EXPECT_NEAR(at(snap(), 48, 48).y, 128, 1);
 }
 
+TEST_F(GlRender, ATranslucentSurfaceBlendsOverWhatIsBehindItAndThePictureStaysOpaque) {
+    auto behind = material(kGreen);
+    auto glass = material({1.0f, 0.0f, 0.0f, 0.5f});
+    shape("Quad", *behind, {0, 0, 1});
+    shape("Quad", *glass);
+    const glm::ivec4 through = at(snap(), 48, 48);
+    EXPECT_GT(through.x, 40);
+    EXPECT_GT(through.y, 40);
+    EXPECT_EQ(through.w, 255);
+}
+
 TEST_F(GlRender, ShadingFollowsTheLightAndAnUnsetColourIsWhite) {
     auto plain = std::make_shared<Material>("Plain");
     materials.push_back(plain);
