@@ -75,7 +75,7 @@ protected:
         renderer.setSharedMaterial(const_cast<Material*>(&m));
         return renderer;
     }
-    // A texture `columns` pixels wide and one high, in the given colours from the left.
+    // A texture one pixel high, in the given colours from the left.
     std::shared_ptr<Texture> stripes(std::initializer_list<glm::vec4> colours) {
         auto t = std::make_shared<Texture>(static_cast<int>(colours.size()), 1);
         int x = 0;
