@@ -13,6 +13,7 @@
 #include "cli/check_command.h"
 #include "cli/content_dir.h"
 #include "cli/run_command.h"
+#include "cli/snapshots.h"
 #include "cli/tree_command.h"
 #include "platform/content/content_errors.h"
 
@@ -64,6 +65,17 @@ CLI::Validator deviceKind() {
             return fmt::format("expected handheld, desktop, console or unknown; found '{}'", text);
         },
         "{handheld,desktop,console,unknown}");
+}
+
+// A value that `parse` reads, as its option takes it; the value itself is read after.
+template <class Parse>
+CLI::Validator parsedBy(Parse parse, std::string name) {
+    return CLI::Validator(
+        [parse](std::string& text) -> std::string {
+            std::string error;
+            return parse(text, error) ? std::string() : error;
+        },
+        std::move(name));
 }
 
 // An option the command does not have, with the nearest one it has; nothing when every
@@ -152,6 +164,16 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             "The device the app runs on: handheld (the default), desktop, console or unknown")
         ->check(deviceKind())
         ->type_name("KIND");
+    std::vector<std::string> snapshots;
+    runCmd
+        ->add_option("--snapshot", snapshots,
+                     "Write what the screen shows at T seconds of running time (the first "
+                     "frame at or after T) to FILE.png; may be repeated")
+        ->check(parsedBy(parseSnapshot, "T=FILE.png"));
+    std::string screen;
+    auto* screenOpt =
+        runCmd->add_option("--screen", screen, "The screen's size in pixels (default: 1080x1920)")
+            ->check(parsedBy(parseScreen, "WxH"));
     runCmd->footer(
         "A run prints each frame's log lines (with the object and component that wrote them),\n"
         "errors, scene events, script events and watched values, and ends with a summary.\n"
@@ -222,6 +244,10 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (*secondsOpt) run.seconds = runSeconds;
         if (*frameTimeOpt) run.frameTime = frameTime;
         if (*dataDirOpt) run.dataDir = dataDir;
+        std::string checked;  // every value passed its option's check
+        for (const std::string& text : snapshots)
+            run.snapshots.push_back(*parseSnapshot(text, checked));
+        if (*screenOpt) run.screen = parseScreen(screen, checked);
         if (*scriptOpt) {
             run.script = script;
         } else if (!noScript) {

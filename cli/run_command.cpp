@@ -155,6 +155,7 @@ private:
     void reportEffect(const ScriptEffect& e);
     void reportWatches();
     void rememberPaths(const Scene& scene);
+    void startSnapshots(std::ostream& err);
     void printEnd(std::ostream& err);
     std::string assetPath(const EngineObject& asset);
 
@@ -178,6 +179,7 @@ private:
     float frameTime_ = 0.0f;
     Tally tally_;
     std::optional<std::string> failedLoadLine_;  // the line the scene manager is about to write
+    std::optional<Snapshots> snapshots_;
 };
 
 bool Run::readWatches(std::ostream& err) {
@@ -227,6 +229,8 @@ bool Run::prepare(std::ostream& err, int& code) {
     code = kFaults;
     if (!readScript(err) || !loadBuild(err)) return false;
     engine_.application().setDeviceKind(options_.device);
+    if (options_.screen)
+        engine_.application().setScreenSize(options_.screen->width, options_.screen->height);
     if (options_.dataDir)
         engine_.useSettings(SettingsStore::openFile(
             SettingsStore::fileIn(*options_.dataDir),
@@ -281,6 +285,23 @@ void Run::attach() {
     });
 }
 
+void Run::startSnapshots(std::ostream& err) {
+    if (options_.snapshots.empty()) return;
+    snapshots_.emplace(
+        options_.snapshots, engine_,
+        [this, &err](const std::filesystem::path& file, int width, int height) {
+            const std::string text = fmt::format("wrote {} ({}x{})", file.string(), width, height);
+            // The plain log keeps to the app's own lines; this goes beside the summary.
+            if (options_.logOnly) err << "arlessons: snapshot " << text << "\n";
+            printer_.print("snapshot", text,
+                           {{"file", file.string()}, {"width", width}, {"height", height}});
+        },
+        [this, &err](const std::string& message) {
+            ++tally_.faults;
+            err << "arlessons: " << message << "\n";
+        });
+}
+
 void Run::rememberPaths(const Scene& scene) {
     forEachObject(scene, [this](SceneObject& o, int) { knownPaths_.insert(objectPath(o)); });
 }
@@ -311,6 +332,9 @@ void Run::printStart() {
                 fmt::format("device {}{}", name, options_.deviceByDefault ? " (the default)" : ""));
     parts.push_back(options_.dataDir ? fmt::format("settings in {}", options_.dataDir->string())
                                      : std::string("settings fresh, in memory"));
+    if (options_.screen)
+        parts.push_back(
+            fmt::format("screen {}x{}", options_.screen->width, options_.screen->height));
     printer_.print("run", fmt::format("{}", fmt::join(parts, "; ")),
                    {{"content", options_.content.string()},
                     {"script", options_.script ? Json(scriptName_) : Json(nullptr)}});
@@ -344,6 +368,7 @@ void Run::reportWatches() {
 }
 
 void Run::printEnd(std::ostream& err) {
+    if (snapshots_) snapshots_->finish();
     for (Scene* scene : searchedScenes(engine_)) rememberPaths(*scene);
     const std::vector<std::string> known(knownPaths_.begin(), knownPaths_.end());
     for (const Watch& w : watches_)
@@ -379,6 +404,7 @@ void Run::printEnd(std::ostream& err) {
 
 int Run::play(std::ostream& err) {
     attach();
+    startSnapshots(err);
     printStart();
     if (!engine_.scenes().openFirstScene(0)) {
         err << "arlessons: the content's first scene cannot be opened\n";

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/snapshots.h"
 #include "platform/device/application.h"
 
 namespace arl::cli {
@@ -29,7 +30,9 @@ struct RunOptions {
     bool json = false;     // one JSON object a line instead of columns
     // What the app runs on: a phone or tablet, like the devices the app is made for.
     DeviceKind device = DeviceKind::Handheld;
-    bool deviceByDefault = true;  // no --device was given
+    bool deviceByDefault = true;       // no --device was given
+    std::optional<ScreenSize> screen;  // the engine's own 1080x1920 when unset
+    std::vector<SnapshotRequest> snapshots;
 };
 
 // The names `--device` takes, in the order help lists them.
@@ -54,6 +57,9 @@ std::filesystem::path defaultScript(const std::filesystem::path& content);
 // why it was skipped) and watched values, each after its frame number and running time
 // (or, with logOnly, just the developer log as the app wrote it). Ends with the watches
 // that never found their value and a one-line summary.
+//
+// Snapshots are written as their times come, a line each; one that cannot be taken is
+// an error on `err` and a fault of the run.
 //
 // Returns the exit code: 0; 1 when an event was skipped or a fault was logged, or when
 // the content's build or the script cannot be read (then nothing runs); 2 for a watch

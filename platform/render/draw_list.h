@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/phase_list.h"
+#include "platform/core/signal.h"
 
 namespace arl {
 
@@ -135,7 +136,11 @@ public:
             afterRender();
         });
         currentCamera_ = nullptr;
+        camerasRendered.invoke();
     }
+    // Raised once every camera and its after-render callbacks are done: the moment a
+    // render backend draws the frame's lists, while every object they name still exists.
+    Signal<> camerasRendered;
 
 private:
     void renderCamera(Behaviour& camera);

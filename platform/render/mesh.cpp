@@ -29,10 +29,14 @@ std::string subMeshFault(std::size_t indexCount, const std::vector<SubMesh>& sub
 // Triangles wind counter-clockwise seen from outside: a face's front is (b - a) x (c - a).
 class Builder {
 public:
-    // A quad from `corner` along `u` then `v`; its front faces u x v.
-    void quad(glm::vec3 corner, glm::vec3 u, glm::vec3 v) {
+    // A quad from `corner` along `u` then `v`; its front faces u x v. The texture runs
+    // along u and v unless `flipV` turns it upside down.
+    void quad(glm::vec3 corner, glm::vec3 u, glm::vec3 v, bool flipV = false) {
         const auto first = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), {corner, corner + u, corner + u + v, corner + v});
+        const float v0 = flipV ? 1.0f : 0.0f;
+        const float v1 = 1.0f - v0;
+        uv.insert(uv.end(), {{0.0f, v0}, {1.0f, v0}, {1.0f, v1}, {0.0f, v1}});
         triangle(first, first + 1, first + 2);
         triangle(first, first + 2, first + 3);
     }
@@ -42,6 +46,7 @@ public:
 
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<glm::vec2> uv;
 };
 
 // A unit cube about the origin.
@@ -75,6 +80,8 @@ void buildSphere(Builder& b) {
             const float phi = 2.0f * pi * static_cast<float>(s) / kSegments;
             b.vertices.push_back(0.5f * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta),
                                                   std::sin(theta) * std::sin(phi)));
+            b.uv.emplace_back(static_cast<float>(s) / kSegments,
+                              1.0f - static_cast<float>(r) / kRings);
         }
     }
     for (std::uint32_t r = 0; r < kRings; ++r) {
@@ -88,17 +95,20 @@ void buildSphere(Builder& b) {
 }
 
 // A unit square in the x-y plane about the origin, facing -z: towards a camera in front
-// of it.
-void buildQuad(Builder& b) { b.quad({-0.5f, 0.5f, 0.0f}, {1, 0, 0}, {0, -1, 0}); }
+// of it, which sees the texture upright.
+void buildQuad(Builder& b) { b.quad({-0.5f, 0.5f, 0.0f}, {1, 0, 0}, {0, -1, 0}, true); }
 
 // Ten by ten units in the x-z plane about the origin, facing up, in one-unit cells.
 void buildPlane(Builder& b) {
     constexpr std::uint32_t kCells = 10;
     constexpr std::uint32_t kRow = kCells + 1;
-    for (std::uint32_t z = 0; z <= kCells; ++z)
-        for (std::uint32_t x = 0; x <= kCells; ++x)
+    for (std::uint32_t z = 0; z <= kCells; ++z) {
+        for (std::uint32_t x = 0; x <= kCells; ++x) {
             b.vertices.emplace_back(static_cast<float>(x) - 5.0f, 0.0f,
                                     static_cast<float>(z) - 5.0f);
+            b.uv.emplace_back(static_cast<float>(x) / kCells, static_cast<float>(z) / kCells);
+        }
+    }
     for (std::uint32_t z = 0; z < kCells; ++z) {
         for (std::uint32_t x = 0; x < kCells; ++x) {
             const std::uint32_t a = z * kRow + x;
@@ -134,6 +144,7 @@ void build(const Primitive& primitive, Mesh& mesh) {
     Builder b;
     primitive.build(b);
     mesh.setGeometry(std::move(b.vertices), std::move(b.indices));
+    mesh.setUV(std::move(b.uv));
 }
 
 }  // namespace
@@ -155,9 +166,18 @@ void Mesh::setGeometry(std::vector<glm::vec3> vertices, std::vector<std::uint32_
         !fault.empty())
         throw std::invalid_argument(fmt::format("mesh \"{}\": {}", name_, fault));
     if (subMeshes.empty()) subMeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
+    if (vertices.size() != vertices_.size()) uv_.clear();
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     subMeshes_ = std::move(subMeshes);
+}
+
+void Mesh::setUV(std::vector<glm::vec2> uv) {
+    if (!uv.empty() && uv.size() != vertices_.size())
+        throw std::invalid_argument(
+            fmt::format("mesh \"{}\": {} texture coordinates for {} vertices", name_, uv.size(),
+                        vertices_.size()));
+    uv_ = std::move(uv);
 }
 
 std::span<const std::string_view> Mesh::primitiveNames() { return kPrimitiveNames; }

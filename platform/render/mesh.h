@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
@@ -39,6 +40,11 @@ public:
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    // Texture coordinates, one a vertex, or none (then every vertex samples (0, 0)). The
+    // built-in primitives have them; new geometry with another vertex count drops them.
+    const std::vector<glm::vec2>& uv() const { return uv_; }
+    // Throws std::invalid_argument, the mesh unchanged, unless there is one a vertex or none.
+    void setUV(std::vector<glm::vec2> uv);
 
     // Replaces the geometry. No sub-meshes given means one over all the indices. Throws
     // std::invalid_argument, naming the mesh and what is wrong, when the index count or a
@@ -62,6 +68,7 @@ private:
     std::vector<glm::vec3> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;
+    std::vector<glm::vec2> uv_;
 };
 
 // The built-in primitives are assets under this prefix ("Builtin/Cube"), so content and

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/app_cli.h"
+#include "platform/render/gl/screen_capture.h"
+#include "platform/render/picture.h"
 
 namespace arl::cli {
 namespace {
@@ -90,6 +92,17 @@ TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
              Case{{"run", "--device", "phone"},
                   "--device: expected handheld, desktop, console or unknown; found 'phone'"},
              Case{{"run", "--device", "1"}, "found '1'"},
+             Case{{"run", "--snapshot", "2.5"},
+                  "--snapshot: expected T=FILE.png, as 2.5=start.png; found '2.5'"},
+             Case{{"run", "--snapshot", "soon=a.png"}, "expected seconds, 0 or more, before '='"},
+             Case{{"run", "--snapshot", "-1=a.png"}, "found '-1=a.png'"},
+             Case{{"run", "--snapshot", "1=a.jpg"}, "--snapshot: 'a.jpg' is not a .png file"},
+             Case{{"run", "--snapshot", "1=nowhere/a.png"}, "the folder 'nowhere' does not exist"},
+             Case{{"run", "--screen", "0x10"},
+                  "--screen: expected WxH in pixels, each from 1 to 8192, as 1080x1920; found "
+                  "'0x10'"},
+             Case{{"run", "--screen", "640"}, "found '640'"},
+             Case{{"run", "--screen", "9000x10"}, "found '9000x10'"},
              Case{{"fly"}, "unknown command 'fly'"},
              Case{{"chek"}, "unknown command 'chek'; did you mean \"check\"?"},
          }) {
@@ -393,6 +406,48 @@ TEST_F(ArlessonsProgram, AMissingFolderIsOneUsageErrorForEveryCommand) {
         EXPECT_EQ(r.err, "arlessons: no content folder at " + nowhere + "\n") << command;
         EXPECT_EQ(r.out, "") << command;
     }
+}
+
+TEST_F(ArlessonsProgram, SnapshotsWriteWhatTheScreenShowsAtTheirTimes) {
+    const auto content = dataDir / "content";
+    std::filesystem::create_directories(content / "scenes");
+    std::filesystem::create_directories(content / "assets" / "materials");
+    std::ofstream(content / "build.json") << R"({"scenes": [{"name": "Box"}]})";
+    std::ofstream(content / "assets" / "materials" / "red.json")
+        << R"({"kind": "Material", "name": "Red", "vectors": {"_Color": "#ff0000ff"}})";
+    std::ofstream(content / "scenes" / "Box.json") << R"({"objects": [
+      {"name": "Camera", "transform": {"position": [0, 0, -2]}, "components": [{"type": "Camera"}]},
+      {"name": "Box", "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
+                                     {"type": "MeshRenderer", "material": "materials/red"}]}
+    ]})";
+    const std::string first = (dataDir / "first.png").string();
+    const std::string later = (dataDir / "later.png").string();
+    const std::string never = (dataDir / "never.png").string();
+    const auto r =
+        runArlessons({"run", content.string(), "--frames", "10", "--screen", "32x32", "--snapshot",
+                      "0.05=" + later, "--snapshot", "0=" + first, "--snapshot", "60=" + never});
+    EXPECT_EQ(r.code, 1) << "a snapshot not taken fails the run";
+    EXPECT_THAT(r.out, HasSubstr("; screen 32x32"));
+    EXPECT_THAT(r.out, HasSubstr(" frames, 1 scene loaded, "));
+    EXPECT_THAT(r.err, HasSubstr("never.png at 60 s not taken: the run ended at 0.166667 s"));
+
+    std::string error;
+    if (!gl::ScreenCapture().ready(error)) {
+        EXPECT_THAT(r.err, HasSubstr("install libegl1 and libgl1-mesa-dri"));
+        EXPECT_EQ(r.err.find("install"), r.err.rfind("install")) << "said once: " << r.err;
+        GTEST_SKIP() << error;
+    }
+    EXPECT_THAT(r.out, HasSubstr("     1     0.017 snapshot wrote " + first + " (32x32)\n"));
+    EXPECT_THAT(r.out, HasSubstr("     3     0.050 snapshot wrote " + later + " (32x32)\n"));
+    const auto picture = readPng(first, error);
+    ASSERT_TRUE(picture) << error;
+    ASSERT_EQ(picture->width, 32);
+    const std::uint8_t* middle = picture->pixel(16, 16);
+    EXPECT_GT(middle[0], 100) << "the red cube";
+    EXPECT_EQ(middle[1], 0);
+    const std::uint8_t* corner = picture->pixel(0, 0);
+    EXPECT_EQ(corner[0] + corner[1] + corner[2], 0) << "the background";
+    EXPECT_FALSE(std::filesystem::exists(never));
 }
 
 // Without a CONTENT argument a command reads ./content, and says which folder it read.

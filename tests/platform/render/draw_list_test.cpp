@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/time.h"
@@ -94,6 +96,28 @@ TEST_F(DrawListTest, AfterRenderCallbacksRunOnceAfterEachCameraAndTheirLinesName
     EXPECT_EQ(draws().lines()[1].camera, &second);
     frames(1);
     EXPECT_EQ(draws().lines().size(), 2u);  // cleared at the frame's start
+}
+
+TEST_F(DrawListTest, CamerasRenderedComesOnceAFrameWithItsWholeListsBeforeTheDestroyedGo) {
+    camera("First");
+    camera("Second");
+    drawer([](DrawList& gl) {
+        gl.begin(PrimitiveMode::Lines);
+        gl.vertex({0, 0, 0});
+        gl.vertex({1, 0, 0});
+        gl.end();
+    });
+    Renderer& box = renderer("Box", &cube);
+    const WeakHandle<Renderer> handle(box);
+    std::vector<std::string> seen;
+    draws().camerasRendered.add([&] {
+        seen.push_back(fmt::format("{} renders, {} lines, box {}", draws().cameraRenders().size(),
+                                   draws().lines().size(), handle.alive() ? "alive" : "gone"));
+    });
+    engine.destroy(box.object());
+    frames(1);
+    EXPECT_THAT(seen, ElementsAre("2 renders, 2 lines, box alive"));
+    EXPECT_FALSE(handle.alive());
 }
 
 TEST_F(DrawListTest, TheMatrixStackTakesVerticesToTheWorldAndRestoresWhatWasPushed) {

@@ -65,6 +65,35 @@ TEST(Mesh, BuiltinPrimitivesAreAssetsMadeOnceAndUnknownNamesAreNone) {
     EXPECT_THAT(Mesh::primitiveNames(), ElementsAre("Cube", "Sphere", "Quad", "Plane"));
 }
 
+TEST(Mesh, PrimitivesHaveTextureCoordinatesInTheUnitSquareAndOddCountsAreRefused) {
+    for (std::string_view name : Mesh::primitiveNames()) {
+        const auto mesh = Mesh::makePrimitive(name);
+        ASSERT_EQ(mesh->uv().size(), mesh->vertices().size()) << name;
+        for (const glm::vec2& uv : mesh->uv()) {
+            EXPECT_TRUE(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1) << name;
+        }
+    }
+    // The quad is seen upright from the camera it faces: its top-left corner is v = 1.
+    const auto quad = Mesh::makePrimitive("Quad");
+    EXPECT_EQ(quad->vertices()[0], glm::vec3(-0.5f, 0.5f, 0.0f));
+    EXPECT_EQ(quad->uv()[0], glm::vec2(0.0f, 1.0f));
+
+    Mesh mesh("Tri");
+    mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    EXPECT_THAT(
+        [&] {
+            mesh.setUV({{0, 0}, {1, 0}});
+        },
+        ::testing::ThrowsMessage<std::invalid_argument>(
+            HasSubstr("mesh \"Tri\": 2 texture coordinates for 3 vertices")));
+    EXPECT_TRUE(mesh.uv().empty());
+    mesh.setUV({{0, 0}, {1, 0}, {0, 1}});
+    mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 2, 1});
+    EXPECT_EQ(mesh.uv().size(), 3u) << "kept for as many vertices";
+    mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2});
+    EXPECT_TRUE(mesh.uv().empty()) << "dropped for more";
+}
+
 TEST(Mesh, GeometryThatIsNotWholeTrianglesOfItsVerticesIsRefusedAndLeavesTheMeshAsItWas) {
     Mesh mesh("Tri");
     mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});

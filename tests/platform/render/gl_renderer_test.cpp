@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/device/application.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/screen_capture.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "support/engine_fixture.h"
+
+namespace arl::testing {
+namespace {
+
+constexpr int kSide = 96;
+const glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+
+// Where one picture differs from another by more than `tolerance` in a channel: the
+// count, and a picture that is white there and black elsewhere.
+struct Difference {
+    int pixels = 0;
+    Picture picture;
+};
+
+Difference compare(const Picture& actual, const Picture& expected, int tolerance) {
+    Difference d{0, Picture(actual.width, actual.height)};
+    for (int y = 0; y < actual.height; ++y)
+        for (int x = 0; x < actual.width; ++x) {
+            const std::uint8_t* a = actual.pixel(x, y);
+            const std::uint8_t* e = expected.pixel(x, y);
+            bool off = false;
+            for (int k = 0; k < 4; ++k) off = off || std::abs(a[k] - e[k]) > tolerance;
+            d.pixels += off ? 1 : 0;
+            std::uint8_t* out = d.picture.pixel(x, y);
+            std::fill(out, out + 3, off ? 255 : 0);
+            out[3] = 255;
+        }
+    return d;
+}
+
+// A camera at the origin's -z side looking along +z at a square screen; each test adds
+// what it draws. Without a usable driver the tests skip, saying what to install.
+class GlRender : public EngineTest {
+protected:
+    GlRender() {
+        engine.application().setScreenSize(kSide, kSide);
+        SceneObject& eye = object("Camera");
+        eye.transform().setPosition({0, 0, -1});
+        camera = &eye.addComponent<Camera>();
+    }
+
+    void SetUp() override {
+        std::string error;
+        if (!capture.ready(error)) GTEST_SKIP() << error;
+    }
+
+    std::shared_ptr<Material> material(const glm::vec4& colour) {
+        auto m = std::make_shared<Material>("Surface");
+        m->setColor("_Color", colour);
+        materials.push_back(m);
+        return m;
+    }
+    MeshRenderer& shape(std::string_view mesh, const Material& m, glm::vec3 position = {}) {
+        SceneObject& o = object(std::string(mesh));
+        o.transform().setPosition(position);
+        o.addComponent<MeshFilter>().setMesh(builtinMesh(engine.assets(), mesh));
+        auto& renderer = o.addComponent<MeshRenderer>();
+        renderer.setSharedMaterial(const_cast<Material*>(&m));
+        return renderer;
+    }
+    // A texture one pixel high, in the given colours from the left.
+    std::shared_ptr<Texture> stripes(std::initializer_list<glm::vec4> colours) {
+        auto t = std::make_shared<Texture>(static_cast<int>(colours.size()), 1);
+        int x = 0;
+        for (const glm::vec4& c : colours) t->setPixel(x++, 0, c);
+        t->apply();
+        return t;
+    }
+
+    // Steps a frame and draws what it recorded.
+    Picture snap() {
+        frames(1);
+        return draw();
+    }
+    Picture draw() {
+        std::string error;
+        auto image = capture.capture(engine.draws(), kSide, kSide, error);
+        EXPECT_TRUE(image) << error;
+        return image ? *image : Picture(kSide, kSide);
+    }
+
+    gl::ScreenCapture capture;
+    Camera* camera = nullptr;
+    std::vector<std::shared_ptr<Material>> materials;
+};
+
+glm::ivec4 at(const Picture& image, int x, int y) {
+    const std::uint8_t* p = image.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// The strongest colour channel at a pixel: 0 red, 1 green, 2 blue; -1 where all are dark.
+int hue(const Picture& image, int x, int y) {
+    const glm::ivec4 p = at(image, x, y);
+    const int strongest = std::max({p.x, p.y, p.z});
+    if (strongest < 40) return -1;
+    return p.x == strongest ? 0 : p.y == strongest ? 1 : 2;
+}
+
+TEST_F(GlRender, ALitTexturedCubeMatchesItsGoldenPicture) {
+    auto m = material({1.0f, 0.9f, 0.8f, 1.0f});
+    auto checker = std::make_shared<Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) checker->setPixel(x, y, (x + y) % 2 ? kWhite : kBlue);
+    checker->apply();
+    m->setMainTexture(checker);
+    camera->transform().setPosition({0, 0, -2.5f});
+    shape("Cube", *m).object().transform().setEulerAngles({30, 45, 0});
+
+    const Picture actual = snap();
+
+    const std::filesystem::path golden = std::filesystem::path(ARL_SOURCE_DIR) /
+                                         "tests/platform/render/golden/lit_textured_cube.png";
+    std::string error;
+    const auto expected = readPng(golden, error);
+    const std::filesystem::path out = ARL_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(out);
+    const auto actualFile = out / "lit_textured_cube.actual.png";
+    const auto diffFile = out / "lit_textured_cube.diff.png";
+    if (!expected) {
+        writePng(actualFile, actual, error);
+        FAIL() << "no golden picture: " << error << "; this run drew " << actualFile;
+    }
+    ASSERT_EQ(expected->width, actual.width);
+    ASSERT_EQ(expected->height, actual.height);
+    const Difference d = compare(actual, *expected, 6);
+    if (d.pixels > 0) {
+        writePng(actualFile, actual, error);
+        writePng(diffFile, d.picture, error);
+    }
+    EXPECT_EQ(d.pixels, 0) << "pixels off the golden " << golden << "; see " << actualFile
+                           << " and " << diffFile;
+}
+
+TEST_F(GlRender, TheMainTextureRepeatsWithItsOffsetAndScale) {
+    auto m = material(kWhite);
+    m->setMainTexture(stripes({kRed, kGreen}));
+    shape("Quad", *m);
+    // The quad spans the screen's middle 83 pixels; these sample its left and right
+    // quarters, then its eighths.
+    const int quarter = 48 - 21, threeQuarters = 48 + 21;
+    Picture image = snap();
+    EXPECT_EQ(hue(image, quarter, 48), 0);
+    EXPECT_EQ(hue(image, threeQuarters, 48), 1);
+
+    m->setTextureOffset(Material::kMainTexture, {0.5f, 0.0f});
+    image = snap();
+    EXPECT_EQ(hue(image, quarter, 48), 1) << "the offset moves the texture half along";
+    EXPECT_EQ(hue(image, threeQuarters, 48), 0) << "and wraps it round";
+
+    m->setTextureOffset(Material::kMainTexture, {0.0f, 0.0f});
+    m->setTextureScale(Material::kMainTexture, {2.0f, 1.0f});
+    image = snap();
+    const int eighth = 48 - 31, fifthEighth = 48 + 10;
+    EXPECT_EQ(hue(image, eighth, 48), 0);
+    EXPECT_EQ(hue(image, quarter + 6, 48), 1);
+    EXPECT_EQ(hue(image, fifthEighth, 48), 0) << "the second copy of the texture";
+}
+
+TEST_F(GlRender, EmissionAddsItsColourOnlyWhileItsKeywordIsOn) {
+    auto m = material(kRed);
+    m->setColor("_EmissionColor", {0.0f, 0.5f, 0.0f, 1.0f});
+    shape("Quad", *m);
+    EXPECT_EQ(at(snap(), 48, 48).y, 0);
+    m->enableKeyword("_EMISSION");
+    EXPECT_NEAR(at(snap(), 48, 48).y, 128, 1);
+}
+
+TEST_F(GlRender, ATranslucentSurfaceBlendsOverWhatIsBehindItAndThePictureStaysOpaque) {
+    auto behind = material(kGreen);
+    auto glass = material({1.0f, 0.0f, 0.0f, 0.5f});
+    shape("Quad", *behind, {0, 0, 1});
+    shape("Quad", *glass);
+    const glm::ivec4 through = at(snap(), 48, 48);
+    EXPECT_GT(through.x, 40);
+    EXPECT_GT(through.y, 40);
+    EXPECT_EQ(through.w, 255);
+}
+
+TEST_F(GlRender, ShadingFollowsTheLightAndAnUnsetColourIsWhite) {
+    auto plain = std::make_shared<Material>("Plain");
+    materials.push_back(plain);
+    shape("Cube", *plain).object().transform().setEulerAngles({0, 45, 0});
+    camera->transform().setPosition({0, 0, -3});
+    const Picture image = snap();
+    // Two faces show; the light comes from the right, so the right one is brighter.
+    const glm::ivec4 left = at(image, 38, 48), right = at(image, 58, 48);
+    EXPECT_EQ(left.x, left.z) << "white light on a white surface stays grey";
+    EXPECT_GT(right.x, left.x + 20);
+    EXPECT_EQ(at(image, 2, 2), glm::ivec4(0, 0, 0, 255)) << "the background";
+}
+
+TEST_F(GlRender, ACameraDrawsOnlyInItsRectangle) {
+    auto m = material(kWhite);
+    shape("Plane", *m, {0, 0, 1}).object().transform().setEulerAngles({-90, 0, 0});
+    camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    const Picture image = snap();
+    EXPECT_EQ(hue(image, 20, 48), -1) << "left of the camera's rectangle";
+    EXPECT_GT(at(image, 72, 48).x, 100) << "inside it";
+}
+
+TEST_F(GlRender, InstancedDrawsAndLinesAreDrawn) {
+    auto m = material(kBlue);
+    frames(1);
+    DrawList& draws = engine.draws();
+    const Mesh& cube = *builtinMesh(engine.assets(), "Cube");
+    const glm::mat4 matrices[] = {glm::translate(glm::mat4(1), glm::vec3(-1.5f, 0, 4)),
+                                  glm::translate(glm::mat4(1), glm::vec3(1.5f, 0, 4))};
+    draws.drawMeshInstanced(cube, 0, *m, matrices, 2);
+    draws.begin(PrimitiveMode::Lines);
+    draws.color(kRed);
+    draws.vertex3(-1, 0.5f, 0);
+    draws.vertex3(1, 0.5f, 0);
+    draws.end();
+    draws.debugLine({-1, -0.5f, 0}, {1, -0.5f, 0}, kGreen, 1.0f);
+
+    const Picture image = draw();
+    EXPECT_EQ(hue(image, 48 - 23, 48), 2) << "the left instance";
+    EXPECT_EQ(hue(image, 48 + 23, 48), 2) << "the right instance";
+    EXPECT_EQ(hue(image, 48, 48), -1) << "nothing between them";
+    const auto row = [&](int y, int channel) {
+        int found = 0;
+        for (int dy = -1; dy <= 1; ++dy) found += hue(image, 48, y + dy) == channel ? 1 : 0;
+        return found;
+    };
+    // Lines 0.5 above and below the centre, 1 in front of the camera, where tan(30°) is
+    // half the screen: 42 pixels from the middle.
+    EXPECT_GT(row(48 + 42, 0), 0) << "the immediate line, in its vertex colour";
+    EXPECT_GT(row(48 - 42, 1), 0) << "the debug line";
+}
+
+TEST_F(GlRender, ATextureIsUploadedAgainOnlyWhenItIsApplied) {
+    auto m = material(kWhite);
+    auto texture = stripes({kRed});
+    m->setMainTexture(texture);
+    shape("Quad", *m);
+    EXPECT_EQ(hue(snap(), 48, 48), 0);
+    texture->setPixel(0, 0, kGreen);
+    EXPECT_EQ(hue(snap(), 48, 48), 0) << "a pixel set but not applied is not sampled";
+    texture->apply();
+    EXPECT_EQ(hue(snap(), 48, 48), 1);
+}
+
+}  // namespace
+}  // namespace arl::testing

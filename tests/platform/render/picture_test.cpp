@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/render/picture.h"
+
+namespace arl::testing {
+namespace {
+
+class PngFiles : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::path(ARL_TEST_OUTPUT_DIR) / "png_files";
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+};
+
+TEST_F(PngFiles, APictureReadsBackAsItWasWritten) {
+    Picture image(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(80 * x);
+            p[1] = static_cast<std::uint8_t>(200 * y);
+            p[2] = 7;
+            p[3] = static_cast<std::uint8_t>(x == 1 ? 128 : 255);
+        }
+    std::string error;
+    ASSERT_TRUE(writePng(dir / "p.png", image, error)) << error;
+    const auto back = readPng(dir / "p.png", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->rgba, image.rgba);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+        << "nothing is left beside the file";
+}
+
+TEST_F(PngFiles, FailuresNameTheFileAndLeaveNothingBehind) {
+    std::string error;
+    EXPECT_FALSE(writePng(dir / "missing" / "p.png", Picture(2, 2), error));
+    EXPECT_NE(error.find("missing/p.png"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+    std::filesystem::create_directory(dir / "folder.png");
+    EXPECT_FALSE(writePng(dir / "folder.png", Picture(2, 2), error)) << "a folder in the way";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    EXPECT_FALSE(readPng(dir / "none.png", error));
+    EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace arl::testing
