@@ -10,7 +10,9 @@ namespace {
 
 class PngFiles : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(ARL_TEST_OUTPUT_DIR) / "png_files";
+    // A folder of each test's own: ctest runs the tests of one fixture side by side.
+    std::filesystem::path dir = std::filesystem::path(ARL_TEST_OUTPUT_DIR) / "png_files" /
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
