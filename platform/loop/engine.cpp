@@ -30,6 +30,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/transition/transitions.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/overlay_drawing.h"
 #include "platform/ui/pointer_dispatcher.h"
 
 namespace arl {
@@ -58,7 +59,10 @@ Engine::Engine()
       templates_(std::make_unique<Scene>(*this, *lifecycle_, "Templates", -1)),
       assetLoads_(std::make_unique<AssetLoads>(*this)),
       input_(std::make_unique<Input>(*this)),
-      pointerEvents_(std::make_unique<PointerDispatcher>(*this, input_->settings())) {}
+      pointerEvents_(std::make_unique<PointerDispatcher>(*this, input_->settings())) {
+    draws_->setOverlaySource(
+        [this](std::vector<OverlayQuad>& out) { gatherOverlayQuads(*this, out); });
+}
 
 Engine::~Engine() {
     // Behaviours see their disable and destroy callbacks before the services go.

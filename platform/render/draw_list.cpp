@@ -14,6 +14,11 @@
 
 namespace arl {
 
+void DrawList::overlayQuads(std::vector<OverlayQuad>& out) const {
+    out.clear();
+    if (overlaySource_) overlaySource_(out);
+}
+
 const glm::mat4& DrawList::instanceMatrix(std::size_t call, std::size_t index) const {
     if (call >= instanced_.size())
         throw std::out_of_range(fmt::format(

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -65,6 +68,14 @@ struct DebugLine {
     double expiresAt = 0.0;
 };
 
+// A flat four-sided shape drawn over the cameras' pictures, in screen pixels (origin at the
+// bottom-left, y up): its corners bottom-left, top-left, top-right, bottom-right, and the
+// colour it blends with by its alpha.
+struct OverlayQuad {
+    std::array<glm::vec2, 4> corners{};
+    glm::vec4 colour{1.0f};
+};
+
 enum class PrimitiveMode : std::uint8_t { Lines };
 
 // What the frame would draw. Headless nothing reaches a screen; the lists are what a
@@ -86,6 +97,12 @@ public:
     const std::vector<LineSegment>& lines() const { return lines_; }
     // The debug lines still within their duration.
     const std::vector<DebugLine>& debugLines() const { return debugLines_; }
+
+    // The screen overlay, back to front. It is gathered only when asked for, so frames
+    // that nobody draws pay nothing for it; without a source it is empty.
+    void overlayQuads(std::vector<OverlayQuad>& out) const;
+    using OverlaySource = std::function<void(std::vector<OverlayQuad>&)>;
+    void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
 
     // --- Drawing ---------------------------------------------------------------------
     // Draws `count` instances of sub-mesh `subMesh` of `mesh`, one per matrix from the
@@ -156,6 +173,7 @@ private:
     std::vector<LineSegment> lines_;
     std::vector<DebugLine> debugLines_;
     double now_ = 0.0;
+    OverlaySource overlaySource_;
 
     const Camera* currentCamera_ = nullptr;
     const Material* passMaterial_ = nullptr;

@@ -1,19 +1,33 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/ref.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 
 namespace arl {
 
-// A picture on a canvas. Its fill amount shows part of it (loading masks, bars).
+// A picture on a canvas. Its fill amount shows part of it (loading masks, bars), growing
+// from the side its fill direction starts at.
 class Image : public Graphic {
 public:
     static constexpr std::string_view kTypeName = "Image";
 
+    enum class FillDirection : std::int32_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
     float fillAmount() const { return fillAmount_; }
     // Kept within [0, 1], as a fill can show no more than all of the picture.
     void setFillAmount(float amount);
+
+    FillDirection fillDirection() const { return static_cast<FillDirection>(fillDirection_); }
+    void setFillDirection(FillDirection direction) {
+        fillDirection_ = static_cast<std::int32_t>(direction);
+    }
+    // The part of the rectangle the fill shows, (0, 0) its bottom-left and (1, 1) its
+    // top-right corner.
+    Rect filledPart() const;
 
     // The picture shown, or null for none.
     Sprite* sprite() const { return sprite_.tryGet(); }
@@ -23,6 +37,7 @@ public:
 
 private:
     float fillAmount_ = 1.0f;
+    std::int32_t fillDirection_ = static_cast<std::int32_t>(FillDirection::LeftToRight);
     Ref<Sprite> sprite_;
 };
 

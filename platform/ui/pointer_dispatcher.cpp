@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/live_scenes.h"
 #include "platform/ui/rect_transform.h"
 
 namespace arl {
@@ -41,14 +42,6 @@ void deliver(PointerClickHandler& h, PointerEventData& e) { h.onPointerClick(e);
 void deliver(BeginDragHandler& h, PointerEventData& e) { h.onBeginDrag(e); }
 void deliver(DragHandler& h, PointerEventData& e) { h.onDrag(e); }
 void deliver(EndDragHandler& h, PointerEventData& e) { h.onEndDrag(e); }
-
-template <class F>
-void forEachLiveScene(Engine& engine, F&& f) {
-    for (Scene* s : engine.scenes().loadedScenes())
-        if (s->isLive()) f(*s);
-    Scene& kept = engine.scenes().keepAliveScene();
-    if (kept.isLive()) f(kept);
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine_object.h"
@@ -118,6 +119,12 @@ GLuint link(const char* vertexSource, const char* fragmentSource) {
     throw std::runtime_error(fmt::format("a renderer shader does not link: {}", log));
 }
 
+// One vertex as the line shader reads it; the overlay's triangles use it too.
+struct LineVertex {
+    glm::vec3 position;
+    glm::vec4 colour;
+};
+
 // One vertex as the lit shader reads it.
 struct LitVertex {
     glm::vec3 position;
@@ -189,6 +196,7 @@ struct GlFrameRenderer::State {
     int height = 0;
     std::unordered_map<const Texture*, UploadedTexture> textures;
     std::unordered_map<const Mesh*, MeshBuffers> meshes;  // this frame's
+    std::vector<OverlayQuad> overlay;                     // kept for its room
 
     State();
     ~State();
@@ -201,6 +209,7 @@ struct GlFrameRenderer::State {
                   const glm::mat4* matrices, int count);
     void drawCamera(const DrawList& draws, const CameraRender& render);
     void drawLines(const DrawList& draws, const Camera* camera, const glm::mat4& viewProjection);
+    void drawOverlay(const DrawList& draws);
     void endFrame();
     GLint uniform(GLuint program, const char* name) const {
         return glGetUniformLocation(program, name);
@@ -413,10 +422,6 @@ void GlFrameRenderer::State::drawCamera(const DrawList& draws, const CameraRende
 // the camera that had just rendered; debug lines show in every camera.
 void GlFrameRenderer::State::drawLines(const DrawList& draws, const Camera* camera,
                                        const glm::mat4& viewProjection) {
-    struct LineVertex {
-        glm::vec3 position;
-        glm::vec4 colour;
-    };
     std::vector<LineVertex> vertices;
     for (const LineSegment& l : draws.lines())
         if (!l.camera || l.camera == camera)
@@ -435,6 +440,32 @@ void GlFrameRenderer::State::drawLines(const DrawList& draws, const Camera* came
                  vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
     glDepthMask(GL_TRUE);
+}
+
+// The screen overlay goes over every camera's picture, in pixels, blended by alpha and
+// neither hidden nor hiding by depth; a quad is two triangles, whichever way it winds.
+void GlFrameRenderer::State::drawOverlay(const DrawList& draws) {
+    draws.overlayQuads(overlay);
+    if (overlay.empty()) return;
+    std::vector<LineVertex> vertices;
+    vertices.reserve(overlay.size() * 6);
+    for (const OverlayQuad& q : overlay)
+        for (std::size_t corner : {0, 1, 2, 0, 2, 3})
+            vertices.push_back({glm::vec3(q.corners[corner], 0.0f), q.colour});
+    const glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    glViewport(0, 0, width, height);
+    glUseProgram(lineProgram);
+    glUniformMatrix4fv(uniform(lineProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(pixels));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    blendOverOpaque();
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
 void GlFrameRenderer::State::endFrame() {
@@ -461,6 +492,7 @@ Picture GlFrameRenderer::render(const DrawList& draws, int width, int height,
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraRender& render : draws.cameraRenders()) s.drawCamera(draws, render);
+    s.drawOverlay(draws);
     s.endFrame();
 
     Picture image(width, height);

@@ -19,7 +19,8 @@ namespace arl::gl {
 // Each camera draws in its pixel rectangle, in creation order, after clearing depth
 // there: its renderers with the lit shader, the frame's instanced draws, the immediate
 // lines it drew after rendering, and the debug lines. One directional light shines down
-// from above, a little from the right and the viewer's side, with an ambient part.
+// from above, a little from the right and the viewer's side, with an ambient part. The
+// screen overlay goes over them all.
 class GlFrameRenderer {
 public:
     // Throws std::runtime_error, with the driver's log, when a shader does not build.

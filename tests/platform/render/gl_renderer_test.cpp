@@ -14,6 +14,10 @@
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -256,6 +260,92 @@ TEST_F(GlRender, ATextureIsUploadedAgainOnlyWhenItIsApplied) {
     EXPECT_EQ(hue(snap(), 48, 48), 0) << "a pixel set but not applied is not sampled";
     texture->apply();
     EXPECT_EQ(hue(snap(), 48, 48), 1);
+}
+
+// The screen overlay over the (empty) camera picture: a canvas covering the screen and
+// images placed in its pixels.
+class GlOverlay : public GlRender {
+protected:
+    GlOverlay() : canvas(makeCanvas("Canvas")) {}
+
+    SceneObject& makeCanvas(std::string name, int sortingOrder = 0) {
+        SceneObject& o = object(std::move(name));
+        RectTransform::of(o);
+        o.addComponent<Canvas>().setSortingOrder(sortingOrder);
+        return o;
+    }
+    // An image of `colour` covering the pixels from `min`, `size` of them.
+    Image& panel(SceneObject& parent, const glm::vec4& colour, glm::vec2 min = {0, 0},
+                 glm::vec2 size = {kSide, kSide}) {
+        SceneObject& o = object("Panel", &parent);
+        RectTransform& rt = RectTransform::of(o);
+        rt.setPivot({0, 0});
+        rt.setSize(size);
+        o.transform().setPosition({min.x, min.y, 0.0f});
+        Image& image = o.addComponent<Image>();
+        image.setColor(colour);
+        return image;
+    }
+
+    SceneObject& canvas;
+};
+
+TEST_F(GlOverlay, AHalfFilledImageShowsItsColourOnTheSideItsFillStartsFromOnly) {
+    using Direction = Image::FillDirection;
+    struct Case {
+        Direction direction;
+        glm::ivec2 filled, empty;  // a pixel in the half that shows, one in the other
+    };
+    Image& bar = panel(canvas, kRed);
+    bar.setFillAmount(0.5f);
+    for (const Case& c : {Case{Direction::LeftToRight, {20, 48}, {76, 48}},
+                          Case{Direction::RightToLeft, {76, 48}, {20, 48}},
+                          Case{Direction::BottomToTop, {48, 20}, {48, 76}},
+                          Case{Direction::TopToBottom, {48, 76}, {48, 20}}}) {
+        SCOPED_TRACE(static_cast<int>(c.direction));
+        bar.setFillDirection(c.direction);
+        const Picture image = snap();
+        EXPECT_EQ(at(image, c.filled.x, c.filled.y), glm::ivec4(255, 0, 0, 255));
+        EXPECT_EQ(at(image, c.empty.x, c.empty.y), glm::ivec4(0, 0, 0, 255));
+    }
+    bar.setFillAmount(0.0f);
+    EXPECT_EQ(at(snap(), 48, 48), glm::ivec4(0, 0, 0, 255)) << "an empty fill shows nothing";
+}
+
+TEST_F(GlOverlay, CanvasGroupAlphasMultiplyDownTheHierarchyWithTheImagesOwn) {
+    canvas.addComponent<CanvasGroup>().setAlpha(0.5f);
+    SceneObject& holder = object("Holder", &canvas);
+    Image& image = panel(holder, kWhite);
+    EXPECT_NEAR(at(snap(), 48, 48).x, 128, 1) << "half of white over black";
+
+    holder.addComponent<CanvasGroup>().setAlpha(0.5f);
+    EXPECT_NEAR(at(snap(), 48, 48).x, 64, 1) << "the groups' alphas multiply";
+
+    image.setColor({1, 1, 1, 0.5f});
+    EXPECT_NEAR(at(snap(), 48, 48).x, 32, 1) << "and the image's own alpha with them";
+}
+
+TEST_F(GlOverlay, LaterSiblingsAndHigherCanvasesAreDrawnOnTop) {
+    panel(canvas, kRed);
+    panel(canvas, kGreen, {0, 0}, {48, kSide});  // covers the left half
+    Picture image = snap();
+    EXPECT_EQ(hue(image, 20, 48), 1);
+    EXPECT_EQ(hue(image, 76, 48), 0);
+
+    // A canvas met later but sorted lower goes under; disabled things are not drawn.
+    SceneObject& under = makeCanvas("Under", -1);
+    panel(under, kBlue);
+    SceneObject& over = makeCanvas("Over", 1);
+    Image& hidden = panel(over, kBlue, {48, 0}, {48, kSide});
+    hidden.setEnabled(false);
+    image = snap();
+    EXPECT_EQ(hue(image, 20, 48), 1);
+    EXPECT_EQ(hue(image, 76, 48), 0);
+
+    hidden.setEnabled(true);
+    EXPECT_EQ(hue(snap(), 76, 48), 2) << "the higher canvas covers the red";
+    over.getComponent<Canvas>()->setEnabled(false);
+    EXPECT_EQ(hue(snap(), 76, 48), 0);
 }
 
 }  // namespace
