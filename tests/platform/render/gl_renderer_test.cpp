@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,35 +17,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
+#include "support/golden_picture.h"
 
 namespace arl::testing {
 namespace {
 
 constexpr int kSide = 96;
 const glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
-
-// Where one picture differs from another by more than `tolerance` in a channel: the
-// count, and a picture that is white there and black elsewhere.
-struct Difference {
-    int pixels = 0;
-    Picture picture;
-};
-
-Difference compare(const Picture& actual, const Picture& expected, int tolerance) {
-    Difference d{0, Picture(actual.width, actual.height)};
-    for (int y = 0; y < actual.height; ++y)
-        for (int x = 0; x < actual.width; ++x) {
-            const std::uint8_t* a = actual.pixel(x, y);
-            const std::uint8_t* e = expected.pixel(x, y);
-            bool off = false;
-            for (int k = 0; k < 4; ++k) off = off || std::abs(a[k] - e[k]) > tolerance;
-            d.pixels += off ? 1 : 0;
-            std::uint8_t* out = d.picture.pixel(x, y);
-            std::fill(out, out + 3, off ? 255 : 0);
-            out[3] = 255;
-        }
-    return d;
-}
 
 // A camera at the origin's -z side looking along +z at a square screen; each test adds
 // what it draws. Without a usable driver the tests skip, saying what to install.
@@ -128,29 +104,7 @@ TEST_F(GlRender, ALitTexturedCubeMatchesItsGoldenPicture) {
     camera->transform().setPosition({0, 0, -2.5f});
     shape("Cube", *m).object().transform().setEulerAngles({30, 45, 0});
 
-    const Picture actual = snap();
-
-    const std::filesystem::path golden = std::filesystem::path(ARL_SOURCE_DIR) /
-                                         "tests/platform/render/golden/lit_textured_cube.png";
-    std::string error;
-    const auto expected = readPng(golden, error);
-    const std::filesystem::path out = ARL_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(out);
-    const auto actualFile = out / "lit_textured_cube.actual.png";
-    const auto diffFile = out / "lit_textured_cube.diff.png";
-    if (!expected) {
-        writePng(actualFile, actual, error);
-        FAIL() << "no golden picture: " << error << "; this run drew " << actualFile;
-    }
-    ASSERT_EQ(expected->width, actual.width);
-    ASSERT_EQ(expected->height, actual.height);
-    const Difference d = compare(actual, *expected, 6);
-    if (d.pixels > 0) {
-        writePng(actualFile, actual, error);
-        writePng(diffFile, d.picture, error);
-    }
-    EXPECT_EQ(d.pixels, 0) << "pixels off the golden " << golden << "; see " << actualFile
-                           << " and " << diffFile;
+    expectMatchesGolden(snap(), "lit_textured_cube");
 }
 
 TEST_F(GlRender, TheMainTextureRepeatsWithItsOffsetAndScale) {
