@@ -41,8 +41,7 @@ inline PictureDifference comparePictures(const Picture& actual, const Picture& e
 // (NAME.actual.png) and a difference image (NAME.diff.png) are written to the build's
 // test-output folder and named in the failure. A new golden is made by copying the
 // .actual.png there after looking at it.
-inline void expectMatchesGolden(const Picture& actual, std::string_view name,
-                                int tolerance = 6) {
+inline void expectMatchesGolden(const Picture& actual, std::string_view name, int tolerance = 6) {
     const std::filesystem::path golden = std::filesystem::path(ARL_SOURCE_DIR) /
                                          "tests/platform/render/golden" /
                                          (std::string(name) + ".png");
