@@ -170,6 +170,18 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                      "Write what the screen shows at T seconds of running time (the first "
                      "frame at or after T) to FILE.png; may be repeated")
         ->check(parsedBy(parseSnapshot, "T=FILE.png"));
+    std::string seriesFolder;
+    double every = 1.0;
+    auto* seriesOpt =
+        runCmd
+            ->add_option("--snapshots", seriesFolder,
+                         "Write what the screen shows every --every seconds of running time, "
+                         "from the first frame, to DIR/frame-NNNNNN.png, and at the end "
+                         "DIR/contact-sheet.png with them all")
+            ->check(parsedBy(checkSeriesFolder, "DIR"));
+    runCmd->add_option("--every", every, "Seconds between --snapshots pictures (default: 1)")
+        ->check(seconds(true))
+        ->needs(seriesOpt);
     std::string screen;
     auto* screenOpt =
         runCmd->add_option("--screen", screen, "The screen's size in pixels (default: 1080x1920)")
@@ -247,6 +259,7 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         std::string checked;  // every value passed its option's check
         for (const std::string& text : snapshots)
             run.snapshots.push_back(*parseSnapshot(text, checked));
+        if (*seriesOpt) run.series = SnapshotSeries{seriesFolder, every};
         if (*screenOpt) run.screen = parseScreen(screen, checked);
         if (*scriptOpt) {
             run.script = script;

@@ -286,9 +286,9 @@ void Run::attach() {
 }
 
 void Run::startSnapshots(std::ostream& err) {
-    if (options_.snapshots.empty()) return;
+    if (options_.snapshots.empty() && !options_.series) return;
     snapshots_.emplace(
-        options_.snapshots, engine_,
+        options_.snapshots, options_.series, engine_,
         [this, &err](const std::filesystem::path& file, int width, int height) {
             const std::string text = fmt::format("wrote {} ({}x{})", file.string(), width, height);
             // The plain log keeps to the app's own lines; this goes beside the summary.
@@ -299,7 +299,8 @@ void Run::startSnapshots(std::ostream& err) {
         [this, &err](const std::string& message) {
             ++tally_.faults;
             err << "arlessons: " << message << "\n";
-        });
+        },
+        [&err](const std::string& message) { err << "arlessons: " << message << "\n"; });
 }
 
 void Run::rememberPaths(const Scene& scene) {

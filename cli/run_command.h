@@ -33,6 +33,7 @@ struct RunOptions {
     bool deviceByDefault = true;       // no --device was given
     std::optional<ScreenSize> screen;  // the engine's own 1080x1920 when unset
     std::vector<SnapshotRequest> snapshots;
+    std::optional<SnapshotSeries> series;
 };
 
 // The names `--device` takes, in the order help lists them.

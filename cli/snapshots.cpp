@@ -60,6 +60,21 @@ std::optional<SnapshotRequest> parseSnapshot(std::string_view text, std::string&
     return request;
 }
 
+bool checkSeriesFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    if (std::filesystem::exists(folder, ec)) {
+        error = fmt::format("'{}' is not a folder", folder.string());
+        return false;
+    }
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+        error = fmt::format("the folder '{}' does not exist", parent.string());
+        return false;
+    }
+    return true;
+}
+
 std::optional<ScreenSize> parseScreen(std::string_view text, std::string& error) {
     const auto x = text.find('x');
     const auto width = wholeText<int>(text.substr(0, x));
@@ -74,15 +89,24 @@ std::optional<ScreenSize> parseScreen(std::string_view text, std::string& error)
     return std::nullopt;
 }
 
-Snapshots::Snapshots(std::vector<SnapshotRequest> requests, Engine& engine, Written written,
-                     Failed failed)
+Snapshots::Snapshots(std::vector<SnapshotRequest> requests, std::optional<SnapshotSeries> series,
+                     Engine& engine, Written written, Failed failed, Noted noted)
     : engine_(engine),
       pending_(std::move(requests)),
+      series_(std::move(series)),
+      noted_(std::move(noted)),
       written_(std::move(written)),
       failed_(std::move(failed)) {
     std::stable_sort(
         pending_.begin(), pending_.end(),
         [](const SnapshotRequest& a, const SnapshotRequest& b) { return a.time < b.time; });
+    std::error_code ec;
+    if (series_ && !std::filesystem::is_directory(series_->folder, ec) &&
+        !std::filesystem::create_directory(series_->folder, ec)) {
+        failed_(fmt::format("snapshot: cannot make the folder '{}': {}", series_->folder.string(),
+                            ec.message()));
+        series_.reset();
+    }
     rendered_ = engine_.draws().camerasRendered.connect([this] { takeDue(); });
 }
 
@@ -91,7 +115,8 @@ void Snapshots::takeDue() {
     const auto due =
         std::find_if(pending_.begin(), pending_.end(),
                      [now](const SnapshotRequest& r) { return r.time > now + kTimeSlack; });
-    if (due == pending_.begin()) return;
+    const bool seriesNow = seriesDue(now);
+    if (due == pending_.begin() && !seriesNow) return;
     const int width = engine_.application().screenWidth();
     const int height = engine_.application().screenHeight();
     std::string error;
@@ -101,16 +126,41 @@ void Snapshots::takeDue() {
         captureFailed_ = true;
         failed_(fmt::format("snapshot: {}", error));
     }
-    for (auto r = pending_.begin(); picture && r != due; ++r) {
-        if (writePng(r->file, *picture, error))
-            written_(r->file, width, height);
-        else
-            failed_(fmt::format("snapshot: {}", error));
-    }
+    for (auto r = pending_.begin(); picture && r != due; ++r) write(r->file, *picture);
     pending_.erase(pending_.begin(), due);
+    if (seriesNow && picture) writeSeries(*picture);
+    // Times missed (a series more often than frames) are passed over: one a frame.
+    while (seriesDue(now)) ++seriesTaken_;
+}
+
+bool Snapshots::seriesDue(double now) const {
+    return series_ && static_cast<double>(seriesTaken_) * series_->every <= now + kTimeSlack;
+}
+
+void Snapshots::writeSeries(const Picture& picture) {
+    const std::uint64_t frame = engine_.time().frameCount;
+    write(series_->folder / fmt::format("frame-{:06}.png", frame), picture);
+    sheet_.add(picture, frame, engine_.time().time);
+}
+
+void Snapshots::writeContactSheet() {
+    if (sheet_.offered() == 0) return;
+    if (sheet_.shown() < sheet_.offered())
+        noted_(fmt::format("snapshot: the contact sheet shows the first {} of {} pictures",
+                           sheet_.shown(), sheet_.offered()));
+    write(series_->folder / "contact-sheet.png", sheet_.compose());
+}
+
+void Snapshots::write(const std::filesystem::path& file, const Picture& picture) {
+    std::string error;
+    if (writePng(file, picture, error))
+        written_(file, picture.width, picture.height);
+    else
+        failed_(fmt::format("snapshot: {}", error));
 }
 
 void Snapshots::finish() {
+    if (series_) writeContactSheet();
     const double end = engine_.time().time;
     for (const SnapshotRequest& r : pending_)
         failed_(fmt::format("snapshot: {} at {:g} s not taken: the run ended at {:g} s",

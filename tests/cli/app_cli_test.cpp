@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "cli/app_cli.h"
@@ -98,6 +99,11 @@ TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
              Case{{"run", "--snapshot", "-1=a.png"}, "found '-1=a.png'"},
              Case{{"run", "--snapshot", "1=a.jpg"}, "--snapshot: 'a.jpg' is not a .png file"},
              Case{{"run", "--snapshot", "1=nowhere/a.png"}, "the folder 'nowhere' does not exist"},
+             Case{{"run", "--every", "2"}, "--every requires --snapshots"},
+             Case{{"run", "--snapshots", "pictures", "--every", "0"},
+                  "--every: expected seconds, more than 0; found '0'"},
+             Case{{"run", "--snapshots", "nowhere/pictures"},
+                  "the folder 'nowhere' does not exist"},
              Case{{"run", "--screen", "0x10"},
                   "--screen: expected WxH in pixels, each from 1 to 8192, as 1080x1920; found "
                   "'0x10'"},
@@ -408,8 +414,9 @@ TEST_F(ArlessonsProgram, AMissingFolderIsOneUsageErrorForEveryCommand) {
     }
 }
 
-TEST_F(ArlessonsProgram, SnapshotsWriteWhatTheScreenShowsAtTheirTimes) {
-    const auto content = dataDir / "content";
+// A content folder of one scene: a red cube before a camera, on black.
+std::filesystem::path writeRedCubeContent(const std::filesystem::path& folder) {
+    const auto content = folder / "content";
     std::filesystem::create_directories(content / "scenes");
     std::filesystem::create_directories(content / "assets" / "materials");
     std::ofstream(content / "build.json") << R"({"scenes": [{"name": "Box"}]})";
@@ -420,6 +427,11 @@ TEST_F(ArlessonsProgram, SnapshotsWriteWhatTheScreenShowsAtTheirTimes) {
       {"name": "Box", "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
                                      {"type": "MeshRenderer", "material": "materials/red"}]}
     ]})";
+    return content;
+}
+
+TEST_F(ArlessonsProgram, SnapshotsWriteWhatTheScreenShowsAtTheirTimes) {
+    const auto content = writeRedCubeContent(dataDir);
     const std::string first = (dataDir / "first.png").string();
     const std::string later = (dataDir / "later.png").string();
     const std::string never = (dataDir / "never.png").string();
@@ -448,6 +460,39 @@ TEST_F(ArlessonsProgram, SnapshotsWriteWhatTheScreenShowsAtTheirTimes) {
     const std::uint8_t* corner = picture->pixel(0, 0);
     EXPECT_EQ(corner[0] + corner[1] + corner[2], 0) << "the background";
     EXPECT_FALSE(std::filesystem::exists(never));
+}
+
+TEST_F(ArlessonsProgram, ASeriesOfSnapshotsWritesOneEveryIntervalAndAContactSheet) {
+    const auto content = writeRedCubeContent(dataDir);
+    const auto folder = dataDir / "visit";
+    const std::string file = (dataDir / "file.png").string();
+    std::ofstream(file) << "not a folder";
+    EXPECT_THAT(runArlessons({"run", content.string(), "--snapshots", file}).err,
+                HasSubstr("'" + file + "' is not a folder"));
+
+    // 60 frames a second: frames 1 (0.017 s), 3 (0.050 s), 6 (0.100 s) and 9 (0.150 s)
+    const auto r = runArlessons({"run", content.string(), "--frames", "10", "--screen", "32x48",
+                                 "--snapshots", folder.string(), "--every", "0.05"});
+    std::string error;
+    if (!gl::ScreenCapture().ready(error)) {
+        EXPECT_EQ(r.code, 1);
+        EXPECT_FALSE(std::filesystem::exists(folder / "contact-sheet.png"));
+        GTEST_SKIP() << error;
+    }
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* frame : {"000001", "000003", "000006", "000009"}) {
+        const auto picture = readPng(folder / fmt::format("frame-{}.png", frame), error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->width, 32);
+    }
+    EXPECT_THAT(r.out, HasSubstr("     6     0.100 snapshot wrote " +
+                                 (folder / "frame-000006.png").string() + " (32x48)\n"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
+    const auto sheet = readPng(folder / "contact-sheet.png", error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_THAT(r.out, HasSubstr(fmt::format("snapshot wrote {} ({}x{})",
+                                             (folder / "contact-sheet.png").string(), sheet->width,
+                                             sheet->height)));
 }
 
 // Without a CONTENT argument a command reads ./content, and says which folder it read.
