@@ -1,0 +1,90 @@
+// One frame of a demo scene at the default screen size (1080 x 1920), drawn headless by
+// the OpenGL renderer on whatever driver the machine has (Mesa's software rasteriser
+// without a GPU), against the same scene's frame undrawn, measured in the same run.
+// DemoSceneDrawn reports the milliseconds a drawn frame takes, its ratio to the undrawn
+// frame and the cores the machine has (the software rasteriser uses them all). Without
+// a driver the drawn benchmarks are skipped with the driver's message.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/registry.h"
+#include "bench/timing.h"
+#include "platform/content/content_folder.h"
+#include "platform/content/content_source.h"
+#include "platform/content/content_types.h"
+#include "platform/device/application.h"
+#include "platform/loop/engine.h"
+#include "platform/render/gl/screen_capture.h"
+#include "platform/scenes/scene_manager.h"
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+constexpr float kFrameTime = 1.0f / 60;
+// The demo scenes with the most to draw: the jobs scene's 100 000 instanced cubes, and
+// the lessons with models, several cameras and particles.
+constexpr const char* kScenes[] = {"DevJobs", "HumanBody", "FreeView", "Circuit"};
+
+// The demo content's build with one scene open, run a second so it has settled.
+struct DemoScene {
+    explicit DemoScene(const std::string& name) {
+        auto types = std::make_shared<arl::ContentTypes>();
+        arl::app::registerAppTypes(*types);
+        auto folder = std::make_shared<arl::ContentFolder>(
+            engine, types, std::make_shared<arl::FolderSource>(ARL_SOURCE_DIR "/content"));
+        arl::ContentErrors errors;
+        opened = arl::addContentBuild(folder, errors) &&
+                 engine.scenes().openFirstScene(engine.scenes().buildIndexOf(name));
+        engine.application().setScreenSize(kWidth, kHeight);
+        for (int i = 0; i < 60; ++i) frame();
+    }
+    void frame() { engine.step(kFrameTime); }
+
+    arl::Engine engine;
+    bool opened = false;
+};
+
+void DemoSceneUndrawn(benchmark::State& state, const std::string& name) {
+    DemoScene scene(name);
+    if (!scene.opened) return state.SkipWithError("the scene did not open");
+    for (auto _ : state) scene.frame();
+}
+
+void DemoSceneDrawn(benchmark::State& state, const std::string& name) {
+    DemoScene scene(name);
+    if (!scene.opened) return state.SkipWithError("the scene did not open");
+    arl::gl::ScreenCapture capture;
+    std::string error;
+    if (!capture.ready(error)) return state.SkipWithError(error.c_str());
+    const auto drawn = [&] {
+        scene.frame();
+        return capture.capture(scene.engine.draws(), kWidth, kHeight, error).has_value();
+    };
+    if (!drawn()) return state.SkipWithError(error.c_str());  // uploads textures once
+    double drawnSeconds = 0.0, undrawnSeconds = 0.0;
+    for (auto _ : state) {
+        drawnSeconds += bench::secondsOf(drawn);
+        undrawnSeconds += bench::secondsOf([&] { scene.frame(); });
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ms/drawn frame"] = drawnSeconds / n * 1e3;
+    state.counters["ratio to undrawn"] = drawnSeconds / undrawnSeconds;
+    state.counters["cores"] = std::thread::hardware_concurrency();
+}
+
+const bool registered = [] {
+    for (const char* name : kScenes) {
+        benchmark::RegisterBenchmark((std::string("DemoSceneUndrawn/") + name).c_str(),
+                                     DemoSceneUndrawn, std::string(name))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("DemoSceneDrawn/") + name).c_str(),
+                                     DemoSceneDrawn, std::string(name))
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace
