@@ -3,6 +3,7 @@
 
 #include "content_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/shader.h"
@@ -146,6 +147,8 @@ TEST_F(ContentAssets, PlatformAssetsAreReadIntoTheEnginesStore) {
 }
 
 TEST_F(ContentAssets, AMaterialNamesItsShaderAndShowsARenderTexture) {
+    files["scenes/S.json"] = R"({"objects": [{"name": "Eye", "components": [
+        {"type": "Camera", "depth": -1, "targetTexture": "textures/view"}]}]})";
     files["assets/textures/view.json"] = R"({"kind": "RenderTexture", "width": 64, "height": 32})";
     files["assets/door.json"] = R"({"kind": "Material", "shader": "Internal/Doorway",
         "textures": {"_BaseMap": {"texture": "textures/view"}}})";
@@ -158,6 +161,13 @@ TEST_F(ContentAssets, AMaterialNamesItsShaderAndShowsARenderTexture) {
     EXPECT_EQ(door->mainTexture(), view);
     EXPECT_EQ(view->width(), 64);
     EXPECT_EQ(view->height(), 32);
+
+    // A camera in the scene draws into it.
+    Scene& scene = engine.scenes().createScene("Live");
+    ASSERT_TRUE(readS(scene)) << errors.summary();
+    const auto& camera = *scene.rootObjects()[0]->getComponent<Camera>();
+    EXPECT_EQ(camera.targetTexture(), view);
+    EXPECT_EQ(camera.depth, -1.0f);
 }
 
 TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
