@@ -25,7 +25,6 @@
 namespace arl::testing {
 namespace {
 
-constexpr int kSide = GlPictureTest::kSide;
 const glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
 
 // A camera at the origin's -z side looking along +z at a square screen; each test adds
