@@ -7,6 +7,7 @@
 #include "platform/assets/object_template.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/animator_controller_reader.h"
+#include "platform/content/content_errors.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/scene_reader.h"
 #include "platform/core/scene.h"
@@ -14,6 +15,8 @@
 #include "platform/loop/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/shader.h"
 #include "platform/ui/sprite.h"
 #include "platform/video/video_clip.h"
 
@@ -105,18 +108,39 @@ void readSprite(AssetReadContext& ctx) {
     if (rect) ctx.create<Sprite>(name, *rect);
 }
 
-// {"floats": {"_Cutoff": 0.5}, "vectors": {"_Color": "#ff0000"},
-//  "textures": {"_BaseMap": {"offset": [0, 0], "scale": [1, 1]}}, "keywords": ["_EMISSION"]}
+// A built-in shader named at `node`; null, with a fault naming the nearest, when there is
+// none of that name.
+const Shader* readShader(const ContentNode& node) {
+    const auto name = node.readString();
+    if (!name) return nullptr;
+    const Shader* shader = Shader::find(*name);
+    if (!shader)
+        node.error(
+            fmt::format("no built-in shader \"{}\"{}", *name, didYouMean(*name, Shader::names())));
+    return shader;
+}
+
+// A texture asset lives as long as the engine, so a material showing it need not own it.
+std::shared_ptr<Texture> unowned(Texture* texture) {
+    return texture ? std::shared_ptr<Texture>(texture, [](Texture*) {}) : nullptr;
+}
+
+// {"shader": "Internal/Dissolve", "floats": {"_Cutoff": 0.5}, "vectors": {"_Color": "#ff0000"},
+//  "textures": {"_BaseMap": {"texture": "textures/view", "offset": [0, 0], "scale": [1, 1]}},
+//  "keywords": ["_EMISSION"]}; without a shader, the lit surface.
 void readMaterial(AssetReadContext& ctx) {
-    ctx.members({"floats", "vectors", "textures", "keywords"});
-    struct Texture {
+    ctx.members({"shader", "floats", "vectors", "textures", "keywords"});
+    struct TextureSlot {
         std::string property;
         glm::vec2 offset{0.0f};
         glm::vec2 scale{1.0f};
+        RenderTexture* texture = nullptr;
     };
+    const Shader* shader = nullptr;
+    if (const ContentNode node = ctx["shader"]; node.exists()) shader = readShader(node);
     std::vector<std::pair<std::string, float>> floats;
     std::vector<std::pair<std::string, glm::vec4>> vectors;
-    std::vector<Texture> textures;
+    std::vector<TextureSlot> textures;
     std::vector<std::string> keywords;
 
     if (const ContentNode node = ctx["floats"]; node.exists() && node.expectObject())
@@ -131,8 +155,9 @@ void readMaterial(AssetReadContext& ctx) {
         for (std::size_t i = 0; i < node.size(); ++i) {
             const ContentNode t = node.memberAt(i);
             if (!t.expectObject()) continue;
-            t.rejectUnknownMembers({"offset", "scale"}, "a texture", "member");
-            Texture texture{std::string(t.key())};
+            t.rejectUnknownMembers({"texture", "offset", "scale"}, "a texture", "member");
+            TextureSlot texture{std::string(t.key())};
+            if (t["texture"].exists()) texture.texture = ctx.asset<RenderTexture>(t["texture"]);
             if (t["offset"].exists())
                 texture.offset = t["offset"].readVec2().value_or(glm::vec2(0));
             if (t["scale"].exists()) texture.scale = t["scale"].readVec2().value_or(glm::vec2(1));
@@ -144,15 +169,38 @@ void readMaterial(AssetReadContext& ctx) {
             if (auto k = node[i].readString()) keywords.push_back(*k);
 
     const std::string name = ctx.name();
-    Material* material = ctx.create<Material>(name);
+    Material* material = ctx.create<Material>(name, shader);
     if (!material) return;
     for (const auto& [property, value] : floats) material->setFloat(property, value);
     for (const auto& [property, value] : vectors) material->setVector(property, value);
     for (const auto& t : textures) {
         material->setTextureOffset(t.property, t.offset);
         material->setTextureScale(t.property, t.scale);
+        if (t.texture) material->setTexture(t.property, unowned(t.texture));
     }
     for (const auto& k : keywords) material->enableKeyword(k);
+}
+
+// {"width": 256, "height": 256}: what a camera draws into and materials show.
+void readRenderTexture(AssetReadContext& ctx) {
+    ctx.members({"width", "height"});
+    const ContentNode width = ctx["width"];
+    const ContentNode height = ctx["height"];
+    if (!width.exists() || !height.exists()) {
+        ctx.root().error("a render texture needs a \"width\" and a \"height\" in pixels");
+        return;
+    }
+    const auto side = [](const ContentNode& node) {
+        auto value = node.readInt();
+        if (value && (*value < 1 || *value > RenderTexture::kMaxSize)) {
+            node.error(fmt::format("a side is from 1 to {} pixels", RenderTexture::kMaxSize));
+            value.reset();
+        }
+        return value;
+    };
+    const auto w = side(width);
+    const auto h = side(height);
+    if (w && h) ctx.create<RenderTexture>(*w, *h, ctx.name());
 }
 
 // A whole number at `node` that is not negative.
@@ -231,6 +279,7 @@ void addPlatformAssetKinds(AssetKinds& kinds) {
     kinds.add<Sprite>(readSprite);
     kinds.add<Material>(readMaterial);
     kinds.add<Mesh>(readMesh);
+    kinds.add<RenderTexture>(readRenderTexture);
     kinds.add<ObjectTemplate>(readObjectTemplate);
     kinds.add<AnimatorController>(readAnimatorController);
 }

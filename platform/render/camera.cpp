@@ -45,8 +45,11 @@ void Camera::OnDisable() { engine().draws().removeCamera(*this); }
 
 glm::vec4 Camera::pixelRect() const {
     const Application& app = engine().application();
-    const glm::vec2 screen{static_cast<float>(app.screenWidth()),
-                           static_cast<float>(app.screenHeight())};
+    const RenderTexture* target = targetTexture();
+    const glm::vec2 screen = target ? glm::vec2(static_cast<float>(target->width()),
+                                                static_cast<float>(target->height()))
+                                    : glm::vec2(static_cast<float>(app.screenWidth()),
+                                                static_cast<float>(app.screenHeight()));
     return {rect.x * screen.x, rect.y * screen.y, rect.z * screen.x, rect.w * screen.y};
 }
 
@@ -107,6 +110,8 @@ void Camera::describe(Reflector& r) {
     r("nearClipPlane", nearClipPlane);
     r("farClipPlane", farClipPlane);
     r("rect", rect);
+    r("depth", depth);
+    r("targetTexture", targetTexture_);
 }
 
 }  // namespace arl

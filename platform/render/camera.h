@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/render_texture.h"
 
 namespace arl {
 
@@ -20,7 +22,9 @@ struct Ray {
 // A perspective view from its object along the object's forward axis. Camera space looks
 // along -z: world-to-camera = diag(1, 1, -1, 1) * world-to-local. Clip z runs from -1
 // (near) to 1 (far). Screen points are pixels from the bottom left of the screen; the
-// camera covers the part of the screen its `rect` gives, in fractions of the screen.
+// camera covers the part of the screen its `rect` gives, in fractions of the screen; a
+// camera with a target texture draws into that texture instead, and its rect, pixels and
+// aspect are the texture's.
 //
 // Headless, an enabled camera draws nothing on a screen: it records what it would draw in
 // the engine's draw list and answers where things are on it.
@@ -35,13 +39,21 @@ public:
     float farClipPlane = 1000.0f;
     // x, y, width, height in fractions of the screen: the whole screen by default.
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+    // Draw order: cameras with a target texture draw first, then those on the screen; in
+    // each group the lower depth draws first, and equal depths keep creation order.
+    float depth = 0.0f;
+
+    // The texture this camera draws into, or null for the screen.
+    RenderTexture* targetTexture() const { return targetTexture_.tryGet(); }
+    void setTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }
 
     // The engine's main camera: the first enabled camera on an active object tagged
     // "MainCamera", looking through the loaded scenes in load order, then the objects
     // kept alive, each depth first in sibling order. Null when there is none.
     static Camera* main(Engine& engine);
 
-    // x, y, width, height in pixels of the screen as it is now.
+    // x, y, width, height in pixels of the screen as it is now (of the target texture,
+    // for a camera with one).
     glm::vec4 pixelRect() const;
     float aspect() const;
 
@@ -73,6 +85,7 @@ public:
 
 private:
     std::optional<glm::mat4> customProjection_;
+    Ref<RenderTexture> targetTexture_;
 };
 
 }  // namespace arl

@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 
 namespace arl {
@@ -17,6 +18,12 @@ namespace arl {
 void DrawList::overlayQuads(std::vector<OverlayQuad>& out) const {
     out.clear();
     if (overlaySource_) overlaySource_(out);
+}
+
+void DrawList::particles(std::vector<ParticleSprite>& out) const {
+    out.clear();
+    particleSystems_.forEach(
+        [&out](Behaviour& b) { static_cast<const ParticleSystem&>(b).sprites(out); });
 }
 
 const glm::mat4& DrawList::instanceMatrix(std::size_t call, std::size_t index) const {
@@ -113,6 +120,14 @@ void DrawList::removeRenderer(Renderer& renderer) {
     renderers_.remove(&renderer, renderer.creationOrder());
 }
 
+void DrawList::addParticleSystem(ParticleSystem& system) {
+    particleSystems_.add(&system, system.creationOrder());
+}
+
+void DrawList::removeParticleSystem(ParticleSystem& system) {
+    particleSystems_.remove(&system, system.creationOrder());
+}
+
 void DrawList::beginFrame(double time) {
     now_ = time;
     for (std::size_t i = 0; i < renderCount_; ++i) renders_[i].draws.clear();
@@ -124,10 +139,27 @@ void DrawList::beginFrame(double time) {
     resetImmediate();
 }
 
-void DrawList::renderCamera(Behaviour& camera) {
+void DrawList::orderCameras() {
+    cameraOrder_.clear();
+    cameras_.forEach([this](Behaviour& b) { cameraOrder_.push_back(static_cast<Camera*>(&b)); });
+    // Sorting by creation order last keeps equal depths in order without the buffer a
+    // stable sort would allocate every frame.
+    std::sort(cameraOrder_.begin(), cameraOrder_.end(), [](const Camera* a, const Camera* b) {
+        const bool aOnScreen = a->targetTexture() == nullptr;
+        const bool bOnScreen = b->targetTexture() == nullptr;
+        if (aOnScreen != bOnScreen) return bOnScreen;
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->creationOrder() < b->creationOrder();
+    });
+}
+
+bool DrawList::isRendering(const Camera& camera) { return camera.isActiveAndEnabled(); }
+
+void DrawList::renderCamera(Camera& camera) {
     if (renderCount_ == renders_.size()) renders_.emplace_back();
     CameraRender& render = renders_[renderCount_++];
-    render.camera = static_cast<const Camera*>(&camera);
+    render.camera = &camera;
+    render.target = camera.targetTexture();
     renderers_.forEach([&render](Behaviour& b) {
         const auto& renderer = static_cast<const Renderer&>(b);
         const auto* filter = renderer.object().getComponent<MeshFilter>();

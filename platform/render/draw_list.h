@@ -20,6 +20,8 @@ namespace arl {
 class Camera;
 class Material;
 class Mesh;
+class ParticleSystem;
+class RenderTexture;
 class Renderer;
 
 // One renderer's mesh as a camera drew it.
@@ -31,10 +33,19 @@ struct RendererDraw {
 };
 
 // What one camera drew when it rendered: every enabled renderer with a mesh, in the order
-// the renderers were created. There is no culling.
+// the renderers were created, into its target texture (null: the screen). There is no
+// culling.
 struct CameraRender {
     const Camera* camera = nullptr;
+    const RenderTexture* target = nullptr;
     std::vector<RendererDraw> draws;
+};
+
+// One live particle, in world space: a camera-facing square `size` wide in its colour.
+struct ParticleSprite {
+    glm::vec3 position{0.0f};
+    float size = 0.0f;
+    glm::vec4 colour{1.0f};
 };
 
 // One drawMeshInstanced call: `count` instances whose matrices start at `firstMatrix`
@@ -89,6 +100,7 @@ public:
     static constexpr int kMaxInstancesPerCall = 1023;
 
     // --- Recorded this frame ---------------------------------------------------------
+    // In the order the cameras rendered (see renderCameras).
     std::span<const CameraRender> cameraRenders() const { return {renders_.data(), renderCount_}; }
     const std::vector<InstancedDraw>& instancedDraws() const { return instanced_; }
     std::span<const glm::mat4> instanceMatrices() const { return matrices_; }
@@ -103,6 +115,10 @@ public:
     void overlayQuads(std::vector<OverlayQuad>& out) const;
     using OverlaySource = std::function<void(std::vector<OverlayQuad>&)>;
     void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
+
+    // The live particles of every enabled particle system, systems in creation order. Like
+    // the overlay they are gathered only when asked for; they belong to no one camera.
+    void particles(std::vector<ParticleSprite>& out) const;
 
     // --- Drawing ---------------------------------------------------------------------
     // Draws `count` instances of sub-mesh `subMesh` of `mesh`, one per matrix from the
@@ -140,18 +156,24 @@ public:
     void removeCamera(Camera& camera);
     void addRenderer(Renderer& renderer);
     void removeRenderer(Renderer& renderer);
+    void addParticleSystem(ParticleSystem& system);
+    void removeParticleSystem(ParticleSystem& system);
 
     // The start of a frame at scaled time `time`: clears this frame's lists and drops the
     // debug lines whose time is up.
     void beginFrame(double time);
-    // Frame step 11: each enabled camera renders in creation order, then `afterRender`
-    // runs (the behaviours' after-render callbacks) with the immediate-mode state reset.
+    // Frame step 11: each enabled camera renders, then `afterRender` runs (the behaviours'
+    // after-render callbacks) with the immediate-mode state reset. Cameras with a target
+    // texture render first, then those on the screen; within each, by depth, equal depths
+    // in creation order. A camera disabled by an earlier one's callbacks does not render.
     template <class AfterRender>
     void renderCameras(AfterRender&& afterRender) {
-        cameras_.forEach([&](Behaviour& camera) {
-            renderCamera(camera);
+        orderCameras();
+        for (Camera* camera : cameraOrder_) {
+            if (!isRendering(*camera)) continue;
+            renderCamera(*camera);
             afterRender();
-        });
+        }
         currentCamera_ = nullptr;
         camerasRendered.invoke();
     }
@@ -160,11 +182,15 @@ public:
     Signal<> camerasRendered;
 
 private:
-    void renderCamera(Behaviour& camera);
+    void orderCameras();
+    static bool isRendering(const Camera& camera);
+    void renderCamera(Camera& camera);
     void resetImmediate();
 
     PhaseList cameras_;
     PhaseList renderers_;
+    mutable PhaseList particleSystems_;  // walked, not changed, when particles are read
+    std::vector<Camera*> cameraOrder_;   // this frame's, kept for its room
 
     std::vector<CameraRender> renders_;
     std::size_t renderCount_ = 0;  // renders_ in use this frame; the rest keep their room

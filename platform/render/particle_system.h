@@ -6,14 +6,24 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "platform/core/component.h"
 
 namespace arl {
 
+struct ParticleSprite;
+
 // Emits particles while it plays, each living `lifetime` seconds. Headless, a particle is
-// only its age: the count follows from the scaled frame time alone, so runs repeat
-// exactly. The engine advances every enabled system once per frame, after the animators;
-// a disabled one holds still.
+// its age and its number: the count follows from the scaled frame time alone, so runs
+// repeat exactly. The engine advances every enabled system once per frame, after the
+// animators; a disabled one holds still.
+//
+// Where a particle is follows from the same two: it leaves the system's origin at its
+// birth along a direction drawn from its number and `randomSeed`, within a cone of
+// `shapeAngle` degrees about the object's up axis, at `startSpeed` units a second, and
+// moves with the object (its place is in the object's space). It is drawn a square of
+// `startSize` in `startColor`, fading to transparent over its life.
 class ParticleSystem : public Behaviour {
 public:
     static constexpr std::string_view kTypeName = "ParticleSystem";
@@ -27,6 +37,12 @@ public:
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool value) { playOnAwake_ = value; }
 
+    float startSpeed = 1.0f;  // units a second
+    float startSize = 0.1f;   // units
+    glm::vec4 startColor{1.0f, 0.9f, 0.4f, 1.0f};
+    float shapeAngle = 25.0f;  // degrees from the object's up axis
+    std::int32_t randomSeed = 0;
+
     // Starts emitting; already playing, it goes on as it was.
     void play();
     // Stops emitting; the live particles live out their lifetime.
@@ -35,6 +51,8 @@ public:
     void clear();
     bool isPlaying() const { return playing_; }
     std::size_t particleCount() const { return count_; }
+    // Appends the live particles, oldest first, in world space.
+    void sprites(std::vector<ParticleSprite>& out) const;
 
     void Awake() override;
     void OnEnable() override;
@@ -58,6 +76,7 @@ private:
     struct Batch {
         double birth;
         std::size_t count;
+        std::uint64_t firstNumber;  // the particles' numbers run on from it
     };
 
     bool playing_ = false;
@@ -66,6 +85,7 @@ private:
     std::vector<Batch> batches_;
     std::size_t oldest_ = 0;  // the first live batch
     std::size_t count_ = 0;
+    std::uint64_t born_ = 0;  // particles ever born: the next one's number
 };
 
 }  // namespace arl

@@ -1,8 +1,11 @@
 #include "platform/render/gl/gl_frame_renderer.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/shader.h"
 #include "platform/render/texture.h"
 
 namespace arl::gl {
@@ -31,29 +36,144 @@ layout(location = 3) in mat4 aLocalToWorld;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
+out vec3 vCentre;
 void main() {
     vNormal = mat3(transpose(inverse(aLocalToWorld))) * aNormal;
     vUv = aUv;
-    gl_Position = uViewProjection * aLocalToWorld * vec4(aPosition, 1.0);
+    vec4 world = aLocalToWorld * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vCentre = aLocalToWorld[3].xyz;
+    gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
+// What every surface shader starts with: the surface colour ("_Color" times "_BaseMap")
+// and the one light.
+constexpr std::string_view kSurfaceCommon = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
+in vec3 vCentre;
 uniform vec4 uColor;
 uniform sampler2D uBaseMap;
 uniform vec4 uBaseMapScaleOffset;
 uniform vec3 uEmission;
 uniform vec3 uToLight;
 uniform float uAmbient;
+uniform vec4 uViewport;
 out vec4 fragColour;
-void main() {
-    vec4 base = uColor * texture(uBaseMap, vUv * uBaseMapScaleOffset.xy + uBaseMapScaleOffset.zw);
-    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-    fragColour = vec4(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse) + uEmission, base.a);
+vec4 surface() {
+    return uColor * texture(uBaseMap, vUv * uBaseMapScaleOffset.xy + uBaseMapScaleOffset.zw);
+}
+// A back face (seen where culling is off) is lit as the side facing the viewer.
+vec3 normal() { return normalize(gl_FrontFacing ? vNormal : -vNormal); }
+vec3 lit(vec3 colour) {
+    float diffuse = max(dot(normal(), uToLight), 0.0);
+    return colour * (uAmbient + (1.0 - uAmbient) * diffuse) + uEmission;
 }
 )";
+
+constexpr std::string_view kLitMain = R"(
+void main() {
+    vec4 base = surface();
+    fragColour = vec4(lit(base.rgb), base.a);
+}
+)";
+
+// Cut away above the world height uCutoffHeight, the edge moved up and down by up to
+// uNoiseStrength by a smooth noise of the world position, and glowing just below it.
+constexpr std::string_view kDissolveMain = R"(
+uniform float uCutoffHeight;
+uniform float uNoiseStrength;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1) * 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
+                   mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
+                   mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+void main() {
+    float edge = uCutoffHeight + (noise(vWorld * 6.0) * 2.0 - 1.0) * uNoiseStrength;
+    float below = edge - vWorld.y;
+    if (below < 0.0) discard;
+    vec4 base = surface();
+    float glow = 1.0 - smoothstep(0.0, 0.06, below);
+    fragColour = vec4(mix(lit(base.rgb), vec3(1.0, 0.55, 0.15), glow), base.a);
+}
+)";
+
+// Lit from the world direction uSunDirection (towards the sun), with a soft terminator;
+// the dark side keeps a faint glow. A zero direction lights the whole face.
+constexpr std::string_view kMoonPhaseMain = R"(
+uniform vec4 uSunDirection;
+void main() {
+    vec4 base = surface();
+    vec3 n = normal();
+    vec3 sun = length(uSunDirection.xyz) > 0.0 ? normalize(uSunDirection.xyz) : n;
+    float facing = dot(n, sun);
+    float day = smoothstep(-0.05, 0.05, facing);
+    fragColour = vec4(base.rgb * mix(0.04, 0.15 + 0.85 * max(facing, 0.0), day) + uEmission, base.a);
+}
+)";
+
+// uTurn is a fraction of a full turn: the sun, overhead (+y) at 0, turned that much about
+// +z. The half of the surface towards it (seen from the object's centre) is day, lit in
+// the surface colour at its alpha; the other half is a translucent night blue.
+constexpr std::string_view kDayNightMain = R"(
+uniform float uTurn;
+void main() {
+    vec4 base = surface();
+    float a = 6.2831853 * uTurn;
+    vec3 sun = vec3(-sin(a), cos(a), 0.0);
+    vec3 outward = vWorld - vCentre;
+    float side = length(outward) > 0.0 ? dot(normalize(outward), sun) : 1.0;
+    float day = smoothstep(-0.1, 0.1, side);
+    fragColour = mix(vec4(0.02, 0.03, 0.12, 0.85), vec4(lit(base.rgb), base.a), day);
+}
+)";
+
+// "_BaseMap" where the point lies in the camera's rectangle, unlit, tinted by "_Color".
+constexpr std::string_view kDoorwayMain = R"(
+void main() {
+    vec2 at = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+    fragColour = vec4(texture(uBaseMap, at).rgb * uColor.rgb, uColor.a);
+}
+)";
+
+// The built-in shaders drawn as surfaces with a program of their own; a material with
+// any other shader, or none, is drawn lit.
+struct SurfaceShader {
+    std::string_view name;
+    std::string_view main;
+    bool culled;  // a dissolving surface shows its inside
+};
+constexpr std::array kSurfaceShaders{
+    SurfaceShader{Shader::kDissolve, kDissolveMain, false},
+    SurfaceShader{Shader::kMoonPhase, kMoonPhaseMain, true},
+    SurfaceShader{Shader::kDayNight, kDayNightMain, true},
+    SurfaceShader{Shader::kDoorway, kDoorwayMain, true},
+};
+
+// The index in kSurfaceShaders of the material's shader; -1 for the lit surface.
+int surfaceShader(const Material* material) {
+    const Shader* shader = material ? material->shader() : nullptr;
+    for (std::size_t i = 0; shader && i < kSurfaceShaders.size(); ++i)
+        if (kSurfaceShaders[i].name == shader->name()) return static_cast<int>(i);
+    return -1;
+}
+
+std::string surfaceSource(std::string_view main) {
+    std::string source(kSurfaceCommon);
+    source += main;
+    return source;
+}
 
 constexpr const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -125,6 +245,14 @@ struct LineVertex {
     glm::vec4 colour;
 };
 
+// A render texture's target, drawn into by the cameras that name it.
+struct RenderTarget {
+    WeakHandle<const Texture> texture;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+};
+
 // One vertex as the lit shader reads it.
 struct LitVertex {
     glm::vec3 position;
@@ -167,6 +295,28 @@ struct UploadedTexture {
     int applyCount = 0;
 };
 
+GLuint onePixel(std::array<std::uint8_t, 4> rgba) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return id;
+}
+
+void deleteTarget(const RenderTarget& t) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.colour);
+    glDeleteRenderbuffers(1, &t.depth);
+}
+
+// What a surface needs of the camera drawing it.
+struct CameraView {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec4 viewport{0.0f};  // x, y, width, height in pixels of what it draws into
+};
+
 std::vector<std::uint8_t> texelBytes(const Texture& texture) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(texture.width()) *
@@ -184,19 +334,25 @@ std::vector<std::uint8_t> texelBytes(const Texture& texture) {
 
 struct GlFrameRenderer::State {
     GLuint litProgram = 0;
+    std::array<GLuint, kSurfaceShaders.size()> surfacePrograms{};
     GLuint lineProgram = 0;
     GLuint instanceBuffer = 0;
     GLuint lineVao = 0;
     GLuint lineBuffer = 0;
     GLuint whiteTexture = 0;
+    GLuint blackTexture = 0;
     GLuint framebuffer = 0;
     GLuint colourBuffer = 0;
     GLuint depthBuffer = 0;
     int width = 0;
     int height = 0;
     std::unordered_map<const Texture*, UploadedTexture> textures;
+    std::unordered_map<const RenderTexture*, RenderTarget> targets;
+    const RenderTexture* drawingInto = nullptr;           // the current camera's target
     std::unordered_map<const Mesh*, MeshBuffers> meshes;  // this frame's
     std::vector<OverlayQuad> overlay;                     // kept for its room
+    std::vector<ParticleSprite> particles;                // this frame's, kept for its room
+    std::vector<LineVertex> particleVertices;             // kept for its room
 
     State();
     ~State();
@@ -204,10 +360,15 @@ struct GlFrameRenderer::State {
     const MeshBuffers& buffers(const Mesh& mesh);
     GLuint texture(const Texture* texture);
     void dropGoneTextures();
-    void useMaterial(const Material* material);
+    RenderTarget& target(const RenderTexture& texture);
+    void clearTargets();
+    void bindTarget(const RenderTexture* texture);
+    GLuint program(const Material* material) const;
+    void useMaterial(const Material* material, const CameraView& view);
     void drawMesh(const Mesh& mesh, const Material* material, const SubMesh& range,
-                  const glm::mat4* matrices, int count);
+                  const glm::mat4* matrices, int count, const CameraView& view);
     void drawCamera(const DrawList& draws, const CameraRender& render);
+    void drawParticles(const glm::mat4& worldToCamera, const glm::mat4& viewProjection);
     void drawLines(const DrawList& draws, const Camera* camera, const glm::mat4& viewProjection);
     void drawOverlay(const DrawList& draws);
     void endFrame();
@@ -217,7 +378,10 @@ struct GlFrameRenderer::State {
 };
 
 GlFrameRenderer::State::State()
-    : litProgram(link(kLitVertex, kLitFragment)), lineProgram(link(kLineVertex, kLineFragment)) {
+    : litProgram(link(kLitVertex, surfaceSource(kLitMain).c_str())),
+      lineProgram(link(kLineVertex, kLineFragment)) {
+    for (std::size_t i = 0; i < kSurfaceShaders.size(); ++i)
+        surfacePrograms[i] = link(kLitVertex, surfaceSource(kSurfaceShaders[i].main).c_str());
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineBuffer);
@@ -231,18 +395,17 @@ GlFrameRenderer::State::State()
                           byteOffset(sizeof(glm::vec3)));
     glBindVertexArray(0);
 
-    // What a material without a main texture samples.
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // What a material without a main texture samples, and what one shows of the render
+    // texture its camera is drawing into.
+    whiteTexture = onePixel({255, 255, 255, 255});
+    blackTexture = onePixel({0, 0, 0, 255});
 }
 
 GlFrameRenderer::State::~State() {
     for (const auto& entry : textures) glDeleteTextures(1, &entry.second.id);
+    for (const auto& entry : targets) deleteTarget(entry.second);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &blackTexture);
     glDeleteRenderbuffers(1, &colourBuffer);
     glDeleteRenderbuffers(1, &depthBuffer);
     glDeleteFramebuffers(1, &framebuffer);
@@ -250,6 +413,7 @@ GlFrameRenderer::State::~State() {
     glDeleteVertexArrays(1, &lineVao);
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteProgram(lineProgram);
+    for (GLuint p : surfacePrograms) glDeleteProgram(p);
     glDeleteProgram(litProgram);
 }
 
@@ -312,8 +476,15 @@ const MeshBuffers& GlFrameRenderer::State::buffers(const Mesh& mesh) {
 }
 
 // Uploaded when first seen and again whenever its apply count has grown.
+// A render texture shows what was drawn into it in this picture, except to the camera
+// drawing into it, which sees it black.
 GLuint GlFrameRenderer::State::texture(const Texture* source) {
     if (!source) return whiteTexture;
+    if (const auto* rendered = dynamic_cast<const RenderTexture*>(source)) {
+        const GLuint id = rendered == drawingInto ? blackTexture : target(*rendered).colour;
+        glBindTexture(GL_TEXTURE_2D, id);
+        return id;
+    }
     UploadedTexture& up = textures[source];
     const bool fresh = up.id == 0;
     if (fresh) {
@@ -346,8 +517,86 @@ void GlFrameRenderer::State::dropGoneTextures() {
     });
 }
 
-// Without a material, or without "_Color", a surface is white.
-void GlFrameRenderer::State::useMaterial(const Material* material) {
+// Made when first drawn into or shown, cleared then; it goes with its texture.
+RenderTarget& GlFrameRenderer::State::target(const RenderTexture& texture) {
+    RenderTarget& t = targets[&texture];
+    if (t.framebuffer) return t;
+    t.texture = WeakHandle<const Texture>(texture);
+    glGenTextures(1, &t.colour);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.width(), texture.height());
+    GLint drawing = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error(fmt::format("the driver cannot give a {}x{} render texture",
+                                             texture.width(), texture.height()));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    return t;
+}
+
+// Every picture starts its render textures afresh, opaque black as the screen, so a
+// picture never shows what an earlier one drew; those whose texture is gone go.
+void GlFrameRenderer::State::clearTargets() {
+    std::erase_if(targets, [](const auto& entry) {
+        if (entry.second.texture.alive()) return false;
+        deleteTarget(entry.second);
+        return true;
+    });
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    for (const auto& entry : targets) {
+        glBindFramebuffer(GL_FRAMEBUFFER, entry.second.framebuffer);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void GlFrameRenderer::State::bindTarget(const RenderTexture* texture) {
+    drawingInto = texture;
+    glBindFramebuffer(GL_FRAMEBUFFER, texture ? target(*texture).framebuffer : framebuffer);
+}
+
+GLuint GlFrameRenderer::State::program(const Material* material) const {
+    const int i = surfaceShader(material);
+    return i < 0 ? litProgram : surfacePrograms[static_cast<std::size_t>(i)];
+}
+
+// Without a material, or without "_Color", a surface is white. Every surface program
+// takes every uniform; those it does not have are ignored.
+void GlFrameRenderer::State::useMaterial(const Material* material, const CameraView& view) {
+    const GLuint p = program(material);
+    glUseProgram(p);
+    glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.viewProjection));
+    glUniform4fv(uniform(p, "uViewport"), 1, glm::value_ptr(view.viewport));
+    glUniform3fv(uniform(p, "uToLight"), 1, glm::value_ptr(kToLight));
+    glUniform1f(uniform(p, "uAmbient"), kAmbient);
+    glUniform1i(uniform(p, "uBaseMap"), 0);
+    const int shader = surfaceShader(material);
+    if (shader < 0 || kSurfaceShaders[static_cast<std::size_t>(shader)].culled)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    if (material) {
+        glUniform1f(uniform(p, "uCutoffHeight"), material->getFloat("_CutoffHeight"));
+        glUniform1f(uniform(p, "uNoiseStrength"), material->getFloat("_NoiseStrength"));
+        glUniform4fv(uniform(p, "uSunDirection"), 1,
+                     glm::value_ptr(material->getVector("Vector3_BB28AB1D")));
+        glUniform1f(uniform(p, "uTurn"), material->getFloat("Vector1_4385052A"));
+    }
     const bool coloured = material && material->hasVector("_Color");
     const glm::vec4 colour = coloured ? material->getColor("_Color") : glm::vec4(1.0f);
     const glm::vec2 scale =
@@ -357,18 +606,19 @@ void GlFrameRenderer::State::useMaterial(const Material* material) {
     const bool emits = material && material->isKeywordEnabled("_EMISSION");
     const glm::vec3 emission =
         emits ? glm::vec3(material->getColor("_EmissionColor")) : glm::vec3(0);
-    glUniform4fv(uniform(litProgram, "uColor"), 1, glm::value_ptr(colour));
-    glUniform4f(uniform(litProgram, "uBaseMapScaleOffset"), scale.x, scale.y, offset.x, offset.y);
-    glUniform3fv(uniform(litProgram, "uEmission"), 1, glm::value_ptr(emission));
+    glUniform4fv(uniform(p, "uColor"), 1, glm::value_ptr(colour));
+    glUniform4f(uniform(p, "uBaseMapScaleOffset"), scale.x, scale.y, offset.x, offset.y);
+    glUniform3fv(uniform(p, "uEmission"), 1, glm::value_ptr(emission));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture(material ? material->mainTexture() : nullptr));
 }
 
 void GlFrameRenderer::State::drawMesh(const Mesh& mesh, const Material* material,
-                                      const SubMesh& range, const glm::mat4* matrices, int count) {
+                                      const SubMesh& range, const glm::mat4* matrices, int count,
+                                      const CameraView& view) {
     if (range.indexCount == 0) return;
     const MeshBuffers& b = buffers(mesh);
-    useMaterial(material);
+    useMaterial(material, view);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(glm::mat4)) * count, matrices,
                  GL_STREAM_DRAW);
@@ -378,6 +628,7 @@ void GlFrameRenderer::State::drawMesh(const Mesh& mesh, const Material* material
 }
 
 void GlFrameRenderer::State::drawCamera(const DrawList& draws, const CameraRender& render) {
+    bindTarget(render.target);
     const glm::vec4 rect = render.camera->pixelRect();
     const auto x = static_cast<GLint>(std::lround(rect.x));
     const auto y = static_cast<GLint>(std::lround(rect.y));
@@ -391,31 +642,56 @@ void GlFrameRenderer::State::drawCamera(const DrawList& draws, const CameraRende
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
-    const glm::mat4 viewProjection =
-        render.camera->projectionMatrix() * render.camera->worldToCameraMatrix();
-    glUseProgram(litProgram);
-    glUniformMatrix4fv(uniform(litProgram, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3fv(uniform(litProgram, "uToLight"), 1, glm::value_ptr(kToLight));
-    glUniform1f(uniform(litProgram, "uAmbient"), kAmbient);
-    glUniform1i(uniform(litProgram, "uBaseMap"), 0);
+    const glm::mat4 worldToCamera = render.camera->worldToCameraMatrix();
+    const CameraView view{render.camera->projectionMatrix() * worldToCamera,
+                          glm::vec4(static_cast<float>(x), static_cast<float>(y),
+                                    static_cast<float>(w), static_cast<float>(h))};
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
     // Meshes wind counter-clockwise seen from the front in the engine's axes; camera space
     // mirrors z, so on the screen their fronts wind clockwise.
     glFrontFace(GL_CW);
     blendOverOpaque();
     for (const RendererDraw& d : render.draws) {
         const SubMesh whole{0, static_cast<std::uint32_t>(d.mesh->indices().size())};
-        drawMesh(*d.mesh, d.material, whole, &d.localToWorld, 1);
+        drawMesh(*d.mesh, d.material, whole, &d.localToWorld, 1, view);
     }
     for (const InstancedDraw& d : draws.instancedDraws()) {
         // The mesh may have been given fewer sub-meshes since the call.
         if (d.subMesh >= d.mesh->subMeshCount()) continue;
         drawMesh(*d.mesh, d.material, d.mesh->subMeshes()[static_cast<std::size_t>(d.subMesh)],
-                 &draws.instanceMatrices()[d.firstMatrix], d.count);
+                 &draws.instanceMatrices()[d.firstMatrix], d.count, view);
     }
-    drawLines(draws, render.camera, viewProjection);
+    drawParticles(worldToCamera, view.viewProjection);
+    drawLines(draws, render.camera, view.viewProjection);
+}
+
+// Squares facing the camera, blended, hidden by what is nearer but hiding nothing.
+void GlFrameRenderer::State::drawParticles(const glm::mat4& worldToCamera,
+                                           const glm::mat4& viewProjection) {
+    if (particles.empty()) return;
+    // The camera's right and up axes in the world: the first two rows of its view.
+    const glm::vec3 right(worldToCamera[0][0], worldToCamera[1][0], worldToCamera[2][0]);
+    const glm::vec3 up(worldToCamera[0][1], worldToCamera[1][1], worldToCamera[2][1]);
+    particleVertices.clear();
+    for (const ParticleSprite& p : particles) {
+        const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        const glm::vec3 corners[] = {p.position - r - u, p.position - r + u, p.position + r + u,
+                                     p.position + r - u};
+        for (std::size_t corner : {0, 1, 2, 0, 2, 3})
+            particleVertices.push_back({corners[corner], p.colour});
+    }
+    glUseProgram(lineProgram);
+    glUniformMatrix4fv(uniform(lineProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particleVertices.size() * sizeof(LineVertex)),
+                 particleVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+    glDepthMask(GL_TRUE);
 }
 
 // Lines hide behind what is nearer without hiding anything themselves. Immediate lines belong to
@@ -486,12 +762,15 @@ Picture GlFrameRenderer::render(const DrawList& draws, int width, int height,
     State& s = *state_;
     s.resize(width, height);
     s.dropGoneTextures();
+    s.clearTargets();
+    draws.particles(s.particles);
     glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
     glViewport(0, 0, width, height);
     glClearColor(background.x, background.y, background.z, background.w);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraRender& render : draws.cameraRenders()) s.drawCamera(draws, render);
+    s.bindTarget(nullptr);
     s.drawOverlay(draws);
     s.endFrame();
 

@@ -16,8 +16,9 @@ namespace arl::gl {
 // picture back. It needs a current context (GlContext, or a window's) for as long as it
 // lives, and keeps textures uploaded from frame to frame.
 //
-// Each camera draws in its pixel rectangle, in creation order, after clearing depth
-// there: its renderers with the lit shader, the frame's instanced draws, the immediate
+// Each camera draws in its pixel rectangle, in the order it rendered (those with a
+// render texture first, into it), after clearing depth there: its renderers with their
+// materials' shaders, the frame's instanced draws, the live particles, the immediate
 // lines it drew after rendering, and the debug lines. One directional light shines down
 // from above, a little from the right and the viewer's side, with an ambient part. The
 // screen overlay goes over them all.

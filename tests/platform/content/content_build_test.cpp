@@ -3,7 +3,10 @@
 
 #include "content_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/shader.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/video/video_clip.h"
@@ -143,6 +146,30 @@ TEST_F(ContentAssets, PlatformAssetsAreReadIntoTheEnginesStore) {
     EXPECT_TRUE(glow->isKeywordEnabled("_EMISSION"));
 }
 
+TEST_F(ContentAssets, AMaterialNamesItsShaderAndShowsARenderTexture) {
+    files["scenes/S.json"] = R"({"objects": [{"name": "Eye", "components": [
+        {"type": "Camera", "depth": -1, "targetTexture": "textures/view"}]}]})";
+    files["assets/textures/view.json"] = R"({"kind": "RenderTexture", "width": 64, "height": 32})";
+    files["assets/door.json"] = R"({"kind": "Material", "shader": "Internal/Doorway",
+        "textures": {"_BaseMap": {"texture": "textures/view"}}})";
+    ASSERT_EQ(folder().asset("door", errors).state, ContentFolder::AssetState::Ready)
+        << errors.summary();
+    auto* door = engine.assets().find<Material>("door");
+    auto* view = engine.assets().find<RenderTexture>("textures/view");
+    ASSERT_TRUE(door && view);
+    EXPECT_EQ(door->shader(), Shader::find(Shader::kDoorway));
+    EXPECT_EQ(door->mainTexture(), view);
+    EXPECT_EQ(view->width(), 64);
+    EXPECT_EQ(view->height(), 32);
+
+    // A camera in the scene draws into it.
+    Scene& scene = engine.scenes().createScene("Live");
+    ASSERT_TRUE(readS(scene)) << errors.summary();
+    const auto& camera = *scene.rootObjects()[0]->getComponent<Camera>();
+    EXPECT_EQ(camera.targetTexture(), view);
+    EXPECT_EQ(camera.depth, -1.0f);
+}
+
 TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
     struct Case {
         std::string bytes;
@@ -159,6 +186,17 @@ TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
         {"{\"kind\": \"Material\",\n \"floats\": {\"_A\": \"x\"}, \"colour\": 1}",
          {"assets/a.json:2: colour: Material has no member \"colour\"",
           "assets/a.json:2: floats._A: expected a number"}},
+        {R"({"kind": "Material", "shader": "Internal/Disolve"})",
+         {"assets/a.json:1: shader: no built-in shader \"Internal/Disolve\"; did you mean "
+          "\"Internal/Dissolve\"?"}},
+        {R"({"kind": "Material", "textures": {"_BaseMap": {"texture": "audio/music"}}})",
+         {"assets/a.json:1: textures._BaseMap.texture: asset \"audio/music\" is an AudioClip, "
+          "not a RenderTexture"}},
+        {R"({"kind": "RenderTexture", "width": 0, "height": 4096})",
+         {"assets/a.json:1: width: a side is from 1 to 2048 pixels",
+          "assets/a.json:1: height: a side is from 1 to 2048 pixels"}},
+        {R"({"kind": "RenderTexture", "width": 8})",
+         {"assets/a.json:1: a render texture needs a \"width\" and a \"height\" in pixels"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/time.h"
+#include "platform/device/application.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh.h"
@@ -76,6 +77,49 @@ TEST_F(DrawListTest, EachEnabledCameraRecordsTheEnabledRenderersThatHaveAMesh) {
     frames(1);
     ASSERT_EQ(draws().cameraRenders().size(), 1u);
     EXPECT_EQ(draws().cameraRenders()[0].camera, &first);
+}
+
+TEST_F(DrawListTest, CamerasWithATargetTextureRenderFirstThenByDepthEqualDepthsInCreationOrder) {
+    RenderTexture view(8, 8), other(8, 8);
+    Camera& screenLate = camera("ScreenLate");
+    screenLate.depth = 1;
+    Camera& screenA = camera("ScreenA");
+    Camera& targetHigh = camera("TargetHigh");
+    targetHigh.depth = 5;
+    targetHigh.setTargetTexture(&view);
+    Camera& screenB = camera("ScreenB");
+    Camera& targetLow = camera("TargetLow");
+    targetLow.depth = -2;
+    targetLow.setTargetTexture(&other);
+    std::vector<const Camera*> lineCameras;
+    drawer([&](DrawList& gl) {
+        gl.begin(PrimitiveMode::Lines);
+        gl.vertex({0, 0, 0});
+        gl.vertex({1, 0, 0});
+        gl.end();
+    });
+    frames(1);
+    std::vector<const Camera*> order;
+    std::vector<const RenderTexture*> targets;
+    for (const CameraRender& r : draws().cameraRenders()) {
+        order.push_back(r.camera);
+        targets.push_back(r.target);
+    }
+    EXPECT_THAT(order, ElementsAre(&targetLow, &targetHigh, &screenA, &screenB, &screenLate));
+    EXPECT_THAT(targets, ElementsAre(&other, &view, nullptr, nullptr, nullptr));
+    for (const LineSegment& l : draws().lines()) lineCameras.push_back(l.camera);
+    EXPECT_EQ(lineCameras, order) << "each camera's after-render lines follow it";
+}
+
+TEST_F(DrawListTest, ACameraWithATargetTextureTakesItsPixelsAndAspectFromTheTexture) {
+    engine.application().setScreenSize(100, 200);
+    RenderTexture view(64, 32);
+    Camera& c = camera("Portal");
+    c.rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    EXPECT_EQ(c.pixelRect(), glm::vec4(50, 0, 50, 200));
+    c.setTargetTexture(&view);
+    EXPECT_EQ(c.pixelRect(), glm::vec4(32, 0, 32, 32));
+    EXPECT_FLOAT_EQ(c.aspect(), 1.0f);
 }
 
 TEST_F(DrawListTest, AfterRenderCallbacksRunOnceAfterEachCameraAndTheirLinesNameIt) {

@@ -10,35 +10,31 @@
 #include "platform/render/gl/screen_capture.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shader.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "support/engine_fixture.h"
+#include "support/gl_picture.h"
 #include "support/golden_picture.h"
 
 namespace arl::testing {
 namespace {
 
-constexpr int kSide = 96;
 const glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
 
 // A camera at the origin's -z side looking along +z at a square screen; each test adds
-// what it draws. Without a usable driver the tests skip, saying what to install.
-class GlRender : public EngineTest {
+// what it draws.
+class GlRender : public GlPictureTest {
 protected:
     GlRender() {
-        engine.application().setScreenSize(kSide, kSide);
         SceneObject& eye = object("Camera");
         eye.transform().setPosition({0, 0, -1});
         camera = &eye.addComponent<Camera>();
-    }
-
-    void SetUp() override {
-        std::string error;
-        if (!capture.ready(error)) GTEST_SKIP() << error;
     }
 
     std::shared_ptr<Material> material(const glm::vec4& colour) {
@@ -64,19 +60,6 @@ protected:
         return t;
     }
 
-    // Steps a frame and draws what it recorded.
-    Picture snap() {
-        frames(1);
-        return draw();
-    }
-    Picture draw() {
-        std::string error;
-        auto image = capture.capture(engine.draws(), kSide, kSide, error);
-        EXPECT_TRUE(image) << error;
-        return image ? *image : Picture(kSide, kSide);
-    }
-
-    gl::ScreenCapture capture;
     Camera* camera = nullptr;
     std::vector<std::shared_ptr<Material>> materials;
 };
@@ -214,6 +197,116 @@ TEST_F(GlRender, ATextureIsUploadedAgainOnlyWhenItIsApplied) {
     EXPECT_EQ(hue(snap(), 48, 48), 0) << "a pixel set but not applied is not sampled";
     texture->apply();
     EXPECT_EQ(hue(snap(), 48, 48), 1);
+}
+
+TEST_F(GlRender, AMaterialShowsWhatACameraDrewIntoItsRenderTextureInTheSameFrame) {
+    // The texture's camera is made last and looks the other way, at a green quad the
+    // screen camera cannot see: cameras with a target draw first whatever their order.
+    RenderTexture view(32, 32);
+    auto seen = material(kWhite);
+    seen->setMainTexture(std::shared_ptr<Texture>(&view, [](Texture*) {}));
+    shape("Quad", *seen, {0, 0, 1});
+    auto green = material(kGreen);
+    SceneObject& far = shape("Quad", *green, {0, 0, -3}).object();
+    far.transform().setEulerAngles({0, 180, 0});
+    SceneObject& eye = object("Portal");
+    eye.transform().setPosition({0, 0, -1.5f});
+    eye.transform().setEulerAngles({0, 180, 0});
+    Camera& portal = eye.addComponent<Camera>();
+    portal.setTargetTexture(&view);
+
+    Picture image = snap();
+    EXPECT_EQ(hue(image, 48, 48), 1) << "the quad shows the texture's camera's view";
+
+    portal.setEnabled(false);
+    image = snap();
+    EXPECT_EQ(hue(image, 48, 48), -1) << "a texture no camera drew into this frame is black";
+}
+
+TEST_F(GlRender, AnObliqueNearPlaneClipsWhatLiesBeforeIt) {
+    auto red = material(kRed), green = material(kGreen);
+    shape("Quad", *red, {0, 0, 0.5f});
+    shape("Quad", *green, {0, 0, 3}).object().transform().setLocalScale({4, 4, 1});
+    EXPECT_EQ(hue(snap(), 48, 48), 0);
+
+    // The world plane z = 1, facing +z, taken to camera space as a portal does.
+    const glm::vec4 world{0, 0, 1, -1};
+    const glm::vec4 plane = glm::transpose(glm::inverse(camera->worldToCameraMatrix())) * world;
+    camera->setProjectionMatrix(camera->calculateObliqueMatrix(plane));
+    EXPECT_EQ(hue(snap(), 48, 48), 1) << "the near quad is cut away, the far one stays";
+}
+
+TEST_F(GlRender, TheDissolveShaderCutsAwayAboveItsHeightWithAGlowingEdge) {
+    auto m = std::make_shared<Material>("Dissolve", Shader::find(Shader::kDissolve));
+    materials.push_back(m);
+    m->setColor("_Color", kBlue);
+    m->setFloat("_CutoffHeight", 0.0f);
+    shape("Quad", *m);
+    Picture image = snap();
+    EXPECT_EQ(hue(image, 48, 70), -1) << "above the cut";
+    EXPECT_EQ(hue(image, 48, 20), 2) << "below it";
+    EXPECT_EQ(hue(image, 48, 47), 0) << "the edge glows";
+
+    m->setFloat("_CutoffHeight", 0.3f);
+    EXPECT_EQ(hue(snap(), 48, 55), 2) << "the cut follows the height";
+    m->setFloat("_NoiseStrength", 0.25f);
+    image = snap();
+    int cutRows = 0;
+    for (int x = 10; x < 86; ++x) cutRows += hue(image, x, 60) == -1 ? 1 : 0;
+    EXPECT_GT(cutRows, 0) << "the noise brings the edge down in places";
+    EXPECT_LT(cutRows, 76) << "and not everywhere";
+}
+
+TEST_F(GlRender, TheMoonShowsItsLitSideTowardsTheSunDirection) {
+    auto m = std::make_shared<Material>("Moon", Shader::find(Shader::kMoonPhase));
+    materials.push_back(m);
+    m->setVector("Vector3_BB28AB1D", {1, 0, 0, 0});
+    shape("Sphere", *m);
+    camera->transform().setPosition({0, 0, -1.5f});
+    Picture image = snap();
+    EXPECT_GT(at(image, 62, 48).x, 80) << "the side towards +x is lit";
+    EXPECT_LT(at(image, 34, 48).x, 20) << "the far side is dark";
+
+    m->setVector("Vector3_BB28AB1D", {-1, 0, 0, 0});
+    image = snap();
+    EXPECT_LT(at(image, 62, 48).x, 20);
+    EXPECT_GT(at(image, 34, 48).x, 80);
+}
+
+TEST_F(GlRender, DayAndNightFollowTheFractionOfATurn) {
+    auto m = std::make_shared<Material>("DayNight", Shader::find(Shader::kDayNight));
+    materials.push_back(m);
+    m->setColor("_Color", kWhite);
+    shape("Sphere", *m);
+    camera->transform().setPosition({0, 0, -1.5f});
+    const auto day = [](const glm::ivec4& p) { return p.x > 100; };
+    Picture image = snap();
+    EXPECT_TRUE(day(at(image, 48, 66))) << "at 0 the sun is overhead";
+    EXPECT_FALSE(day(at(image, 48, 30)));
+
+    m->setFloat("Vector1_4385052A", 0.25f);  // a quarter turn about +z: the sun at -x
+    image = snap();
+    EXPECT_TRUE(day(at(image, 30, 48)));
+    EXPECT_FALSE(day(at(image, 66, 48)));
+    EXPECT_GT(at(image, 66, 48).z, at(image, 66, 48).x) << "night is blue";
+}
+
+TEST_F(GlRender, ParticlesAreCameraFacingSquaresInTheirColour) {
+    SceneObject& o = object("Sparks");
+    auto& sparks = o.addComponent<ParticleSystem>();
+    sparks.startSpeed = 0.0f;  // every particle stays at the emitter
+    sparks.startSize = 0.2f;
+    sparks.startColor = kRed;
+    sparks.setLifetime(100.0f);
+    o.transform().setPosition({0, 0, 1});
+    frames(10);
+    const Picture image = snap();
+    EXPECT_EQ(hue(image, 48, 48), 0);
+    EXPECT_EQ(hue(image, 48, 60), -1) << "a square 0.2 wide, 2 units away";
+
+    camera->transform().setPosition({-2, 0, 1});
+    camera->transform().setEulerAngles({0, 90, 0});
+    EXPECT_EQ(hue(snap(), 48, 48), 0) << "seen from the side, it still faces the camera";
 }
 
 // The screen overlay over the (empty) camera picture: a canvas covering the screen and
