@@ -74,8 +74,10 @@ def ellipsoid(centre, radii, rings=16, segments=24):
     return part
 
 
-def cylinder(bottom, top, radius, segments=24, caps=True):
-    """A round rod from `bottom` to `top` (both on a line parallel to y, x or z)."""
+def cylinder(bottom, top, radius, segments=24, caps=True, top_radius=None):
+    """A round rod from `bottom` to `top` (both on a line parallel to y, x or z); a cone
+    when `top_radius` is smaller than `radius`."""
+    top_radius = radius if top_radius is None else top_radius
     axis = tuple(t - b for t, b in zip(top, bottom))
     length = math.sqrt(sum(c * c for c in axis))
     k = max(range(3), key=lambda i: abs(axis[i]))
@@ -92,16 +94,16 @@ def cylinder(bottom, top, radius, segments=24, caps=True):
     for s in range(segments + 1):
         d = around(s)
         part.vertex([b + radius * c for b, c in zip(bottom, d)], d, (s / segments, 0))
-        part.vertex([t + radius * c for t, c in zip(top, d)], d, (s / segments, 1))
+        part.vertex([t + top_radius * c for t, c in zip(top, d)], d, (s / segments, 1))
     for s in range(segments):
         a = 2 * s
         part.triangle(a, a + 3, a + 1)
         part.triangle(a, a + 2, a + 3)
     if caps:
         along = tuple(c / length for c in axis)
-        for end, n in ((top, along), (bottom, tuple(-c for c in along))):
+        for end, n, r in ((top, along, top_radius), (bottom, tuple(-c for c in along), radius)):
             centre = part.vertex(end, n, (0.5, 0.5))
-            ring = [part.vertex([e + radius * c for e, c in zip(end, around(s))], n, (0.5, 0.5))
+            ring = [part.vertex([e + r * c for e, c in zip(end, around(s))], n, (0.5, 0.5))
                     for s in range(segments)]
             for s in range(segments):
                 a, b = ring[s], ring[(s + 1) % segments]
@@ -283,7 +285,7 @@ def moved(part, centre, scale):
 # Where the organs sit in the figure, and how much larger they are drawn on their own. A
 # scene that shows the figure round an organ places it at -centre * scale, scaled by scale.
 LUNGS_CENTRE, LUNGS_SCALE = (0.0, 0.33, -0.02), 3.0
-HEART_CENTRE, HEART_SCALE = (0.0, 0.27, -0.09), 7.0
+HEART_CENTRE, HEART_SCALE = (0.0, 0.28, -0.09), 7.0
 
 
 def body():
@@ -307,12 +309,12 @@ def body():
     m.mesh("Lungs", rounded(moved(joined(
         ellipsoid((-0.1, 0.33, -0.02), (0.085, 0.16, 0.07)),
         ellipsoid((0.1, 0.33, -0.02), (0.085, 0.16, 0.07)),
-        cylinder((0, 0.45, -0.02), (0, 0.58, -0.02), 0.02, caps=False),     # windpipe
+        cylinder((0, 0.4, -0.02), (0, 0.56, -0.02), 0.02, caps=False),      # windpipe
     ), LUNGS_CENTRE, LUNGS_SCALE)), lungs)
     m.mesh("Heart", rounded(moved(joined(
-        ellipsoid((-0.025, 0.3, -0.09), (0.04, 0.045, 0.035)),
-        ellipsoid((0.025, 0.3, -0.09), (0.04, 0.045, 0.035)),
-        ellipsoid((0.0, 0.26, -0.09), (0.045, 0.06, 0.035)),
+        ellipsoid((-0.03, 0.31, -0.09), (0.038, 0.035, 0.032)),            # two lobes
+        ellipsoid((0.03, 0.31, -0.09), (0.038, 0.035, 0.032)),
+        cylinder((0, 0.3, -0.09), (0, 0.215, -0.09), 0.062, top_radius=0.004),  # the tip
     ), HEART_CENTRE, HEART_SCALE)), heart)
     return m
 
