@@ -31,6 +31,11 @@ bool isModelFile(std::string_view path) {
                                [&](std::string_view e) { return path.ends_with(e); });
 }
 
+// A model's file in the content: "assets/models/body.gltf" for "models/body.gltf".
+std::string modelFile(std::string_view model) {
+    return fmt::format("{}/{}", ContentFolder::kAssetFolder, model);
+}
+
 std::vector<std::string> itemPaths(std::string_view model, std::string_view kind,
                                    const std::vector<std::string>& names) {
     std::vector<std::string> out;
@@ -270,8 +275,7 @@ ContentFolder::AssetLookup ContentFolder::modelAsset(std::string_view model, std
     AssetStore& store = engine_.assets();
     if (!store.findMade(model)) {
         if (faulty_.contains(model)) return {nullptr, AssetState::Faulty};
-        const std::string file = fmt::format("{}/{}", kAssetFolder, model);
-        const auto bytes = source_->read(file);
+        const auto bytes = source_->read(modelFile(model));
         if (!bytes) return {nullptr, AssetState::Missing};
         if (!readModel(std::string(model), *bytes, errors)) {
             faulty_.insert(std::string(model));
@@ -284,7 +288,7 @@ ContentFolder::AssetLookup ContentFolder::modelAsset(std::string_view model, std
 
 bool ContentFolder::readModel(const std::string& model, std::string_view bytes,
                               ContentErrors& errors) {
-    const std::string file = fmt::format("{}/{}", kAssetFolder, model);
+    const std::string file = modelFile(model);
     // The files a model names lie in its folder or below it.
     const std::string folder = file.substr(0, file.rfind('/') + 1);
     const auto readBeside = [this, &folder](const std::string& uri) -> std::optional<std::string> {

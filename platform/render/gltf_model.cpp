@@ -160,6 +160,21 @@ struct Channels {
     bool uv = true;
 };
 
+// Appends an attribute of a primitive's `vertexCount` vertices while the mesh keeps it:
+// a primitive without it drops it for the whole mesh.
+template <int N>
+void appendAttribute(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                     std::size_t p, const std::string& name, std::size_t vertexCount, bool& kept,
+                     std::vector<glm::vec<N, float>>& into) {
+    const int accessor = attribute(primitive, name);
+    kept = kept && accessor >= 0;
+    if (!kept) return;
+    const auto values = readFloats<N>(model, accessor, name);
+    if (values.size() != vertexCount)
+        fail("primitive {}: {} {} values for {} vertices", p, values.size(), name, vertexCount);
+    into.insert(into.end(), values.begin(), values.end());
+}
+
 void appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
                      std::size_t p, GltfMeshData& out, Channels& channels) {
     if (primitive.mode != TINYGLTF_MODE_TRIANGLES)
@@ -171,18 +186,8 @@ void appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     if (positions.size() > std::numeric_limits<std::uint32_t>::max() - first)
         fail("primitive {} has too many vertices", p);
 
-    auto perVertex = [&](const std::string& name, auto tag, bool& kept, auto& into) {
-        const int accessor = attribute(primitive, name);
-        kept = kept && accessor >= 0;
-        if (!kept) return;
-        auto values = readFloats<decltype(tag)::length()>(model, accessor, name);
-        if (values.size() != positions.size())
-            fail("primitive {}: {} {} values for {} vertices", p, values.size(), name,
-                 positions.size());
-        into.insert(into.end(), values.begin(), values.end());
-    };
-    perVertex("NORMAL", glm::vec3{}, channels.normals, out.normals);
-    perVertex("TEXCOORD_0", glm::vec2{}, channels.uv, out.uv);
+    appendAttribute(model, primitive, p, "NORMAL", positions.size(), channels.normals, out.normals);
+    appendAttribute(model, primitive, p, "TEXCOORD_0", positions.size(), channels.uv, out.uv);
     out.positions.insert(out.positions.end(), positions.begin(), positions.end());
 
     std::vector<std::uint32_t> indices;
