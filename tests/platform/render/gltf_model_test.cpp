@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 
 #include "platform/render/gltf_model.h"
@@ -216,6 +217,32 @@ TEST_P(GltfFaults, AreReportedWithAMessageAndNoData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GltfFaults, ::testing::ValuesIn(faults()), CaseName());
+
+// Bytes changed at random, in the binary form's header, JSON and buffer alike, give a model
+// or a one-line message; whatever reads, its indices name its vertices.
+TEST(GltfModel, DamagedFilesNeverCrashTheReader) {
+    const std::string glb = sign().glb();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> place(0, glb.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = glb;
+        for (int k = 0; k < 1 + round % 4; ++k)
+            damaged[place(random)] = static_cast<char>(byte(random));
+        const GltfReadResult result = readGltf(damaged, kNoFiles);
+        if (!result.data) {
+            ASSERT_EQ(result.error.find('\n'), std::string::npos) << result.error;
+            continue;
+        }
+        ++read;
+        for (const GltfMeshData& data : result.data->meshes) {
+            Mesh mesh(data.name);
+            ASSERT_NO_THROW(data.fill(mesh)) << "round " << round;
+        }
+    }
+    EXPECT_GT(read, 0) << "some damage leaves the file readable";
+}
 
 }  // namespace
 }  // namespace arl::testing
