@@ -114,6 +114,26 @@ def cylinder(bottom, top, radius, segments=24, caps=True, top_radius=None):
     return part
 
 
+def ring(centre, radius, thickness, segments=24, sides=8):
+    """A torus about `centre`, round the y axis."""
+    part = Part()
+    for s in range(segments + 1):
+        phi = 2 * math.pi * s / segments
+        out = (math.cos(phi), 0.0, math.sin(phi))
+        for k in range(sides + 1):
+            theta = 2 * math.pi * k / sides
+            n = (out[0] * math.cos(theta), math.sin(theta), out[2] * math.cos(theta))
+            p = [c + radius * o + thickness * m for c, o, m in zip(centre, out, n)]
+            part.vertex(p, n, (s / segments, k / sides))
+    row = sides + 1
+    for s in range(segments):
+        for k in range(sides):
+            a = s * row + k
+            part.triangle(a, a + 1, a + row + 1)
+            part.triangle(a, a + row + 1, a + row)
+    return part
+
+
 def box(centre, size):
     """A box about `centre`, four vertices a face."""
     part = Part()
@@ -338,13 +358,17 @@ def thermometer():
 
 
 def circuit():
-    """A battery, a switch's base and blade, a lamp's glass and socket, and the wires."""
+    """A coil, a battery, a switch's base and blade, a lamp's glass and socket, and the
+    wires."""
     m = Model()
     red = m.material("BatteryCase", (0.8, 0.15, 0.1, 1.0))
     metal = m.material("Metal", (0.7, 0.7, 0.72, 1.0))
     copper = m.material("Copper", (0.72, 0.45, 0.2, 1.0))
     base = m.material("Wood", (0.55, 0.38, 0.22, 1.0))
     wire = m.material("Wire", (0.1, 0.1, 0.12, 1.0))
+    # Turns of wire round a core, about half a unit across, drawn in the coil's own material.
+    turns = [ring((0, -0.3 + 0.1 * k, 0), 0.28, 0.05) for k in range(7)]
+    m.mesh("Coil", rounded(joined(cylinder((0, -0.45, 0), (0, 0.45, 0), 0.22), *turns)), copper)
     m.mesh("Battery", rounded(cylinder((-0.3, 0, 0), (0.3, 0, 0), 0.14)), red)
     m.mesh("Terminal", rounded(cylinder((0.3, 0, 0), (0.36, 0, 0), 0.05)), metal)
     m.mesh("SwitchBase", rounded(box((0, -0.05, 0), (0.5, 0.06, 0.25))), base)
