@@ -1,6 +1,7 @@
 #include "platform/content/content_folder.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <unordered_map>
 
@@ -9,6 +10,8 @@
 #include "platform/assets/asset_store.h"
 #include "platform/content/scene_reader.h"
 #include "platform/loop/engine.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/scenes/scene_manager.h"
 
@@ -17,6 +20,28 @@ namespace arl {
 namespace {
 
 constexpr std::string_view kJson = ".json";
+constexpr std::array<std::string_view, 2> kModelExtensions{".gltf", ".glb"};
+// Separates a model file's path from the item within it: "models/body.gltf#meshes/Lungs".
+constexpr char kModelItem = '#';
+constexpr std::string_view kMeshItems = "#meshes/";
+constexpr std::string_view kMaterialItems = "#materials/";
+
+bool isModelFile(std::string_view path) {
+    return std::ranges::any_of(kModelExtensions,
+                               [&](std::string_view e) { return path.ends_with(e); });
+}
+
+// A model's file in the content: "assets/models/body.gltf" for "models/body.gltf".
+std::string modelFile(std::string_view model) {
+    return fmt::format("{}/{}", ContentFolder::kAssetFolder, model);
+}
+
+std::vector<std::string> itemPaths(std::string_view model, std::string_view kind,
+                                   const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& name : names) out.push_back(fmt::format("{}{}{}", model, kind, name));
+    return out;
+}
 
 bool readParsedScene(ContentFolder& folder, const std::shared_ptr<const ContentFile>& file,
                      Scene& scene, SceneSites* sites) {
@@ -156,12 +181,28 @@ std::vector<std::string> ContentFolder::assetPaths() const {
         // "assets/ui/.json" names no asset: its name would be empty.
         if (!path.empty() && !path.ends_with('/')) out.push_back(path);
     }
+    for (const std::string& file : source_->list(std::string(kAssetFolder)))
+        if (file.starts_with(prefix) && isModelFile(file) && isContentPath(file))
+            out.push_back(file.substr(prefix.size()));
     return out;
 }
 
 std::string ContentFolder::nearestAsset(std::string_view path) const {
-    const std::vector<std::string> paths = assetPaths();
+    std::vector<std::string> paths = assetPaths();
+    // Within a model that was read, the nearest of its own meshes and materials.
+    if (const auto model = modelOf(path); model && *model != path)
+        if (const auto* read = dynamic_cast<const Model*>(engine_.assets().findMade(*model))) {
+            paths = itemPaths(*model, kMeshItems, read->meshes());
+            const auto materials = itemPaths(*model, kMaterialItems, read->materials());
+            paths.insert(paths.end(), materials.begin(), materials.end());
+        }
     return didYouMean(path, std::vector<std::string_view>(paths.begin(), paths.end()));
+}
+
+std::optional<std::string_view> ContentFolder::modelOf(std::string_view path) {
+    const std::string_view file = path.substr(0, path.find(kModelItem));
+    if (!isModelFile(file)) return std::nullopt;
+    return file;
 }
 
 std::string ContentFolder::assetKind(std::string_view path) const {
@@ -174,6 +215,7 @@ ContentFolder::AssetLookup ContentFolder::asset(std::string_view path, ContentEr
     if (path.starts_with(kBuiltinMeshPrefix))
         if (Mesh* mesh = builtinMesh(engine_.assets(), path.substr(kBuiltinMeshPrefix.size())))
             return {mesh, AssetState::Ready};
+    if (const auto model = modelOf(path)) return modelAsset(*model, path, errors);
     if (EngineObject* ready = engine_.assets().findMade(path)) return {ready, AssetState::Ready};
     if (faulty_.contains(path)) return {nullptr, AssetState::Faulty};
     const auto bytes = source_->read(assetFile(path));
@@ -225,6 +267,59 @@ ContentFolder::AssetLookup ContentFolder::readAsset(const std::string& path, std
         return {nullptr, AssetState::Faulty};
     }
     return {made, AssetState::Ready};
+}
+
+// A model is read whole the first time the file or any item of it is asked for.
+ContentFolder::AssetLookup ContentFolder::modelAsset(std::string_view model, std::string_view path,
+                                                     ContentErrors& errors) {
+    AssetStore& store = engine_.assets();
+    if (!store.findMade(model)) {
+        if (faulty_.contains(model)) return {nullptr, AssetState::Faulty};
+        const auto bytes = source_->read(modelFile(model));
+        if (!bytes) return {nullptr, AssetState::Missing};
+        if (!readModel(std::string(model), *bytes, errors)) {
+            faulty_.insert(std::string(model));
+            return {nullptr, AssetState::Faulty};
+        }
+    }
+    if (EngineObject* ready = store.findMade(path)) return {ready, AssetState::Ready};
+    return {nullptr, AssetState::Missing};
+}
+
+bool ContentFolder::readModel(const std::string& model, std::string_view bytes,
+                              ContentErrors& errors) {
+    const std::string file = modelFile(model);
+    // The files a model names lie in its folder or below it.
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    const auto readBeside = [this, &folder](const std::string& uri) -> std::optional<std::string> {
+        const std::string beside = folder + uri;
+        return isContentPath(beside) ? source_->read(beside) : std::nullopt;
+    };
+    const GltfReadResult read = readGltf(bytes, readBeside);
+    if (!read.data) {
+        errors.add(file, 0, "", read.error);
+        return false;
+    }
+    AssetStore& store = engine_.assets();
+    std::vector<std::string> meshes;
+    for (const GltfMeshData& mesh : read.data->meshes) {
+        const std::string path = fmt::format("{}{}{}", model, kMeshItems, mesh.name);
+        mesh.fill(store.add<Mesh>(path, mesh.name));
+        kinds_[path] = Mesh::kTypeName;
+        meshes.push_back(mesh.name);
+    }
+    std::vector<std::string> materials;
+    for (const GltfMaterialData& material : read.data->materials) {
+        const std::string path = fmt::format("{}{}{}", model, kMaterialItems, material.name);
+        material.fill(store.add<Material>(path, material.name));
+        kinds_[path] = Material::kTypeName;
+        materials.push_back(material.name);
+    }
+    const auto slash = model.rfind('/');
+    store.add<Model>(model, model.substr(slash == std::string::npos ? 0 : slash + 1),
+                     std::move(meshes), std::move(materials));
+    kinds_[model] = Model::kTypeName;
+    return true;
 }
 
 EngineObject* ContentFolder::assetFor(const ContentNode& node, const std::string& path,

@@ -65,6 +65,10 @@ struct SceneSites {
 //                                    "loadFrames": 3}, ...]}
 //   scenes/<name>.json  a scene's objects (see docs/content.md)
 //   assets/<path>.json  one asset each, known by <path> ("audio/music")
+//   assets/<path>.gltf  a model (or .glb), known by its path with the extension
+//                       ("models/body.gltf"); its meshes and materials are assets of
+//                       their own, "models/body.gltf#meshes/Lungs" and
+//                       "models/body.gltf#materials/Skin"
 //
 // Assets are read when first referred to and stay in engine.assets(). Every reader
 // takes bytes and reports faults with file, line and value path; none throws.
@@ -117,12 +121,20 @@ public:
     // The kind an asset read from a file was declared as ("" for assets made in code).
     std::string assetKind(std::string_view path) const;
     static std::string assetFile(std::string_view path);
+    // The model file a path names, itself or one of its items ("models/body.gltf" for
+    // "models/body.gltf#meshes/Lungs"); nothing for other paths.
+    static std::optional<std::string_view> modelOf(std::string_view path);
 
     // Scenes named by the assets read so far.
     const std::vector<SceneMention>& sceneMentions() const { return mentions_; }
 
 private:
     friend class AssetReadContext;
+
+    AssetLookup modelAsset(std::string_view model, std::string_view path, ContentErrors& errors);
+    // Reads a model file and makes its assets; false, with the reader's fault, when it is
+    // unreadable.
+    bool readModel(const std::string& model, std::string_view bytes, ContentErrors& errors);
 
     Engine& engine_;
     std::shared_ptr<const ContentTypes> types_;

@@ -166,18 +166,29 @@ void Mesh::setGeometry(std::vector<glm::vec3> vertices, std::vector<std::uint32_
         !fault.empty())
         throw std::invalid_argument(fmt::format("mesh \"{}\": {}", name_, fault));
     if (subMeshes.empty()) subMeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
-    if (vertices.size() != vertices_.size()) uv_.clear();
+    if (vertices.size() != vertices_.size()) {
+        uv_.clear();
+        normals_.clear();
+    }
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     subMeshes_ = std::move(subMeshes);
 }
 
+void Mesh::checkPerVertex(std::size_t count, std::string_view what) const {
+    if (count != 0 && count != vertices_.size())
+        throw std::invalid_argument(fmt::format("mesh \"{}\": {} {} for {} vertices", name_, count,
+                                                what, vertices_.size()));
+}
+
 void Mesh::setUV(std::vector<glm::vec2> uv) {
-    if (!uv.empty() && uv.size() != vertices_.size())
-        throw std::invalid_argument(
-            fmt::format("mesh \"{}\": {} texture coordinates for {} vertices", name_, uv.size(),
-                        vertices_.size()));
+    checkPerVertex(uv.size(), "texture coordinates");
     uv_ = std::move(uv);
+}
+
+void Mesh::setNormals(std::vector<glm::vec3> normals) {
+    checkPerVertex(normals.size(), "normals");
+    normals_ = std::move(normals);
 }
 
 std::span<const std::string_view> Mesh::primitiveNames() { return kPrimitiveNames; }

@@ -45,6 +45,11 @@ public:
     const std::vector<glm::vec2>& uv() const { return uv_; }
     // Throws std::invalid_argument, the mesh unchanged, unless there is one a vertex or none.
     void setUV(std::vector<glm::vec2> uv);
+    // Normals, one a vertex, or none (then the renderer gives each vertex the mean of its
+    // triangles' faces); new geometry with another vertex count drops them.
+    const std::vector<glm::vec3>& normals() const { return normals_; }
+    // Throws std::invalid_argument, the mesh unchanged, unless there is one a vertex or none.
+    void setNormals(std::vector<glm::vec3> normals);
 
     // Replaces the geometry. No sub-meshes given means one over all the indices. Throws
     // std::invalid_argument, naming the mesh and what is wrong, when the index count or a
@@ -64,11 +69,15 @@ public:
     static std::unique_ptr<Mesh> makePrimitive(std::string_view name);
 
 private:
+    // Throws unless `count` values of `what` are one a vertex or none.
+    void checkPerVertex(std::size_t count, std::string_view what) const;
+
     std::string name_;
     std::vector<glm::vec3> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;
     std::vector<glm::vec2> uv_;
+    std::vector<glm::vec3> normals_;
 };
 
 // The built-in primitives are assets under this prefix ("Builtin/Cube"), so content and

@@ -260,14 +260,19 @@ struct LitVertex {
     glm::vec2 uv;
 };
 
-// Meshes carry no normals: each vertex takes the area-weighted mean of its triangles'
-// faces, which is the face itself for meshes that split their corners (the cube).
+// A mesh's own normals when it has them; otherwise each vertex takes the area-weighted
+// mean of its triangles' faces, which is the face itself for meshes that split their
+// corners (the cube).
 std::vector<LitVertex> litVertices(const Mesh& mesh) {
     const auto& positions = mesh.vertices();
     std::vector<LitVertex> out(positions.size(), LitVertex{{}, glm::vec3(0.0f), glm::vec2(0.0f)});
     for (std::size_t i = 0; i < positions.size(); ++i) {
         out[i].position = positions[i];
         if (!mesh.uv().empty()) out[i].uv = mesh.uv()[i];
+    }
+    if (!mesh.normals().empty()) {
+        for (std::size_t i = 0; i < positions.size(); ++i) out[i].normal = mesh.normals()[i];
+        return out;
     }
     const auto& indices = mesh.indices();
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {

@@ -94,6 +94,23 @@ TEST(Mesh, PrimitivesHaveTextureCoordinatesInTheUnitSquareAndOddCountsAreRefused
     EXPECT_TRUE(mesh.uv().empty()) << "dropped for more";
 }
 
+TEST(Mesh, NormalsAreOneAVertexOrNoneAndGoWithANewVertexCount) {
+    Mesh mesh("Tri");
+    mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    EXPECT_THAT(
+        [&] {
+            mesh.setNormals({{0, 0, 1}});
+        },
+        ::testing::ThrowsMessage<std::invalid_argument>(
+            HasSubstr("mesh \"Tri\": 1 normals for 3 vertices")));
+    EXPECT_TRUE(mesh.normals().empty());
+    mesh.setNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 2, 1});
+    EXPECT_EQ(mesh.normals().size(), 3u) << "kept for as many vertices";
+    mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2});
+    EXPECT_TRUE(mesh.normals().empty()) << "dropped for more";
+}
+
 TEST(Mesh, GeometryThatIsNotWholeTrianglesOfItsVerticesIsRefusedAndLeavesTheMeshAsItWas) {
     Mesh mesh("Tri");
     mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/device/application.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/screen_capture.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "support/engine_fixture.h"
+#include "support/gltf_builder.h"
+
+namespace arl::testing {
+namespace {
+
+constexpr int kSide = 96;
+
+// A 1x2 RGB picture: its top pixel red, its bottom one green.
+const std::string kRedOverGreen(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
+    "\x00\x02\x08\x02\x00\x00\x00\x16\xe3\x21\x70\x00\x00\x00\x0e\x49\x44\x41\x54\x78\xda\x63"
+    "\xf8\xcf\x00\x04\xff\x19\x00\x08\xff\x01\xff\x5d\x49\x62\x58\x00\x00\x00\x00\x49\x45\x4e"
+    "\x44\xae\x42\x60\x82",
+    71);
+
+// A unit square facing a camera on its -z side, in two primitives: the left half's normals
+// lean up towards the light, the right half's point down, away from it. Its material
+// shows the picture above over the whole square.
+GltfBuilder litSquare() {
+    GltfBuilder b;
+    nlohmann::json primitives = nlohmann::json::array();
+    for (const float left : {-0.5f, 0.0f}) {
+        const float right = left + 0.5f;
+        const float ny = left < 0 ? 0.7f : -1.0f;
+        const float nz = left < 0 ? -0.7f : 0.0f;
+        const int positions =
+            b.floats({left, -0.5f, 0, right, -0.5f, 0, right, 0.5f, 0, left, 0.5f, 0}, 3);
+        const int normals = b.floats({0, ny, nz, 0, ny, nz, 0, ny, nz, 0, ny, nz}, 3);
+        const int uv = b.floats({0, 1, 1, 1, 1, 0, 0, 0}, 2);
+        primitives.push_back(
+            {{"attributes", {{"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", uv}}},
+             {"indices", b.indices({0, 2, 1, 0, 3, 2}, GltfBuilder::kUnsignedShort)},
+             {"material", 0}});
+    }
+    b.mesh("Square", primitives);
+    b.material(
+        {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", b.texture(kRedOverGreen)}}}}}});
+    return b;
+}
+
+class GlModel : public EngineTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!capture.ready(error)) GTEST_SKIP() << error;
+    }
+    gl::ScreenCapture capture;
+};
+
+TEST_F(GlModel, AModelDrawsWithItsOwnNormalsAndTexture) {
+    engine.application().setScreenSize(kSide, kSide);
+    SceneObject& eye = object("Camera");
+    eye.transform().setPosition({0, 0, -1});
+    eye.addComponent<Camera>();
+
+    const GltfReadResult read = readGltf(
+        litSquare().text(), [](const std::string&) { return std::optional<std::string>(); });
+    ASSERT_TRUE(read.data) << read.error;
+    Mesh mesh("Square");
+    read.data->meshes[0].fill(mesh);
+    Material surface("Surface");
+    read.data->materials[0].fill(surface);
+    SceneObject& square = object("Square");
+    square.addComponent<MeshFilter>().setMesh(&mesh);
+    square.addComponent<MeshRenderer>().setSharedMaterial(&surface);
+
+    frames(1);
+    std::string error;
+    const auto picture = capture.capture(engine.draws(), kSide, kSide, error);
+    ASSERT_TRUE(picture) << error;
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = picture->pixel(x, y);
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    // Rows count from the bottom: y 70 is the square's upper half, y 26 its lower one.
+    const glm::ivec3 litTop = at(30, 70), litBottom = at(30, 26), darkTop = at(66, 70);
+    EXPECT_GT(litTop.x, 150) << "the picture's top is red";
+    EXPECT_LT(litTop.y, 20);
+    EXPECT_GT(litBottom.y, 150) << "and its bottom green";
+    EXPECT_LT(litBottom.x, 20);
+    EXPECT_NEAR(darkTop.x, 77, 6) << "normals turned from the light leave the ambient part";
+    EXPECT_GT(litTop.x, darkTop.x + 60);
+}
+
+}  // namespace
+}  // namespace arl::testing
