@@ -1,5 +1,7 @@
 #include "platform/content/asset_reader.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 
 #include "platform/animation/animator_controller.h"
@@ -8,6 +10,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/content/animator_controller_reader.h"
 #include "platform/content/content_folder.h"
+#include "platform/content/content_source.h"
 #include "platform/content/scene_reader.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -92,8 +95,30 @@ void readClip(AssetReadContext& ctx) {
     if (length) ctx.create<Clip>(name, *length);
 }
 
+// The PNG file a sprite's "picture" names, beside the sprite's own file; null, with a
+// fault at `node`, when it is missing or not a picture.
+std::shared_ptr<const Picture> spritePicture(AssetReadContext& ctx, const ContentNode& node) {
+    const auto name = node.readString();
+    if (!name) return nullptr;
+    const std::string folder = std::filesystem::path(ctx.path()).parent_path().string();
+    const std::string file = (std::filesystem::path(ContentFolder::kAssetFolder) / folder / *name)
+                                 .lexically_normal()
+                                 .generic_string();
+    const auto bytes = ctx.folder().source().read(file);
+    if (!bytes) {
+        node.error(fmt::format("no picture file \"{}\"", file));
+        return nullptr;
+    }
+    std::string error;
+    auto picture = sharedPicture(file, *bytes, error);
+    if (!picture) node.error(error);
+    return picture;
+}
+
+// {"rect": [x, y, width, height], "picture": "heat.png"}: the rect in the picture's
+// pixels from its bottom-left corner.
 void readSprite(AssetReadContext& ctx) {
-    ctx.members({"rect"});
+    ctx.members({"rect", "picture"});
     const std::string name = ctx.name();
     const ContentNode rectNode = ctx["rect"];
     if (!rectNode.exists()) {
@@ -102,7 +127,16 @@ void readSprite(AssetReadContext& ctx) {
     }
     const auto rect = rectNode.readVec4();
     if (rect && (rect->z < 0.0f || rect->w < 0.0f)) rectNode.error("a size cannot be negative");
-    if (rect) ctx.create<Sprite>(name, *rect);
+    std::shared_ptr<const Picture> picture;
+    if (const ContentNode pictureNode = ctx["picture"]; pictureNode.exists())
+        picture = spritePicture(ctx, pictureNode);
+    if (rect && picture &&
+        (rect->x < 0.0f || rect->y < 0.0f ||
+         rect->x + rect->z > static_cast<float>(picture->width) ||
+         rect->y + rect->w > static_cast<float>(picture->height)))
+        rectNode.error(fmt::format("the rect reaches outside the {}x{} picture", picture->width,
+                                   picture->height));
+    if (rect) ctx.create<Sprite>(name, *rect, picture);
 }
 
 // {"floats": {"_Cutoff": 0.5}, "vectors": {"_Color": "#ff0000"},
