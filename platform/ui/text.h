@@ -18,6 +18,10 @@ public:
     enum class HorizontalAlign : std::int32_t { Left, Centre, Right };
     enum class VerticalAlign : std::int32_t { Top, Middle, Bottom };
 
+    // Dark grey unless coloured, to read on the light panels labels usually sit on.
+    Text() { setColor(kDefaultColour); }
+    static constexpr glm::vec4 kDefaultColour{0.196f, 0.196f, 0.196f, 1.0f};
+
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
     float fontSize() const { return fontSize_; }
@@ -42,8 +46,8 @@ public:
 private:
     std::string text_;
     float fontSize_ = 14.0f;
-    std::int32_t horizontalAlignment_ = static_cast<std::int32_t>(HorizontalAlign::Left);
-    std::int32_t verticalAlignment_ = static_cast<std::int32_t>(VerticalAlign::Top);
+    std::int32_t horizontalAlignment_ = static_cast<std::int32_t>(HorizontalAlign::Centre);
+    std::int32_t verticalAlignment_ = static_cast<std::int32_t>(VerticalAlign::Middle);
     bool wrap_ = true;
 };
 
