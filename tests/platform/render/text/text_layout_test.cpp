@@ -37,11 +37,9 @@ TEST(TextLayout, ArabicRunsRightToLeftAndKeepsItsPlaceAmongLatinWords) {
               (std::vector<std::uint32_t>{0, 1, 2, 9, 7, 5, 3, 11, 12, 13}));
     // A paragraph starting in Arabic reads from the right: the Latin word, after it in
     // the text, is seen on its left, in its own order.
-    EXPECT_EQ(sourcesSeen(lay(kBook + " ab")),
-              (std::vector<std::uint32_t>{9, 10, 8, 6, 4, 2, 0}));
+    EXPECT_EQ(sourcesSeen(lay(kBook + " ab")), (std::vector<std::uint32_t>{9, 10, 8, 6, 4, 2, 0}));
     // Digits inside Arabic keep their order.
-    EXPECT_EQ(sourcesSeen(lay(kBook + " 12")),
-              (std::vector<std::uint32_t>{9, 10, 8, 6, 4, 2, 0}));
+    EXPECT_EQ(sourcesSeen(lay(kBook + " 12")), (std::vector<std::uint32_t>{9, 10, 8, 6, 4, 2, 0}));
 }
 
 TEST(TextLayout, ArabicLettersTakeTheirJoinedForms) {
