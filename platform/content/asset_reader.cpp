@@ -95,23 +95,27 @@ void readClip(AssetReadContext& ctx) {
     if (length) ctx.create<Clip>(name, *length);
 }
 
-// The PNG file a sprite's "picture" names, beside the sprite's own file; null, with a
-// fault at `node`, when it is missing or not a picture.
-std::shared_ptr<const Picture> spritePicture(AssetReadContext& ctx, const ContentNode& node) {
+// The PNG file a sprite's "picture" names, beside the sprite's own file; null, with the
+// fault at `node` in `fault`, when it is missing or not a picture.
+std::shared_ptr<const Picture> spritePicture(AssetReadContext& ctx, const ContentNode& node,
+                                             std::optional<ContentError>& fault) {
     const auto name = node.readString();
     if (!name) return nullptr;
     const std::string folder = std::filesystem::path(ctx.path()).parent_path().string();
     const std::string file = (std::filesystem::path(ContentFolder::kAssetFolder) / folder / *name)
                                  .lexically_normal()
                                  .generic_string();
+    auto faultAt = [&](std::string message) {
+        fault = ContentError{node.file().name(), node.line(), node.path(), std::move(message)};
+    };
     const auto bytes = ctx.folder().source().read(file);
     if (!bytes) {
-        node.error(fmt::format("no picture file \"{}\"", file));
+        faultAt(fmt::format("no picture file \"{}\"", file));
         return nullptr;
     }
     std::string error;
     auto picture = sharedPicture(file, *bytes, error);
-    if (!picture) node.error(error);
+    if (!picture) faultAt(error);
     return picture;
 }
 
@@ -127,16 +131,22 @@ void readSprite(AssetReadContext& ctx) {
     }
     const auto rect = rectNode.readVec4();
     if (rect && (rect->z < 0.0f || rect->w < 0.0f)) rectNode.error("a size cannot be negative");
+    // A picture that cannot be used is not the sprite's fault alone: the sprite is made
+    // without it, so what refers to it still reads, and carries the fault to be told.
     std::shared_ptr<const Picture> picture;
+    std::optional<ContentError> fault;
     if (const ContentNode pictureNode = ctx["picture"]; pictureNode.exists())
-        picture = spritePicture(ctx, pictureNode);
+        picture = spritePicture(ctx, pictureNode, fault);
     if (rect && picture &&
         (rect->x < 0.0f || rect->y < 0.0f ||
          rect->x + rect->z > static_cast<float>(picture->width) ||
-         rect->y + rect->w > static_cast<float>(picture->height)))
-        rectNode.error(fmt::format("the rect reaches outside the {}x{} picture", picture->width,
-                                   picture->height));
-    if (rect) ctx.create<Sprite>(name, *rect, picture);
+         rect->y + rect->w > static_cast<float>(picture->height))) {
+        fault = ContentError{rectNode.file().name(), rectNode.line(), rectNode.path(),
+                             fmt::format("the rect reaches outside the {}x{} picture",
+                                         picture->width, picture->height)};
+        picture = nullptr;
+    }
+    if (rect) ctx.create<Sprite>(name, *rect, picture, fault);
 }
 
 // {"floats": {"_Cutoff": 0.5}, "vectors": {"_Color": "#ff0000"},

@@ -7,10 +7,13 @@
 #include <numbers>
 #include <tuple>
 
+#include <fmt/format.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/loop/engine.h"
 #include "platform/render/text/coverage.h"
 #include "platform/render/text/font_set.h"
 #include "platform/ui/canvas.h"
@@ -83,12 +86,15 @@ glm::vec2 uvOf(const Sprite& sprite, glm::vec2 p) {
     return (glm::vec2(r.x, r.y) + p * glm::vec2(r.z, r.w)) / size;
 }
 
-void addImage(const Image& image, const RectTransform& rt, std::int32_t order,
+void addImage(const Image& image, const RectTransform& rt, std::int32_t order, Log& log,
               std::vector<Layered>& out) {
     const RectMapping mapping(rt);
     glm::vec4 colour = image.color();
     colour.w = image.drawnAlpha();
-    const Sprite* sprite = image.sprite();
+    Sprite* sprite = image.sprite();
+    if (sprite && sprite->takeFaultToLog())
+        log.error(fmt::format("{}; the sprite is drawn as its image's colour",
+                              sprite->pictureFault()->text()));
     const bool pictured = sprite && sprite->picture();
     for (const auto& shape : filledShapes(image)) {
         OverlayQuad quad{{}, colour, pictured ? sprite->picture() : nullptr, {}};
@@ -152,7 +158,7 @@ void addText(const Text& text, const RectTransform& rt, std::int32_t order,
     out.push_back({std::move(quad), order});
 }
 
-void gather(const SceneObject& object, const Canvas* root, std::vector<Layered>& out) {
+void gather(const SceneObject& object, const Canvas* root, Log& log, std::vector<Layered>& out) {
     if (!object.activeInHierarchy()) return;
     if (const auto* canvas = object.getComponent<Canvas>()) {
         if (!canvas->enabled()) return;
@@ -166,12 +172,12 @@ void gather(const SceneObject& object, const Canvas* root, std::vector<Layered>&
             if (!rt) continue;
             if (const auto* image = dynamic_cast<const Image*>(graphic);
                 image && image->fillAmount() > 0.0f)
-                addImage(*image, *rt, root->sortingOrder(), out);
+                addImage(*image, *rt, root->sortingOrder(), log, out);
             if (const auto* text = dynamic_cast<const Text*>(graphic))
                 addText(*text, *rt, root->sortingOrder(), out);
         }
     }
-    for (const SceneObject* child : object.children()) gather(*child, root, out);
+    for (const SceneObject* child : object.children()) gather(*child, root, log, out);
 }
 
 }  // namespace
@@ -179,7 +185,8 @@ void gather(const SceneObject& object, const Canvas* root, std::vector<Layered>&
 void gatherOverlayQuads(Engine& engine, std::vector<OverlayQuad>& out) {
     std::vector<Layered> layered;
     forEachLiveScene(engine, [&](Scene& scene) {
-        for (const SceneObject* root : scene.rootObjects()) gather(*root, nullptr, layered);
+        for (const SceneObject* root : scene.rootObjects())
+            gather(*root, nullptr, engine.log(), layered);
     });
     // Stable: among canvases of one order, the one met later stays on top.
     std::stable_sort(layered.begin(), layered.end(),

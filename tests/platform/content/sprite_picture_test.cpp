@@ -43,6 +43,8 @@ TEST_F(SpritePictures, SpritesCutFromOneFileShareItsPicture) {
     EXPECT_EQ(a->picture(), b->picture()) << "the file is decoded once";
 }
 
+// The sprite is still made, without a picture, so what refers to it reads; it keeps the
+// fault for the check to report and a run to log.
 TEST_F(SpritePictures, MissingOrBrokenPicturesAndRectsOutsideThemAreFaultsWhereTheyAreNamed) {
     files["assets/small.png"] = pngBytes(4, 4);
     files["assets/broken.png"] = "not a picture";
@@ -53,13 +55,19 @@ TEST_F(SpritePictures, MissingOrBrokenPicturesAndRectsOutsideThemAreFaultsWhereT
     files["assets/wide.json"] =
         "{\"kind\": \"Sprite\", \"picture\": \"small.png\",\n"
         " \"rect\": [1, 0, 4, 4]}";
-    for (const char* path : {"gone", "broken", "wide"}) folder().asset(path, errors);
-    const auto found = texts(errors);
-    ASSERT_EQ(found.size(), 3u);
-    EXPECT_EQ(found[0], "assets/gone.json:1: picture: no picture file \"assets/gone.png\"");
-    EXPECT_THAT(found[1], ::testing::StartsWith("assets/broken.json:1: picture: cannot read "
-                                                "assets/broken.png"));
-    EXPECT_EQ(found[2], "assets/wide.json:2: rect: the rect reaches outside the 4x4 picture");
+    std::vector<std::string> faults;
+    for (const char* path : {"gone", "broken", "wide"}) {
+        const auto* sprite = dynamic_cast<const Sprite*>(folder().asset(path, errors).asset);
+        ASSERT_TRUE(sprite) << path;
+        EXPECT_FALSE(sprite->picture()) << path;
+        ASSERT_TRUE(sprite->pictureFault()) << path;
+        faults.push_back(sprite->pictureFault()->text());
+    }
+    EXPECT_THAT(texts(errors), IsEmpty());
+    EXPECT_EQ(faults[0], "assets/gone.json:1: picture: no picture file \"assets/gone.png\"");
+    EXPECT_THAT(faults[1], ::testing::StartsWith("assets/broken.json:1: picture: cannot read "
+                                                 "assets/broken.png"));
+    EXPECT_EQ(faults[2], "assets/wide.json:2: rect: the rect reaches outside the 4x4 picture");
 }
 
 }  // namespace
