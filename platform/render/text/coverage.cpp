@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include <glm/common.hpp>
 
 #include "platform/render/text/font_set.h"
 

@@ -10,6 +10,7 @@ namespace arl {
 
 // Labels written into a picture on the CPU, with the system fonts (Noto Sans, Noto Sans
 // Arabic, DejaVu Sans): shaped, in bidi order, one line per line feed, never wrapped.
+// The fonts are shared by the process: call these from one thread at a time.
 //
 // Draws `utf8` with its em `pixelHeight` pixels high, its first line's top-left corner at
 // (`x`, `y`) counted from the picture's top-left corner (y grows downwards, unlike the
