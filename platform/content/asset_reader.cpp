@@ -1,5 +1,7 @@
 #include "platform/content/asset_reader.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 
 #include "platform/animation/animator_controller.h"
@@ -9,6 +11,7 @@
 #include "platform/content/animator_controller_reader.h"
 #include "platform/content/content_errors.h"
 #include "platform/content/content_folder.h"
+#include "platform/content/content_source.h"
 #include "platform/content/scene_reader.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -95,8 +98,34 @@ void readClip(AssetReadContext& ctx) {
     if (length) ctx.create<Clip>(name, *length);
 }
 
+// The PNG file a sprite's "picture" names, beside the sprite's own file; null, with the
+// fault at `node` in `fault`, when it is missing or not a picture.
+std::shared_ptr<const Picture> spritePicture(AssetReadContext& ctx, const ContentNode& node,
+                                             std::optional<ContentError>& fault) {
+    const auto name = node.readString();
+    if (!name) return nullptr;
+    const std::string folder = std::filesystem::path(ctx.path()).parent_path().string();
+    const std::string file = (std::filesystem::path(ContentFolder::kAssetFolder) / folder / *name)
+                                 .lexically_normal()
+                                 .generic_string();
+    auto faultAt = [&](std::string message) {
+        fault = ContentError{node.file().name(), node.line(), node.path(), std::move(message)};
+    };
+    const auto bytes = ctx.folder().source().read(file);
+    if (!bytes) {
+        faultAt(fmt::format("no picture file \"{}\"", file));
+        return nullptr;
+    }
+    std::string error;
+    auto picture = sharedPicture(file, *bytes, error);
+    if (!picture) faultAt(error);
+    return picture;
+}
+
+// {"rect": [x, y, width, height], "picture": "heat.png"}: the rect in the picture's
+// pixels from its bottom-left corner.
 void readSprite(AssetReadContext& ctx) {
-    ctx.members({"rect"});
+    ctx.members({"rect", "picture"});
     const std::string name = ctx.name();
     const ContentNode rectNode = ctx["rect"];
     if (!rectNode.exists()) {
@@ -105,7 +134,22 @@ void readSprite(AssetReadContext& ctx) {
     }
     const auto rect = rectNode.readVec4();
     if (rect && (rect->z < 0.0f || rect->w < 0.0f)) rectNode.error("a size cannot be negative");
-    if (rect) ctx.create<Sprite>(name, *rect);
+    // A picture that cannot be used is not the sprite's fault alone: the sprite is made
+    // without it, so what refers to it still reads, and carries the fault to be told.
+    std::shared_ptr<const Picture> picture;
+    std::optional<ContentError> fault;
+    if (const ContentNode pictureNode = ctx["picture"]; pictureNode.exists())
+        picture = spritePicture(ctx, pictureNode, fault);
+    if (rect && picture &&
+        (rect->x < 0.0f || rect->y < 0.0f ||
+         rect->x + rect->z > static_cast<float>(picture->width) ||
+         rect->y + rect->w > static_cast<float>(picture->height))) {
+        fault = ContentError{rectNode.file().name(), rectNode.line(), rectNode.path(),
+                             fmt::format("the rect reaches outside the {}x{} picture",
+                                         picture->width, picture->height)};
+        picture = nullptr;
+    }
+    if (rect) ctx.create<Sprite>(name, *rect, picture, fault);
 }
 
 // A built-in shader named at `node`; null, with a fault naming the nearest, when there is

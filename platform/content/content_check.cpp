@@ -11,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
+#include "platform/ui/sprite.h"
 
 namespace arl {
 
@@ -194,7 +195,8 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
 
     for (const std::string& path : folder.assetPaths()) {
         ++report.assets;
-        folder.asset(path, report.errors);
+        const auto* sprite = dynamic_cast<const Sprite*>(folder.asset(path, report.errors).asset);
+        if (sprite && sprite->pictureFault()) report.errors.add(*sprite->pictureFault());
     }
 
     for (std::size_t i = 0; i < build.scenes.size(); ++i) {

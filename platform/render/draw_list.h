@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 #include "platform/core/phase_list.h"
 #include "platform/core/signal.h"
+#include "platform/render/picture.h"
 
 namespace arl {
 
@@ -81,10 +83,14 @@ struct DebugLine {
 
 // A flat four-sided shape drawn over the cameras' pictures, in screen pixels (origin at the
 // bottom-left, y up): its corners bottom-left, top-left, top-right, bottom-right, and the
-// colour it blends with by its alpha.
+// colour it blends with by its alpha. With a picture, each corner shows the picture's
+// point at its uv ((0, 0) the picture's bottom-left, (1, 1) its top-right corner), tinted
+// by the colour. A triangle is a quad whose last two corners coincide.
 struct OverlayQuad {
     std::array<glm::vec2, 4> corners{};
     glm::vec4 colour{1.0f};
+    std::shared_ptr<const Picture> picture;
+    std::array<glm::vec2, 4> uv{};
 };
 
 enum class PrimitiveMode : std::uint8_t { Lines };

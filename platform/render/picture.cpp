@@ -46,6 +46,23 @@ bool writePng(const std::filesystem::path& path, const Picture& image, std::stri
     return true;
 }
 
+namespace {
+
+// The rest of a read begun on `png`, which it frees on failure; `name` is for the error.
+std::optional<Picture> finishRead(png_image& png, std::string_view name, std::string& error) {
+    png.format = PNG_FORMAT_RGBA;
+    Picture image(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), bottomUpStride(image.width),
+                               nullptr)) {
+        error = fmt::format("cannot read {}: {}", name, png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace
+
 std::optional<Picture> readPng(const std::filesystem::path& path, std::string& error) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -53,15 +70,18 @@ std::optional<Picture> readPng(const std::filesystem::path& path, std::string& e
         error = fmt::format("cannot read {}: {}", path.string(), png.message);
         return std::nullopt;
     }
-    png.format = PNG_FORMAT_RGBA;
-    Picture image(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), bottomUpStride(image.width),
-                               nullptr)) {
-        error = fmt::format("cannot read {}: {}", path.string(), png.message);
-        png_image_free(&png);
+    return finishRead(png, path.string(), error);
+}
+
+std::optional<Picture> readPngBytes(std::string_view bytes, std::string_view name,
+                                    std::string& error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        error = fmt::format("cannot read {}: {}", name, png.message);
         return std::nullopt;
     }
-    return image;
+    return finishRead(png, name, error);
 }
 
 }  // namespace arl

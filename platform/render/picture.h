@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace arl {
@@ -34,5 +35,8 @@ private:
 bool writePng(const std::filesystem::path& path, const Picture& image, std::string& error);
 // Reads a PNG file of any colour type into RGBA; nullopt, with `error`, when it cannot.
 std::optional<Picture> readPng(const std::filesystem::path& path, std::string& error);
+// The same from a PNG file's bytes; `name` names the file in `error`.
+std::optional<Picture> readPngBytes(std::string_view bytes, std::string_view name,
+                                    std::string& error);
 
 }  // namespace arl

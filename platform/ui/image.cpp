@@ -25,6 +25,7 @@ void Image::describe(Reflector& r) {
     r("fillAmount", fillAmount_, Domain::between(0.0, 1.0));
     r("fillDirection", fillDirection_,
       Domain::enumeration("a fill direction", FillDirection::TopToBottom));
+    r("fillMethod", fillMethod_, Domain::enumeration("a fill method", FillMethod::Radial360));
     r("sprite", sprite_);
     Graphic::describe(r);
 }

@@ -1,15 +1,26 @@
 #include "platform/ui/overlay_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
+#include <numbers>
+#include <tuple>
 
+#include <fmt/format.h>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/loop/engine.h"
+#include "platform/render/text/coverage.h"
+#include "platform/render/text/font_set.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/live_scenes.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace arl {
 
@@ -20,22 +31,134 @@ struct Layered {
     std::int32_t order = 0;  // the root canvas's sorting order
 };
 
-// The image's filled part, its corners mapped through the rectangle's world corners.
-OverlayQuad quadOf(const Image& image, const RectTransform& rt) {
-    const auto world = rt.worldCorners();  // bottom-left, top-left, top-right, bottom-right
-    auto at = [&](glm::vec2 p) {
-        const glm::vec3 bottom = glm::mix(world[0], world[3], p.x);
-        const glm::vec3 top = glm::mix(world[1], world[2], p.x);
+// Points of a rectangle, (0, 0) its bottom-left and (1, 1) its top-right corner, in the
+// screen's pixels.
+class RectMapping {
+public:
+    explicit RectMapping(const RectTransform& rt) : world_(rt.worldCorners()) {}
+    glm::vec2 at(glm::vec2 p) const {
+        const glm::vec3 bottom = glm::mix(world_[0], world_[3], p.x);
+        const glm::vec3 top = glm::mix(world_[1], world_[2], p.x);
         return glm::vec2(glm::mix(bottom, top, p.y));
+    }
+    // Its sides' lengths on the screen.
+    glm::vec2 size() const {
+        return {glm::distance(world_[0], world_[3]), glm::distance(world_[0], world_[1])};
+    }
+
+private:
+    std::array<glm::vec3, 4> world_;  // bottom-left, top-left, top-right, bottom-right
+};
+
+// The part of the image's rectangle its fill shows, as quads of points of the rectangle:
+// one for a linear fill; for a radial one a fan of triangles from the centre, starting
+// at the top and going clockwise round the rectangle's edge.
+std::vector<std::array<glm::vec2, 4>> filledShapes(const Image& image) {
+    if (image.fillMethod() == Image::FillMethod::Linear) {
+        const Rect part = image.filledPart();
+        const glm::vec2 lo = part.min, hi = part.max();
+        return {{lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)}};
+    }
+    // Angles clockwise from the top; the edge is met at the corners every quarter turn
+    // from 1/8 on.
+    auto onEdge = [](float turn) {
+        const float angle = turn * 2.0f * std::numbers::pi_v<float>;
+        const glm::vec2 d(std::sin(angle), std::cos(angle));
+        return glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
     };
-    const Rect part = image.filledPart();
-    const glm::vec2 lo = part.min, hi = part.max();
-    glm::vec4 colour = image.color();
-    colour.w = image.drawnAlpha();
-    return {{at(lo), at({lo.x, hi.y}), at(hi), at({hi.x, lo.y})}, colour};
+    const float fill = image.fillAmount();
+    std::vector<float> turns{0.0f};
+    for (float corner = 0.125f; corner < fill; corner += 0.25f) turns.push_back(corner);
+    turns.push_back(fill);
+    std::vector<std::array<glm::vec2, 4>> fan;
+    const glm::vec2 centre(0.5f);
+    for (std::size_t i = 0; i + 1 < turns.size(); ++i) {
+        const glm::vec2 from = onEdge(turns[i]), to = onEdge(turns[i + 1]);
+        fan.push_back({centre, from, to, to});
+    }
+    return fan;
 }
 
-void gather(const SceneObject& object, const Canvas* root, std::vector<Layered>& out) {
+// A point of the image's rectangle in its sprite's picture, by the sprite's rectangle.
+glm::vec2 uvOf(const Sprite& sprite, glm::vec2 p) {
+    const glm::vec4& r = sprite.rect();
+    const glm::vec2 size(sprite.picture()->width, sprite.picture()->height);
+    return (glm::vec2(r.x, r.y) + p * glm::vec2(r.z, r.w)) / size;
+}
+
+void addImage(const Image& image, const RectTransform& rt, std::int32_t order, Log& log,
+              std::vector<Layered>& out) {
+    const RectMapping mapping(rt);
+    glm::vec4 colour = image.color();
+    colour.w = image.drawnAlpha();
+    Sprite* sprite = image.sprite();
+    if (sprite && sprite->takeFaultToLog())
+        log.error(fmt::format("{}; the sprite is drawn as its image's colour",
+                              sprite->pictureFault()->text()));
+    const bool pictured = sprite && sprite->picture();
+    for (const auto& shape : filledShapes(image)) {
+        OverlayQuad quad{{}, colour, pictured ? sprite->picture() : nullptr, {}};
+        for (std::size_t k = 0; k < 4; ++k) {
+            quad.corners[k] = mapping.at(shape[k]);
+            if (pictured) quad.uv[k] = uvOf(*sprite, shape[k]);
+        }
+        out.push_back({std::move(quad), order});
+    }
+}
+
+// A text's picture: white, its alpha the glyphs' coverage. Texts change seldom, so
+// pictures are kept by what they show; the store is emptied when it grows large.
+std::shared_ptr<const Picture> textPicture(const Text& text, glm::ivec2 size, float scale) {
+    using Key = std::tuple<std::string, float, int, int, std::int32_t, std::int32_t, bool>;
+    static std::map<Key, std::shared_ptr<const Picture>> made;
+    const Key key{text.text(),
+                  text.fontSize() * scale,
+                  size.x,
+                  size.y,
+                  static_cast<std::int32_t>(text.horizontalAlignment()),
+                  static_cast<std::int32_t>(text.verticalAlignment()),
+                  text.wrap()};
+    if (auto found = made.find(key); found != made.end()) return found->second;
+    if (made.size() > 256) made.clear();
+
+    text::LayoutOptions options;
+    options.pixelHeight = text.fontSize() * scale;
+    options.box = glm::vec2(size);
+    options.wrap = text.wrap();
+    options.horizontal = static_cast<text::HorizontalAlign>(text.horizontalAlignment());
+    options.vertical = static_cast<text::VerticalAlign>(text.verticalAlignment());
+    const text::Coverage coverage =
+        text::rasterise(text::layoutText(text.text(), options, text::FontSet::system()),
+                        options.pixelHeight, size.x, size.y);
+    auto picture = std::make_shared<Picture>(size.x, size.y);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            std::uint8_t* p = picture->pixel(x, size.y - 1 - y);  // coverage counts from the top
+            p[0] = p[1] = p[2] = 255;
+            p[3] = coverage.at(x, y);
+        }
+    return made[key] = std::move(picture);
+}
+
+void addText(const Text& text, const RectTransform& rt, std::int32_t order,
+             std::vector<Layered>& out) {
+    if (text.text().empty()) return;
+    const RectMapping mapping(rt);
+    const glm::vec2 onScreen = mapping.size();
+    const glm::ivec2 size(std::lround(onScreen.x), std::lround(onScreen.y));
+    const float width = rt.rect().size.x;
+    if (size.x <= 0 || size.y <= 0 || width <= 0.0f) return;
+    glm::vec4 colour = text.color();
+    colour.w = text.drawnAlpha();
+    OverlayQuad quad{
+        {mapping.at({0, 0}), mapping.at({0, 1}), mapping.at({1, 1}), mapping.at({1, 0})},
+        colour,
+        textPicture(text, size, onScreen.x / width),
+        {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)}};
+    out.push_back({std::move(quad), order});
+}
+
+void gather(const SceneObject& object, const Canvas* root, Log& log, std::vector<Layered>& out) {
     if (!object.activeInHierarchy()) return;
     if (const auto* canvas = object.getComponent<Canvas>()) {
         if (!canvas->enabled()) return;
@@ -43,14 +166,18 @@ void gather(const SceneObject& object, const Canvas* root, std::vector<Layered>&
     }
     if (root) {
         for (const auto& c : object.components()) {
-            const auto* image = dynamic_cast<const Image*>(c.get());
-            if (!image || image->isDestroyPending() || !image->enabled()) continue;
-            if (image->fillAmount() <= 0.0f) continue;
-            if (const RectTransform* rt = image->rectTransform())
-                out.push_back({quadOf(*image, *rt), root->sortingOrder()});
+            const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+            if (!graphic || graphic->isDestroyPending() || !graphic->enabled()) continue;
+            const RectTransform* rt = graphic->rectTransform();
+            if (!rt) continue;
+            if (const auto* image = dynamic_cast<const Image*>(graphic);
+                image && image->fillAmount() > 0.0f)
+                addImage(*image, *rt, root->sortingOrder(), log, out);
+            if (const auto* text = dynamic_cast<const Text*>(graphic))
+                addText(*text, *rt, root->sortingOrder(), out);
         }
     }
-    for (const SceneObject* child : object.children()) gather(*child, root, out);
+    for (const SceneObject* child : object.children()) gather(*child, root, log, out);
 }
 
 }  // namespace
@@ -58,12 +185,13 @@ void gather(const SceneObject& object, const Canvas* root, std::vector<Layered>&
 void gatherOverlayQuads(Engine& engine, std::vector<OverlayQuad>& out) {
     std::vector<Layered> layered;
     forEachLiveScene(engine, [&](Scene& scene) {
-        for (const SceneObject* root : scene.rootObjects()) gather(*root, nullptr, layered);
+        for (const SceneObject* root : scene.rootObjects())
+            gather(*root, nullptr, engine.log(), layered);
     });
     // Stable: among canvases of one order, the one met later stays on top.
     std::stable_sort(layered.begin(), layered.end(),
                      [](const Layered& a, const Layered& b) { return a.order < b.order; });
-    for (const Layered& l : layered) out.push_back(l.quad);
+    for (Layered& l : layered) out.push_back(std::move(l.quad));
 }
 
 }  // namespace arl

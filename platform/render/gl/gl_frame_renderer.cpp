@@ -18,6 +18,8 @@
 #include "platform/core/engine_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/gl/gl_overlay_pass.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_texture.h"
@@ -201,45 +203,7 @@ constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kLocalToWorld = 3, kLineCo
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Everything drawn blends by its alpha over what is there, in the order drawn; the
-// screen itself stays opaque, so a translucent surface never shows through the picture.
-void blendOverOpaque() {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-GLuint compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(fmt::format("a renderer shader does not compile: {}", log));
-}
-
-GLuint link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    throw std::runtime_error(fmt::format("a renderer shader does not link: {}", log));
-}
-
-// One vertex as the line shader reads it; the overlay's triangles use it too.
+// One vertex as the line shader reads it.
 struct LineVertex {
     glm::vec3 position;
     glm::vec4 colour;
@@ -355,9 +319,9 @@ struct GlFrameRenderer::State {
     std::unordered_map<const RenderTexture*, RenderTarget> targets;
     const RenderTexture* drawingInto = nullptr;           // the current camera's target
     std::unordered_map<const Mesh*, MeshBuffers> meshes;  // this frame's
-    std::vector<OverlayQuad> overlay;                     // kept for its room
     std::vector<ParticleSprite> particles;                // this frame's, kept for its room
     std::vector<LineVertex> particleVertices;             // kept for its room
+    GlOverlayPass overlay;
 
     State();
     ~State();
@@ -375,7 +339,6 @@ struct GlFrameRenderer::State {
     void drawCamera(const DrawList& draws, const CameraRender& render);
     void drawParticles(const glm::mat4& worldToCamera, const glm::mat4& viewProjection);
     void drawLines(const DrawList& draws, const Camera* camera, const glm::mat4& viewProjection);
-    void drawOverlay(const DrawList& draws);
     void endFrame();
     GLint uniform(GLuint program, const char* name) const {
         return glGetUniformLocation(program, name);
@@ -383,10 +346,11 @@ struct GlFrameRenderer::State {
 };
 
 GlFrameRenderer::State::State()
-    : litProgram(link(kLitVertex, surfaceSource(kLitMain).c_str())),
-      lineProgram(link(kLineVertex, kLineFragment)) {
+    : litProgram(linkProgram(kLitVertex, surfaceSource(kLitMain).c_str())),
+      lineProgram(linkProgram(kLineVertex, kLineFragment)) {
     for (std::size_t i = 0; i < kSurfaceShaders.size(); ++i)
-        surfacePrograms[i] = link(kLitVertex, surfaceSource(kSurfaceShaders[i].main).c_str());
+        surfacePrograms[i] =
+            linkProgram(kLitVertex, surfaceSource(kSurfaceShaders[i].main).c_str());
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineBuffer);
@@ -723,32 +687,6 @@ void GlFrameRenderer::State::drawLines(const DrawList& draws, const Camera* came
     glDepthMask(GL_TRUE);
 }
 
-// The screen overlay goes over every camera's picture, in pixels, blended by alpha and
-// neither hidden nor hiding by depth; a quad is two triangles, whichever way it winds.
-void GlFrameRenderer::State::drawOverlay(const DrawList& draws) {
-    draws.overlayQuads(overlay);
-    if (overlay.empty()) return;
-    std::vector<LineVertex> vertices;
-    vertices.reserve(overlay.size() * 6);
-    for (const OverlayQuad& q : overlay)
-        for (std::size_t corner : {0, 1, 2, 0, 2, 3})
-            vertices.push_back({glm::vec3(q.corners[corner], 0.0f), q.colour});
-    const glm::mat4 pixels =
-        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    glViewport(0, 0, width, height);
-    glUseProgram(lineProgram);
-    glUniformMatrix4fv(uniform(lineProgram, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(pixels));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    blendOverOpaque();
-    glBindVertexArray(lineVao);
-    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-}
-
 void GlFrameRenderer::State::endFrame() {
     for (const auto& entry : meshes) {
         glDeleteVertexArrays(1, &entry.second.vao);
@@ -776,7 +714,7 @@ Picture GlFrameRenderer::render(const DrawList& draws, int width, int height,
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraRender& render : draws.cameraRenders()) s.drawCamera(draws, render);
     s.bindTarget(nullptr);
-    s.drawOverlay(draws);
+    s.overlay.draw(draws, width, height);
     s.endFrame();
 
     Picture image(width, height);

@@ -19,6 +19,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "support/gl_picture.h"
 #include "support/golden_picture.h"
 
@@ -393,6 +394,44 @@ TEST_F(GlOverlay, LaterSiblingsAndHigherCanvasesAreDrawnOnTop) {
     EXPECT_EQ(hue(snap(), 76, 48), 2) << "the higher canvas covers the red";
     over.getComponent<Canvas>()->setEnabled(false);
     EXPECT_EQ(hue(snap(), 76, 48), 0);
+}
+
+// A sprite half filled from the left beside a radial fill of 0.6, and below them the
+// sprite whole, tinted and translucent over a bar.
+TEST_F(GlOverlay, SpritesAndRadialFillsMatchTheirGolden) {
+    auto picture = std::make_shared<Picture>(2, 2);
+    const std::uint8_t corners[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int i = 0; i < 4; ++i) std::copy_n(corners[i], 4, picture->pixel(i % 2, i / 2));
+    Sprite sprite("quarters", {0, 0, 2, 2}, picture);
+
+    Image& half = panel(canvas, kWhite, {4, 52}, {40, 40});
+    half.setSprite(&sprite);
+    half.setFillAmount(0.5f);
+    Image& pie = panel(canvas, kGreen, {52, 52}, {40, 40});
+    pie.setFillMethod(Image::FillMethod::Radial360);
+    pie.setFillAmount(0.6f);
+    panel(canvas, kBlue, {4, 16}, {88, 16});
+    Image& tinted = panel(canvas, {1, 1, 0, 0.75f}, {28, 4}, {40, 40});
+    tinted.setSprite(&sprite);
+    expectMatchesGolden(snap(), "overlay_sprites_fills");
+}
+
+TEST_F(GlOverlay, ArabicAndFrenchLabelsMatchTheirGolden) {
+    auto label = [&](const std::string& words, float bottom, const glm::vec4& colour) {
+        SceneObject& o = object("Label", &canvas);
+        RectTransform& rt = RectTransform::of(o);
+        rt.setPivot({0, 0});
+        rt.setSize({kSide, 40});
+        o.transform().setPosition({0, bottom, 0});
+        Text& text = o.addComponent<Text>();
+        text.setText(words);
+        text.setFontSize(18);
+        text.setColor(colour);
+    };
+    label("\u0627\u0644\u0642\u0645\u0631 3", 52, {1, 0.8f, 0.3f, 1});  // "the moon 3"
+    label("\u00c9t\u00e9, l\u00e0", 8, kWhite);
+    expectMatchesGolden(snap(), "overlay_texts");
 }
 
 }  // namespace
