@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+#include <glm/vec4.hpp>
+
+#include "platform/render/text/draw_text.h"
 
 namespace arl::cli {
 
@@ -11,6 +17,7 @@ constexpr int kGap = 12;          // between screens and round the sheet
 constexpr int kLabelHeight = 30;  // the strip under each screen
 constexpr float kLabelText = 18;  // pixel height of its text
 constexpr std::uint8_t kGround[4] = {40, 40, 44, 255};
+const glm::vec4 kLabelColour{0.85f, 0.85f, 0.85f, 1.0f};
 
 // The size of a screen of `width` x `height` shrunk so its longest side is at most `side`.
 std::pair<int, int> fitted(int width, int height, int side) {
@@ -82,6 +89,11 @@ Picture ContactSheet::compose() const {
         const int top =
             sheet.height - kGap - (i / columns) * cellHeight;  // rows count from the bottom
         paste(sheet, s.picture, left, top - s.picture.height);
+        const std::string label = fmt::format("frame {} · {:.2f} s", s.frame, s.time);
+        const int labelTop = sheet.height - (top - s.picture.height);  // counted from the top
+        drawText(sheet, left + (s.picture.width - textWidth(label, kLabelText)) / 2,
+                 labelTop + (kLabelHeight - textLineHeight(kLabelText)) / 2, label, kLabelText,
+                 kLabelColour);
     }
     return sheet;
 }

@@ -41,6 +41,16 @@ TEST(ContactSheetLayout, ScreensGoInRowsFromTheTopLeftInTheOrderTaken) {
     EXPECT_EQ(p.pixel(12 + 2 * 192, top)[0], 150) << "third: the row's right end";
     EXPECT_EQ(p.pixel(12, top - 402)[0], 250) << "fourth: the next row";
     EXPECT_EQ(p.pixel(12 + 192, top - 402)[0], 40) << "no fifth: the ground";
+    // Under each screen its frame and time, in light letters on the ground.
+    const auto lettersUnder = [&](int left, int screenTop) {
+        int light = 0;
+        for (int y = screenTop - 360 - 30; y < screenTop - 360; ++y)
+            for (int x = left; x < left + 180; ++x) light += p.pixel(x, y)[1] > 150 ? 1 : 0;
+        return light;
+    };
+    EXPECT_GT(lettersUnder(12, top + 1), 50);
+    EXPECT_GT(lettersUnder(12, top + 1 - 402), 50);
+    EXPECT_EQ(lettersUnder(12 + 192, top + 1 - 402), 0);
 }
 
 TEST(ContactSheetLayout, AFullSheetCountsTheScreensItCannotShow) {
