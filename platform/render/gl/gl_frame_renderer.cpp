@@ -339,6 +339,8 @@ struct GlFrameRenderer::State {
     void drawCamera(const DrawList& draws, const CameraRender& render);
     void drawParticles(const glm::mat4& worldToCamera, const glm::mat4& viewProjection);
     void drawLines(const DrawList& draws, const Camera* camera, const glm::mat4& viewProjection);
+    void drawVertexColoured(const std::vector<LineVertex>& vertices, GLenum mode,
+                            const glm::mat4& viewProjection);
     void endFrame();
     GLint uniform(GLuint program, const char* name) const {
         return glGetUniformLocation(program, name);
@@ -649,18 +651,7 @@ void GlFrameRenderer::State::drawParticles(const glm::mat4& worldToCamera,
         for (std::size_t corner : {0, 1, 2, 0, 2, 3})
             particleVertices.push_back({corners[corner], p.colour});
     }
-    glUseProgram(lineProgram);
-    glUniformMatrix4fv(uniform(lineProgram, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(lineVao);
-    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(particleVertices.size() * sizeof(LineVertex)),
-                 particleVertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
-    glDepthMask(GL_TRUE);
+    drawVertexColoured(particleVertices, GL_TRIANGLES, viewProjection);
 }
 
 // Lines hide behind what is nearer without hiding anything themselves. Immediate lines belong to
@@ -673,7 +664,12 @@ void GlFrameRenderer::State::drawLines(const DrawList& draws, const Camera* came
             vertices.insert(vertices.end(), {{l.from, l.colour}, {l.to, l.toColour}});
     for (const DebugLine& l : draws.debugLines())
         vertices.insert(vertices.end(), {{l.from, l.colour}, {l.to, l.colour}});
-    if (vertices.empty()) return;
+    if (!vertices.empty()) drawVertexColoured(vertices, GL_LINES, viewProjection);
+}
+
+// Unlit, in the vertices' colours, tested against depth but writing none, both sides.
+void GlFrameRenderer::State::drawVertexColoured(const std::vector<LineVertex>& vertices,
+                                                GLenum mode, const glm::mat4& viewProjection) {
     glUseProgram(lineProgram);
     glUniformMatrix4fv(uniform(lineProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
@@ -683,7 +679,7 @@ void GlFrameRenderer::State::drawLines(const DrawList& draws, const Camera* came
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)),
                  vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
     glDepthMask(GL_TRUE);
 }
 

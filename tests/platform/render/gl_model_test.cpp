@@ -17,14 +17,6 @@ namespace {
 
 constexpr int kSide = 96;
 
-// A 1x2 RGB picture: its top pixel red, its bottom one green.
-const std::string kRedOverGreen(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
-    "\x00\x02\x08\x02\x00\x00\x00\x16\xe3\x21\x70\x00\x00\x00\x0e\x49\x44\x41\x54\x78\xda\x63"
-    "\xf8\xcf\x00\x04\xff\x19\x00\x08\xff\x01\xff\x5d\x49\x62\x58\x00\x00\x00\x00\x49\x45\x4e"
-    "\x44\xae\x42\x60\x82",
-    71);
-
 // A unit square facing a camera on its -z side, in two primitives: the left half's normals
 // lean up towards the light, the right half's point down, away from it. Its material
 // shows the picture above over the whole square.
