@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/ar/ARManager.h"
 #include "app/registry.h"
 #include "cli/app_cli.h"
@@ -19,7 +21,9 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
+#include "platform/render/gl/screen_capture.h"
 #include "platform/render/material.h"
+#include "platform/render/picture.h"
 #include "platform/render/renderer.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
@@ -175,6 +179,46 @@ TEST_F(DemoVisit, WalksFromTheLoaderToAnArPageAndHomeKeepingTheLanguage) {
 
 // The same visit, looked at inside the scenes: what the wiring of the content makes the
 // behaviours do, and the intro of the second main scene left to end by itself.
+// The visit's pictures, one every three seconds, as the learner sees the screens: the
+// start-up loader's dark ground, the catalogue on the menu's light page, and, after the
+// camera found the page, the lungs in the body over the camera's black.
+TEST_F(DemoVisit, ItsPicturesShowTheScreensAsTheLearnerSeesThem) {
+    std::string error;
+    if (!gl::ScreenCapture().ready(error)) GTEST_SKIP() << error;
+    const auto folder = dataDir / "pictures";
+    std::filesystem::create_directories(dataDir);
+    std::ostringstream out, err;
+    ASSERT_EQ(runProgram({"run", kContent, "--script", kVisit, "--snapshots", folder.string(),
+                          "--every", "3", "--log-only"},
+                         out, err),
+              0)
+        << err.str();
+    struct Case {
+        const char* frame;
+        int x, y;  // pixels from the top left, as a viewer counts them
+        const char* what;
+        bool (*seen)(const std::uint8_t* rgb);
+    };
+    const auto dark = [](const std::uint8_t* p) { return p[0] < 60 && p[2] < 90 && p[2] > p[0]; };
+    const auto page = [](const std::uint8_t* p) { return p[0] > 230 && p[2] > 220; };
+    const auto lung = [](const std::uint8_t* p) { return p[0] > 120 && p[0] > p[2] + 10; };
+    const auto black = [](const std::uint8_t* p) { return p[0] + p[1] + p[2] < 10; };
+    for (const Case& c : {
+             Case{"000001", 540, 960, "the loader's ground", dark},
+             Case{"000180", 100, 1500, "the menu's page", page},
+             Case{"000360", 540, 300, "the body topic, opened", lung},
+             Case{"000540", 380, 800, "a lung", lung},
+             Case{"000540", 100, 1700, "the camera's black", black},
+         }) {
+        const auto picture = readPng(folder / fmt::format("frame-{}.png", c.frame), error);
+        ASSERT_TRUE(picture) << error;
+        const std::uint8_t* p = picture->pixel(c.x, picture->height - 1 - c.y);
+        EXPECT_TRUE(c.seen(p)) << c.what << " in frame " << c.frame << ": (" << int(p[0]) << ", "
+                               << int(p[1]) << ", " << int(p[2]) << ")";
+    }
+    EXPECT_THAT(err.str(), HasSubstr("contact-sheet.png"));
+}
+
 TEST_F(DemoVisit, TheContentWiresNarrationFadeAndIntro) {
     constexpr float kDt = 1.0f / 60.0f;
     Engine engine;
