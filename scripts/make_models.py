@@ -456,6 +456,13 @@ def boat():
         return [(-half_width, stern), (half_width, stern), (half_width, shoulder), (0, bow),
                 (-half_width, shoulder)]
 
+    def sail(chord):
+        # A thin strip from the mast, let out 35 degrees to starboard so that it fills.
+        dx, dz = math.sin(math.radians(35)), math.cos(math.radians(35))
+        ends = [(0, 0.36), (chord * dx, 0.36 + chord * dz)]
+        return [(x - 0.01 * dz * k, z + 0.01 * dx * k) for (x, z), k in
+                ((ends[0], 1), (ends[1], 1), (ends[1], -1), (ends[0], -1))]
+
     m.mesh("Hull", rounded(loft([(-0.35, outline(0.32, -1.1, 0.35, 1.0)),
                                  (-0.1, outline(0.55, -1.2, 0.45, 1.25)),
                                  (0.1, outline(0.6, -1.25, 0.5, 1.35))])), hull)
@@ -466,8 +473,7 @@ def boat():
     m.mesh("Cabin", rounded(joined(
         box((0, 0.37, -0.45), (0.8, 0.46, 0.9)),
         box((0, 0.63, -0.45), (0.9, 0.06, 1.0)),                                     # its roof
-        loft([(0.3, [(-0.01, 0.36), (0.01, 0.36), (0.01, 1.05), (-0.01, 1.05)]),       # the sail
-              (1.45, [(-0.01, 0.36), (0.01, 0.36), (0.01, 0.42), (-0.01, 0.42)])]),
+        loft([(0.3, sail(0.75)), (1.45, sail(0.06))]),
     )), paint)
     windows = [box((side * 0.405, 0.43, -0.45 + dz), (0.02, 0.16, 0.22))
                for side in (-1, 1) for dz in (-0.25, 0.05, 0.3)]
