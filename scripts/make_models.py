@@ -483,10 +483,10 @@ def boat():
     return m
 
 
-def carriage_half(m, end, body, glass, light):
+def carriage_half(m, end, body, glass, light, livery):
     """One half of a metro carriage four units long about the origin, floor at y = -0.55 and
     top at 0.85, its open side at z = -2 * end and its end wall at z = 2 * end: the body,
-    and its windows and lamps on the sides and the end wall, and the door to the other half
+    its windows, band and lamps on the sides and the end wall, and the door to the other half
     that shows when the carriage comes apart."""
     name = "Front" if end > 0 else "Rear"
     m.mesh(name + "Body", rounded(joined(
@@ -499,8 +499,12 @@ def carriage_half(m, end, body, glass, light):
               for dx, w, h in ((-0.42, 0.5, 0.5), (0.42, 0.5, 0.5), (0, 0.3, 1.0))]
     panes.append(box((0, 0.15, -2.005 * end), (0.6, 1.1, 0.02)))                  # gangway door
     m.mesh(name + "Windows", rounded(joined(*panes)), glass)
+    m.mesh(name + "Stripe", rounded(joined(
+        *[box((side * 0.81, -0.27, 0), (0.02, 0.14, 4.0)) for side in (-1, 1)],
+        box((0, -0.27, 2.01 * end), (1.62, 0.14, 0.02)),
+    )), livery)
     m.mesh(name + "Lamps", rounded(joined(
-        *[cylinder((dx, -0.3, 2.0 * end), (dx, -0.3, 2.04 * end), 0.08, segments=12)
+        *[cylinder((dx, -0.45, 2.0 * end), (dx, -0.45, 2.04 * end), 0.08, segments=12)
           for dx in (-0.55, 0.55)])), light)
 
 
@@ -511,11 +515,12 @@ def metro():
     body = m.material("Body", (0.75, 0.75, 0.78, 1.0))
     glass = m.material("Glass", (0.12, 0.18, 0.28, 1.0))
     light = m.material("Lamp", (1.0, 0.95, 0.7, 1.0), emission=(0.8, 0.75, 0.5))
+    livery = m.material("Livery", (0.8, 0.12, 0.1, 1.0))
     steel = m.material("Steel", (0.35, 0.35, 0.38, 1.0))
     wood = m.material("Sleeper", (0.4, 0.28, 0.18, 1.0))
     gravel = m.material("Gravel", (0.45, 0.43, 0.4, 1.0))
     for end in (1, -1):
-        carriage_half(m, end, body, glass, light)
+        carriage_half(m, end, body, glass, light, livery)
     m.mesh("Roof", rounded(joined(
         box((0, -0.07, 0), (1.7, 0.12, 8.1)),
         box((0, 0.05, 0), (1.2, 0.12, 7.6)),
