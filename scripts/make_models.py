@@ -153,13 +153,16 @@ def box(centre, size):
     return part
 
 
+def across(origin, a, b):
+    """The cross product of the edges from `origin` to `a` and to `b`."""
+    e1 = [q - p for p, q in zip(origin, a)]
+    e2 = [q - p for p, q in zip(origin, b)]
+    return (e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0])
+
+
 def polygon(part, corners, n):
     """A flat convex face through `corners`, turned to face along `n`."""
-    a, b, c = corners[0], corners[1], corners[2]
-    e1 = [q - p for p, q in zip(a, b)]
-    e2 = [q - p for p, q in zip(a, c)]
-    cross = (e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0])
-    if sum(x * y for x, y in zip(cross, n)) < 0:
+    if sum(x * y for x, y in zip(across(*corners[:3]), n)) < 0:
         corners = corners[::-1]
     ids = [part.vertex(q, n, (0.5, 0.5)) for q in corners]
     for k in range(1, len(ids) - 1):
@@ -177,10 +180,7 @@ def loft(rings):
         for i in range(len(lower)):
             j = (i + 1) % len(lower)
             quad = [lower[i], lower[j], upper[j], upper[i]]
-            e1 = [q - p for p, q in zip(quad[0], quad[1])]
-            e2 = [q - p for p, q in zip(quad[0], quad[3])]
-            n = normalised((e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                            e1[0] * e2[1] - e1[1] * e2[0]))
+            n = normalised(across(quad[0], quad[1], quad[3]))
             centre = [sum(q[k] for q in quad) / 4 for k in range(3)]
             if sum(a * (c - m) for a, c, m in zip(n, centre, middle)) < 0:
                 n = tuple(-c for c in n)
@@ -443,8 +443,9 @@ def water_picture(x, y):
 
 
 def boat():
-    """A motor sailer about a unit wide, its bow towards +z and its waterline at y = 0; the
-    water it floats on."""
+    """A motor sailer a unit wide and two and a half long, its bow towards +z, its keel at
+    y = -0.35 and its deck at 0.14; the water it floats on, a unit square with its surface
+    at y = 0."""
     m = Model()
     hull = m.material("Hull", (0.13, 0.38, 0.75, 1.0))
     wood = m.material("Wood", (0.62, 0.44, 0.26, 1.0))
