@@ -153,6 +153,43 @@ def box(centre, size):
     return part
 
 
+def across(origin, a, b):
+    """The cross product of the edges from `origin` to `a` and to `b`."""
+    e1 = [q - p for p, q in zip(origin, a)]
+    e2 = [q - p for p, q in zip(origin, b)]
+    return (e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0])
+
+
+def polygon(part, corners, n):
+    """A flat convex face through `corners`, turned to face along `n`."""
+    if sum(x * y for x, y in zip(across(*corners[:3]), n)) < 0:
+        corners = corners[::-1]
+    ids = [part.vertex(q, n, (0.5, 0.5)) for q in corners]
+    for k in range(1, len(ids) - 1):
+        part.triangle(ids[0], ids[k], ids[k + 1])
+
+
+def loft(rings):
+    """A flat-shaded solid through horizontal outlines, [(y, [(x, z), ...]), ...] from the
+    bottom up, each convex with the same number of corners in the same order; capped at
+    both ends. A hull, a deck or a sail."""
+    part = Part()
+    ring_points = [[(x, y, z) for x, z in outline] for y, outline in rings]
+    for lower, upper in zip(ring_points, ring_points[1:]):
+        middle = [sum(q[k] for q in lower + upper) / (2 * len(lower)) for k in range(3)]
+        for i in range(len(lower)):
+            j = (i + 1) % len(lower)
+            quad = [lower[i], lower[j], upper[j], upper[i]]
+            n = normalised(across(quad[0], quad[1], quad[3]))
+            centre = [sum(q[k] for q in quad) / 4 for k in range(3)]
+            if sum(a * (c - m) for a, c, m in zip(n, centre, middle)) < 0:
+                n = tuple(-c for c in n)
+            polygon(part, quad, n)
+    polygon(part, ring_points[0], (0, -1, 0))
+    polygon(part, ring_points[-1], (0, 1, 0))
+    return part
+
+
 def inside_out(part):
     """The same surface seen from within: its far wall shows through a see-through front."""
     part.normals = [tuple(-c for c in n) for n in part.normals]
@@ -400,11 +437,114 @@ def planets():
     return m
 
 
+def water_picture(x, y):
+    ripple = int(18 * noise(x * 0.4, y * 0.25, 7))
+    return (max(0, 35 + ripple), max(0, 105 + ripple), min(255, 170 + ripple))
+
+
+def boat():
+    """A motor sailer a unit wide and two and a half long, its bow towards +z, its keel at
+    y = -0.35 and its deck at 0.14; the water it floats on, a unit square with its surface
+    at y = 0."""
+    m = Model()
+    hull = m.material("Hull", (0.13, 0.38, 0.75, 1.0))
+    wood = m.material("Wood", (0.62, 0.44, 0.26, 1.0))
+    paint = m.material("Paint", (0.95, 0.95, 0.92, 1.0))
+    glass = m.material("Glass", (0.12, 0.18, 0.28, 1.0))
+    water = m.material("Water", (1, 1, 1, 1), picture=png(64, 64, water_picture))
+
+    def outline(half_width, stern, shoulder, bow):
+        return [(-half_width, stern), (half_width, stern), (half_width, shoulder), (0, bow),
+                (-half_width, shoulder)]
+
+    def sail(chord):
+        # A thin strip from the mast, let out 35 degrees to starboard so that it fills.
+        dx, dz = math.sin(math.radians(35)), math.cos(math.radians(35))
+        ends = [(0, 0.36), (chord * dx, 0.36 + chord * dz)]
+        return [(x - 0.01 * dz * k, z + 0.01 * dx * k) for (x, z), k in
+                ((ends[0], 1), (ends[1], 1), (ends[1], -1), (ends[0], -1))]
+
+    m.mesh("Hull", rounded(loft([(-0.35, outline(0.32, -1.1, 0.35, 1.0)),
+                                 (-0.1, outline(0.55, -1.2, 0.45, 1.25)),
+                                 (0.1, outline(0.6, -1.25, 0.5, 1.35))])), hull)
+    m.mesh("Deck", rounded(joined(
+        loft([(0.1, outline(0.54, -1.18, 0.46, 1.25)), (0.14, outline(0.54, -1.18, 0.46, 1.25))]),
+        cylinder((0, 0.14, 0.3), (0, 1.5, 0.3), 0.035, segments=8),                  # mast
+    )), wood)
+    m.mesh("Cabin", rounded(joined(
+        box((0, 0.37, -0.45), (0.8, 0.46, 0.9)),
+        box((0, 0.63, -0.45), (0.9, 0.06, 1.0)),                                     # its roof
+        loft([(0.3, sail(0.75)), (1.45, sail(0.06))]),
+    )), paint)
+    windows = [box((side * 0.405, 0.43, -0.45 + dz), (0.02, 0.16, 0.22))
+               for side in (-1, 1) for dz in (-0.25, 0.05, 0.3)]
+    windows += [box((dx, 0.43, -0.905), (0.25, 0.16, 0.02)) for dx in (-0.2, 0.2)]
+    m.mesh("CabinWindows", rounded(joined(*windows)), glass)
+    m.mesh("Water", rounded(box((0, -0.05, 0), (1, 0.1, 1))), water)
+    return m
+
+
+def carriage_half(m, end, body, glass, light, livery):
+    """One half of a metro carriage four units long about the origin, floor at y = -0.55 and
+    top at 0.85, its open side at z = -2 * end and its end wall at z = 2 * end: the body,
+    its windows, band and lamps on the sides and the end wall, and the door to the other half
+    that shows when the carriage comes apart."""
+    name = "Front" if end > 0 else "Rear"
+    m.mesh(name + "Body", rounded(joined(
+        box((0, 0.15, 0), (1.6, 1.4, 4.0)),
+        box((0, -0.6, 0), (1.4, 0.1, 3.6)),                                          # underframe
+    )), body)
+    panes = [box((side * 0.805, 0.4, dz), (0.02, 0.45, 0.7))
+             for side in (-1, 1) for dz in (-1.2, -0.2, 0.8)]
+    panes += [box((dx, 0.3, 2.005 * end), (w, h, 0.02))
+              for dx, w, h in ((-0.42, 0.5, 0.5), (0.42, 0.5, 0.5), (0, 0.3, 1.0))]
+    panes.append(box((0, 0.15, -2.005 * end), (0.6, 1.1, 0.02)))                  # gangway door
+    m.mesh(name + "Windows", rounded(joined(*panes)), glass)
+    m.mesh(name + "Stripe", rounded(joined(
+        *[box((side * 0.81, -0.27, 0), (0.02, 0.14, 4.0)) for side in (-1, 1)],
+        box((0, -0.27, 2.01 * end), (1.62, 0.14, 0.02)),
+    )), livery)
+    m.mesh(name + "Lamps", rounded(joined(
+        *[cylinder((dx, -0.45, 2.0 * end), (dx, -0.45, 2.04 * end), 0.08, segments=12)
+          for dx in (-0.55, 0.55)])), light)
+
+
+def metro():
+    """A metro carriage in three parts that come apart, a front and a rear half and the roof,
+    each about its own origin; the bogies under each half; the track it stands on."""
+    m = Model()
+    body = m.material("Body", (0.75, 0.75, 0.78, 1.0))
+    glass = m.material("Glass", (0.12, 0.18, 0.28, 1.0))
+    light = m.material("Lamp", (1.0, 0.95, 0.7, 1.0), emission=(0.8, 0.75, 0.5))
+    livery = m.material("Livery", (0.8, 0.12, 0.1, 1.0))
+    steel = m.material("Steel", (0.35, 0.35, 0.38, 1.0))
+    wood = m.material("Sleeper", (0.4, 0.28, 0.18, 1.0))
+    gravel = m.material("Gravel", (0.45, 0.43, 0.4, 1.0))
+    for end in (1, -1):
+        carriage_half(m, end, body, glass, light, livery)
+    m.mesh("Roof", rounded(joined(
+        box((0, -0.07, 0), (1.7, 0.12, 8.1)),
+        box((0, 0.05, 0), (1.2, 0.12, 7.6)),
+        *[box((0, 0.16, dz), (0.7, 0.12, 0.9)) for dz in (-2.4, 2.4)],              # air units
+    )), body)
+    # Each half stands on one bogie, two axles under a frame, wheels over the rails at x = +-0.6.
+    m.mesh("Bogie", rounded(box((0, -0.8, 0), (1.1, 0.14, 1.6))), steel)
+    m.mesh("Wheels", rounded(joined(*[
+        cylinder((side * 0.66, -0.8, dz), (side * 0.54, -0.8, dz), 0.2, segments=16)
+        for side in (-1, 1) for dz in (-0.5, 0.5)])), steel)
+    m.mesh("Rails", rounded(joined(*[box((side * 0.6, -1.04, 0), (0.08, 0.08, 24))
+                                     for side in (-1, 1)])), steel)
+    m.mesh("Sleepers", rounded(joined(*[box((0, -1.1, -12 + 0.8 * k), (1.7, 0.06, 0.22))
+                                        for k in range(31)])), wood)
+    m.mesh("Ground", rounded(box((0, -1.18, 0), (5, 0.1, 24))), gravel)
+    return m
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).parent.parent / "content/assets/models"
     out.mkdir(parents=True, exist_ok=True)
     for name, make in (("body", body), ("thermometer", thermometer), ("circuit", circuit),
-                       ("planets", planets)):
+                       ("planets", planets), ("boat", boat), ("metro", metro)):
         make().write(out / f"{name}.gltf")
 
 
