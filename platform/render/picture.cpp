@@ -28,6 +28,8 @@ bool writePng(const std::filesystem::path& path, const Picture& image, std::stri
     std::filesystem::path partial = path;
     partial += ".partial";
     png_image png = describe(image);
+    // Pictures are written as a run goes, often: speed over the last few per cent of size.
+    png.flags |= PNG_IMAGE_FLAG_FAST;
     const bool written = png_image_write_to_file(&png, partial.c_str(), 0, image.rgba.data(),
                                                  bottomUpStride(image.width), nullptr) != 0;
     if (!written) {
