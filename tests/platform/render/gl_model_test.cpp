@@ -2,24 +2,20 @@
 
 #include <string>
 
-#include "platform/device/application.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/screen_capture.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
-#include "support/engine_fixture.h"
+#include "support/gl_picture.h"
 #include "support/gltf_builder.h"
 
 namespace arl::testing {
 namespace {
 
-constexpr int kSide = 96;
-
 // A unit square facing a camera on its -z side, in two primitives: the left half's normals
 // lean up towards the light, the right half's point down, away from it. Its material
-// shows the picture above over the whole square.
+// shows the red-over-green picture over the whole square.
 GltfBuilder litSquare() {
     GltfBuilder b;
     nlohmann::json primitives = nlohmann::json::array();
@@ -42,17 +38,9 @@ GltfBuilder litSquare() {
     return b;
 }
 
-class GlModel : public EngineTest {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (!capture.ready(error)) GTEST_SKIP() << error;
-    }
-    gl::ScreenCapture capture;
-};
+using GlModel = GlPictureTest;
 
 TEST_F(GlModel, AModelDrawsWithItsOwnNormalsAndTexture) {
-    engine.application().setScreenSize(kSide, kSide);
     SceneObject& eye = object("Camera");
     eye.transform().setPosition({0, 0, -1});
     eye.addComponent<Camera>();
@@ -68,12 +56,9 @@ TEST_F(GlModel, AModelDrawsWithItsOwnNormalsAndTexture) {
     square.addComponent<MeshFilter>().setMesh(&mesh);
     square.addComponent<MeshRenderer>().setSharedMaterial(&surface);
 
-    frames(1);
-    std::string error;
-    const auto picture = capture.capture(engine.draws(), kSide, kSide, error);
-    ASSERT_TRUE(picture) << error;
+    const Picture picture = snap();
     auto at = [&](int x, int y) {
-        const std::uint8_t* p = picture->pixel(x, y);
+        const std::uint8_t* p = picture.pixel(x, y);
         return glm::ivec3(p[0], p[1], p[2]);
     };
     // Rows count from the bottom: y 70 is the square's upper half, y 26 its lower one.
