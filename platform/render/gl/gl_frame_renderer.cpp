@@ -20,6 +20,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_overlay_pass.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_texture.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_texture.h"
@@ -201,8 +202,6 @@ constexpr float kAmbient = 0.3f;
 
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kLocalToWorld = 3, kLineColour = 1;
 
-const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 // One vertex as the line shader reads it.
 struct LineVertex {
     glm::vec3 position;
@@ -265,13 +264,7 @@ struct UploadedTexture {
 };
 
 GLuint onePixel(std::array<std::uint8_t, 4> rgba) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return id;
+    return makeTexture(1, 1, rgba.data(), GL_REPEAT, GL_NEAREST);
 }
 
 void deleteTarget(const RenderTarget& t) {
@@ -457,24 +450,17 @@ GLuint GlFrameRenderer::State::texture(const Texture* source) {
         return id;
     }
     UploadedTexture& up = textures[source];
-    const bool fresh = up.id == 0;
-    if (fresh) {
+    if (up.id == 0) {
         up.texture = WeakHandle<const Texture>(*source);
         up.applyCount = source->applyCount();
-        glGenTextures(1, &up.id);
-        glBindTexture(GL_TEXTURE_2D, up.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        up.id =
+            makeTexture(source->width(), source->height(), texelBytes(*source).data(), GL_REPEAT);
+        return up.id;
     }
     glBindTexture(GL_TEXTURE_2D, up.id);
-    if (fresh || source->applyCount() > up.applyCount) {
+    if (source->applyCount() > up.applyCount) {
         up.applyCount = source->applyCount();
-        const std::vector<std::uint8_t> bytes = texelBytes(*source);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source->width(), source->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, bytes.data());
+        uploadPixels(source->width(), source->height(), texelBytes(*source).data());
     }
     return up.id;
 }
@@ -493,14 +479,7 @@ RenderTarget& GlFrameRenderer::State::target(const RenderTexture& texture) {
     RenderTarget& t = targets[&texture];
     if (t.framebuffer) return t;
     t.texture = WeakHandle<const Texture>(texture);
-    glGenTextures(1, &t.colour);
-    glBindTexture(GL_TEXTURE_2D, t.colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    t.colour = makeTexture(texture.width(), texture.height(), nullptr, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.width(), texture.height());

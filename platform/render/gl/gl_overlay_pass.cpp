@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_texture.h"
 
 namespace arl::gl {
 
@@ -39,22 +40,6 @@ struct Vertex {
     glm::vec4 colour;
 };
 
-const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
-GLuint makeTexture(int width, int height, const std::uint8_t* rgba) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // A picture's rows start at the bottom, as a texture's do.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return id;
-}
-
 }  // namespace
 
 GlOverlayPass::GlOverlayPass() : program_(linkProgram(kVertex, kFragment)) {
@@ -74,7 +59,7 @@ GlOverlayPass::GlOverlayPass() : program_(linkProgram(kVertex, kFragment)) {
     glBindVertexArray(0);
     // What a quad without a picture samples.
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = makeTexture(1, 1, white);
+    white_ = makeTexture(1, 1, white, GL_CLAMP_TO_EDGE);
 }
 
 GlOverlayPass::~GlOverlayPass() {
@@ -91,7 +76,9 @@ GLuint GlOverlayPass::texture(const std::shared_ptr<const Picture>& picture) {
     Uploaded& up = pictures_[picture.get()];
     if (up.id == 0) {
         up.picture = picture;
-        up.id = makeTexture(picture->width, picture->height, picture->rgba.data());
+        // A picture's rows start at the bottom, as a texture's do.
+        up.id =
+            makeTexture(picture->width, picture->height, picture->rgba.data(), GL_CLAMP_TO_EDGE);
     }
     return up.id;
 }
