@@ -32,27 +32,41 @@ text::TextLayout layoutLabel(std::string_view utf8, float pixelHeight) {
     return text::layoutText(utf8, options, text::FontSet::system());
 }
 
+float widestLine(const text::TextLayout& layout) {
+    float widest = 0.0f;
+    for (float width : layout.lineWidths) widest = std::max(widest, width);
+    return widest;
+}
+
 }  // namespace
 
 void drawText(Picture& into, int x, int y, std::string_view utf8, float pixelHeight,
               const glm::vec4& colour) {
     const text::TextLayout layout = layoutLabel(utf8, pixelHeight);
-    // Drawn over the whole picture's height and width from the corner: glyphs may reach
-    // left of their pen and below their line.
-    const text::Coverage coverage =
-        text::rasterise(layout, pixelHeight, into.width, into.height, glm::vec2(x, y));
-    for (int row = 0; row < coverage.height; ++row)
-        for (int column = 0; column < coverage.width; ++column)
+    // Only the text's own box is drawn, so a label costs its size, not the picture's;
+    // a margin of an em round it holds glyphs that reach left of their pen or below
+    // their line.
+    const int margin = static_cast<int>(std::ceil(pixelHeight));
+    const auto lines = static_cast<float>(std::max<std::size_t>(layout.lineWidths.size(), 1));
+    const text::Coverage coverage = text::rasterise(
+        layout, pixelHeight, static_cast<int>(std::ceil(widestLine(layout))) + 2 * margin,
+        static_cast<int>(std::ceil(layout.lineHeight * lines)) + 2 * margin,
+        glm::vec2(margin, margin));
+    for (int row = 0; row < coverage.height; ++row) {
+        const int top = y - margin + row;  // counted from the picture's top
+        if (top < 0 || top >= into.height) continue;
+        for (int column = 0; column < coverage.width; ++column) {
+            const int left = x - margin + column;
+            if (left < 0 || left >= into.width) continue;
             if (const std::uint8_t c = coverage.at(column, row))
-                blendOver(into.pixel(column, into.height - 1 - row), colour,
+                blendOver(into.pixel(left, into.height - 1 - top), colour,
                           colour.w * static_cast<float>(c) / 255.0f);
+        }
+    }
 }
 
 int textWidth(std::string_view utf8, float pixelHeight) {
-    const text::TextLayout layout = layoutLabel(utf8, pixelHeight);
-    float widest = 0.0f;
-    for (float width : layout.lineWidths) widest = std::max(widest, width);
-    return static_cast<int>(std::ceil(widest));
+    return static_cast<int>(std::ceil(widestLine(layoutLabel(utf8, pixelHeight))));
 }
 
 int textLineHeight(float pixelHeight) {
