@@ -128,9 +128,10 @@ void Snapshots::takeDue() {
     }
     for (auto r = pending_.begin(); picture && r != due; ++r) write(r->file, *picture);
     pending_.erase(pending_.begin(), due);
-    if (seriesNow && picture) writeSeries(*picture);
+    if (!seriesNow) return;
+    if (picture) writeSeries(*picture);
     // Times missed (a series more often than frames) are passed over: one a frame.
-    while (seriesDue(now)) ++seriesTaken_;
+    seriesTaken_ = static_cast<std::uint64_t>(std::floor((now + kTimeSlack) / series_->every)) + 1;
 }
 
 bool Snapshots::seriesDue(double now) const {
