@@ -36,10 +36,14 @@ std::string modelFile(std::string_view model) {
     return fmt::format("{}/{}", ContentFolder::kAssetFolder, model);
 }
 
+std::string itemPath(std::string_view model, std::string_view kind, std::string_view name) {
+    return fmt::format("{}{}{}", model, kind, name);
+}
+
 std::vector<std::string> itemPaths(std::string_view model, std::string_view kind,
                                    const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    for (const std::string& name : names) out.push_back(fmt::format("{}{}{}", model, kind, name));
+    for (const std::string& name : names) out.push_back(itemPath(model, kind, name));
     return out;
 }
 
@@ -303,14 +307,14 @@ bool ContentFolder::readModel(const std::string& model, std::string_view bytes,
     AssetStore& store = engine_.assets();
     std::vector<std::string> meshes;
     for (const GltfMeshData& mesh : read.data->meshes) {
-        const std::string path = fmt::format("{}{}{}", model, kMeshItems, mesh.name);
+        const std::string path = itemPath(model, kMeshItems, mesh.name);
         mesh.fill(store.add<Mesh>(path, mesh.name));
         kinds_[path] = Mesh::kTypeName;
         meshes.push_back(mesh.name);
     }
     std::vector<std::string> materials;
     for (const GltfMaterialData& material : read.data->materials) {
-        const std::string path = fmt::format("{}{}{}", model, kMaterialItems, material.name);
+        const std::string path = itemPath(model, kMaterialItems, material.name);
         material.fill(store.add<Material>(path, material.name));
         kinds_[path] = Material::kTypeName;
         materials.push_back(material.name);
