@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "content_fixture.h"
 #include "platform/assets/asset_store.h"
 #include "platform/ui/sprite.h"
@@ -14,9 +16,13 @@ namespace {
 
 using ::testing::IsEmpty;
 
-// The bytes of a PNG file of a `width` x `height` picture.
+// The bytes of a PNG file of a `width` x `height` picture. The file is the running test's
+// own: ctest runs the tests of one fixture side by side.
 std::string pngBytes(int width, int height) {
-    const auto file = std::filesystem::path(ARL_TEST_OUTPUT_DIR) / "sprite_picture.png";
+    const auto file =
+        std::filesystem::path(ARL_TEST_OUTPUT_DIR) / "sprite_pictures" /
+        fmt::format("{}-{}x{}.png", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    width, height);
     std::filesystem::create_directories(file.parent_path());
     std::string error;
     EXPECT_TRUE(writePng(file, Picture(width, height), error)) << error;
