@@ -184,11 +184,11 @@ private:
                 } else if constexpr (std::is_same_v<P, std::string*>) {
                     if (auto v = node.readString()) *target = std::move(*v);
                 } else if constexpr (std::is_same_v<P, glm::vec2*>) {
-                    if (auto v = node.readVec2()) *target = *v;
+                    if (auto v = node.readVec2(); v && inDomain(node, *v, declared)) *target = *v;
                 } else if constexpr (std::is_same_v<P, glm::vec3*>) {
-                    if (auto v = node.readVec3()) *target = *v;
+                    if (auto v = node.readVec3(); v && inDomain(node, *v, declared)) *target = *v;
                 } else if constexpr (std::is_same_v<P, glm::vec4*>) {
-                    if (auto v = node.readVec4()) *target = *v;
+                    if (auto v = node.readVec4(); v && inDomain(node, *v, declared)) *target = *v;
                 } else if constexpr (std::is_same_v<P, glm::quat*>) {
                     if (auto v = node.readQuat()) *target = *v;
                 } else if constexpr (std::is_same_v<P, RefBase*>) {
@@ -214,6 +214,14 @@ private:
         const std::string fault = outsideDomain(value, declared.domain, declared.name);
         if (!fault.empty()) node.error(fault);
         return fault.empty();
+    }
+    // A vector's domain is that of each of its components.
+    template <glm::length_t N>
+    static bool inDomain(const ContentNode& node, const glm::vec<N, float>& value,
+                         const DeclaredField& declared) {
+        for (glm::length_t i = 0; i < N; ++i)
+            if (!inDomain(node, value[i], declared)) return false;
+        return true;
     }
 
     SceneObject* objectAt(const ContentNode& node, const std::string& path) {

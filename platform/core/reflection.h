@@ -157,7 +157,8 @@ public:
     void operator()(std::string_view name, std::vector<T>& list) {
         field(name, FieldPtr{ListField(list)});
     }
-    // A field and its domain; for a list, the domain of each element.
+    // A field and its domain; for a list, the domain of each element, and for a vector, of
+    // each component.
     template <class T>
     void operator()(std::string_view name, T& value, const Domain& domain) {
         (*this)(name, value);

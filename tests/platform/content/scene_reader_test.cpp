@@ -264,6 +264,9 @@ TEST_F(ContentScene, ValuesOutsideTheirDomainAreFaults) {
          "objects[0].components[0].loadingSpeed: loadingSpeed cannot be negative"},
         {R"({"type": "Sample", "weights": [0, 2, -1]})",
          "objects[0].components[0].weights[2]: weights cannot be negative"},
+        {R"({"type": "Canvas", "referenceSize": [1080, -1920]})",
+         "objects[0].components[0].referenceSize: referenceSize cannot be negative"},
+        {R"({"type": "Canvas", "referenceSize": [0, 0]})", ""},
         // Ping takes nothing, Add a whole number; null is no argument.
         {R"({"type": "Sample", "onDone": [{"target": "A", "method": "Ping", "argument": 2}]})",
          "objects[0].components[0].onDone[0].argument: Ping takes no argument"},

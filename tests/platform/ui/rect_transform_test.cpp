@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "support/case_names.h"
 #include "support/ui_fixture.h"
@@ -112,6 +115,51 @@ TEST_F(UiRectTransform, StretchedAndCornerAnchoredChildrenFollowAScreenTurn) {
     // Still 15 px in from the top-right corner of the screen.
     EXPECT_EQ(closeObject.transform().position(), glm::vec3(1905, 1055, 0));
     EXPECT_EQ(close.anchoredPosition(), glm::vec2(-5, -5));
+}
+
+// Laid out for 1080 x 1920 and shown as large as it fits: a close button in the top-right
+// corner stays there, at the canvas's scale, and takes the pointer where it is drawn.
+TEST_F(UiRectTransform, ACanvasWithAReferenceSizeScalesToFitTheScreen) {
+    auto& root = *canvas.getComponent<Canvas>();
+    root.setReferenceSize({1080, 1920});
+    SceneObject& closeObject = box("Close", canvas, {}, {50, 50});
+    auto& close = RectTransform::of(closeObject);
+    close.setAnchors({1, 1}, {1, 1});
+    close.setPivot({1, 1});
+    close.setAnchoredPosition({-5, -5});
+
+    struct Case {
+        glm::ivec2 screen;
+        float scale;
+        glm::vec2 canvasSize;  // in canvas units
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 1.0f, {1080, 1920}},
+        {{540, 960}, 0.5f, {1080, 1920}},
+        {{720, 1920}, 2.0f / 3.0f, {1080, 2880}},         // narrower: width decides
+        {{1920, 1080}, 0.5625f, {1920 / 0.5625f, 1920}},  // landscape: height decides
+    };
+    for (const Case& c : cases) {
+        engine.application().setScreenSize(c.screen.x, c.screen.y);
+        frames(1);
+        const glm::vec2 screen(c.screen);
+        SCOPED_TRACE(fmt::format("{}x{}", c.screen.x, c.screen.y));
+        EXPECT_NEAR(root.screenScale(), c.scale, 1e-5f);
+        const glm::vec2 size = canvas.getComponent<RectTransform>()->size();
+        EXPECT_NEAR(size.x, c.canvasSize.x, 1e-2f);
+        EXPECT_NEAR(size.y, c.canvasSize.y, 1e-2f);
+        const float inset = 5 * c.scale, side = 50 * c.scale;
+        EXPECT_THAT(close.worldCorners()[2], Near3(screen.x - inset, screen.y - inset));
+        EXPECT_THAT(close.worldCorners()[0],
+                    Near3(screen.x - inset - side, screen.y - inset - side));
+        const glm::vec2 middle = screen - glm::vec2(inset + side / 2);
+        EXPECT_EQ(engine.pointerEvents().objectUnder(middle), &closeObject);
+        EXPECT_NE(engine.pointerEvents().objectUnder(middle - glm::vec2(side)), &closeObject);
+    }
+
+    root.setReferenceSize({0, 0});  // one unit a pixel again, at once
+    EXPECT_EQ(canvas.getComponent<RectTransform>()->size(), glm::vec2(1920, 1080));
+    EXPECT_THROW(root.setReferenceSize({-1, 1920}), std::invalid_argument);
 }
 
 TEST_F(UiRectTransform, MovingTheWorldPositionMovesOnTheScreen) {
