@@ -10,7 +10,7 @@ namespace arl {
 // A texture that cameras draw into (Camera::targetTexture) and materials show like any
 // other ("_BaseMap"). Headless it holds no picture: a render backend draws into a target
 // of its own of this size, and a material showing it samples what was drawn there in
-// the same picture. Its own pixels are never drawn.
+// the same picture. It keeps no pixels of its own; any code sets are never drawn.
 class RenderTexture : public Texture {
 public:
     static constexpr std::string_view kTypeName = "RenderTexture";

@@ -30,8 +30,7 @@ int checkedSide(int side, std::string_view what, const std::string& name) {
 Texture::Texture(int width, int height, std::string name)
     : name_(std::move(name)),
       width_(checkedSide(width, "width", name_)),
-      height_(checkedSide(height, "height", name_)),
-      rgba_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+      height_(checkedSide(height, "height", name_)) {}
 
 std::size_t Texture::offset(int x, int y) const {
     return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -41,12 +40,14 @@ std::size_t Texture::offset(int x, int y) const {
 
 void Texture::setPixel(int x, int y, const glm::vec4& rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (rgba_.empty()) rgba_.assign(offset(0, height_), 0);
     const std::size_t at = offset(x, y);
     for (int c = 0; c < 4; ++c) rgba_[at + static_cast<std::size_t>(c)] = toByte(rgba[c]);
     unapplied_ = true;
 }
 
 glm::vec4 Texture::getPixel(int x, int y) const {
+    if (rgba_.empty()) return glm::vec4(0.0f);
     const std::size_t at = offset(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1));
     return {fromByte(rgba_[at]), fromByte(rgba_[at + 1]), fromByte(rgba_[at + 2]),
             fromByte(rgba_[at + 3])};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,8 @@ namespace arl {
 // a colour reads back rounded to the nearest 1/255 and clamped to [0, 1]. Pixel (0, 0)
 // is the bottom-left one. Code sets and reads the texture's own copy of its pixels;
 // apply() uploads that copy to what renderers sample, and a render backend re-uploads
-// when the apply count has grown.
+// when the apply count has grown. The copy is made by the first pixel set, so a texture
+// nobody writes (a render texture, say) holds no memory for it.
 class Texture : public EngineObject {
 public:
     static constexpr std::string_view kTypeName = "Texture";
@@ -35,6 +37,10 @@ public:
     void setPixel(int x, int y, const glm::vec4& rgba);
     glm::vec4 getPixel(int x, int y) const;
 
+    // The pixels as bytes, RGBA from the bottom row up; empty while no pixel has been set,
+    // which means every pixel is transparent black.
+    std::span<const std::uint8_t> bytes() const { return rgba_; }
+
     void apply();
     int applyCount() const { return applyCount_; }
     // Whether a pixel was set since the last apply (or since the texture was made).
@@ -46,7 +52,7 @@ private:
     std::string name_;
     int width_;
     int height_;
-    std::vector<std::uint8_t> rgba_;  // rows from the bottom, 4 bytes a pixel
+    std::vector<std::uint8_t> rgba_;  // rows from the bottom, 4 bytes a pixel; or empty
     int applyCount_ = 0;
     bool unapplied_ = false;
 };

@@ -279,17 +279,15 @@ struct CameraView {
     glm::vec4 viewport{0.0f};  // x, y, width, height in pixels of what it draws into
 };
 
-std::vector<std::uint8_t> texelBytes(const Texture& texture) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(texture.width()) *
-                  static_cast<std::size_t>(texture.height()) * 4);
-    for (int y = 0; y < texture.height(); ++y)
-        for (int x = 0; x < texture.width(); ++x) {
-            const glm::vec4 c = texture.getPixel(x, y);
-            for (int k = 0; k < 4; ++k)
-                bytes.push_back(static_cast<std::uint8_t>(std::lround(c[k] * 255.0f)));
-        }
-    return bytes;
+// Hands `use` what a texture made in code uploads: its own bytes, or transparent black
+// for one never set.
+template <class Use>
+void withTexelBytes(const Texture& texture, Use use) {
+    if (const auto bytes = texture.bytes(); !bytes.empty()) return use(bytes.data());
+    const std::vector<std::uint8_t> black(
+        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4,
+        0);
+    use(black.data());
 }
 
 }  // namespace
@@ -453,14 +451,17 @@ GLuint GlFrameRenderer::State::texture(const Texture* source) {
     if (up.id == 0) {
         up.texture = WeakHandle<const Texture>(*source);
         up.applyCount = source->applyCount();
-        up.id =
-            makeTexture(source->width(), source->height(), texelBytes(*source).data(), GL_REPEAT);
+        withTexelBytes(*source, [&](const std::uint8_t* texels) {
+            up.id = makeTexture(source->width(), source->height(), texels, GL_REPEAT);
+        });
         return up.id;
     }
     glBindTexture(GL_TEXTURE_2D, up.id);
     if (source->applyCount() > up.applyCount) {
         up.applyCount = source->applyCount();
-        uploadPixels(source->width(), source->height(), texelBytes(*source).data());
+        withTexelBytes(*source, [&](const std::uint8_t* texels) {
+            uploadPixels(source->width(), source->height(), texels);
+        });
     }
     return up.id;
 }

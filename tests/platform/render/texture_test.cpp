@@ -19,6 +19,7 @@ TEST(Texture, StartsTransparentBlackAtItsSize) {
     EXPECT_EQ(texture.width(), 128);
     EXPECT_EQ(texture.height(), 64);
     EXPECT_EQ(texture.getPixel(127, 63), glm::vec4(0.0f));
+    EXPECT_TRUE(texture.bytes().empty()) << "no copy of the pixels until one is set";
     EXPECT_FALSE(texture.hasUnappliedChanges());
     EXPECT_EQ(texture.applyCount(), 0);
 }
@@ -36,6 +37,10 @@ TEST(Texture, PixelsAreStoredPerPlaceWithEightBitsAChannel) {
     EXPECT_EQ(texture.getPixel(1, 2), kRed);
     EXPECT_EQ(texture.getPixel(2, 1), kGreen);
     EXPECT_EQ(texture.getPixel(2, 2), glm::vec4(0.0f)) << "rows and columns kept apart";
+    // As renderers upload them: rows from the bottom, four bytes a pixel.
+    ASSERT_EQ(texture.bytes().size(), 4u * 3u * 4u);
+    EXPECT_EQ(texture.bytes()[(2 * 4 + 1) * 4], 255);
+    EXPECT_EQ(texture.bytes()[(1 * 4 + 2) * 4 + 1], 255);
 
     texture.setPixel(0, 0, {0.5f, -1.0f, 2.0f, std::nanf("")});
     EXPECT_EQ(texture.getPixel(0, 0), glm::vec4(128.0f / 255.0f, 0.0f, 1.0f, 0.0f));
