@@ -1,5 +1,6 @@
-// Tearing objects down: destroying many in one frame, and unloading a scene. Both must
-// cost the same per object at every size; the "per object" counter shows whether they do.
+// Tearing objects down: destroying many in one frame, with colliders too, and unloading a
+// scene. Each must cost the same per object at every size; the "per object" counter shows
+// whether it does.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/scenes/scene_manager.h"
 
 namespace {
@@ -78,6 +80,35 @@ BENCHMARK(UnloadScene)
     ->Arg(10'000)
     ->Arg(30'000)
     ->Arg(100'000)
+    ->ArgName("objects")
+    ->Unit(benchmark::kMillisecond);
+
+// Objects with a collider each, every one destroyed in one frame. Half of them are probes
+// resting in trigger zones, so the world holds a pair for each zone as they go.
+void DestroyCollidersInOneFrame(benchmark::State& state) {
+    std::unique_ptr<arl::Engine> engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine = std::make_unique<arl::Engine>();
+        auto& scene = engine->scenes().createScene("Bench");
+        std::vector<arl::SceneObject*> items;
+        for (int i = 0; i < state.range(0); ++i) {
+            auto& item = scene.createObject("Item");
+            item.transform().setPosition(
+                {static_cast<float>(i / 2 % 100) * 3.0f, 0.0f, static_cast<float>(i / 200) * 3.0f});
+            item.addComponent<arl::Collider>().setTrigger(i % 2 == 0);
+            items.push_back(&item);
+        }
+        for (int frame = 0; frame < 3; ++frame) engine->step(1.0f / 60);  // a physics step or two
+        state.ResumeTiming();
+        for (auto* item : items) engine->destroy(*item);
+        engine->step(1.0f / 60);
+    }
+    perObject(state);
+}
+BENCHMARK(DestroyCollidersInOneFrame)
+    ->Arg(2'000)
+    ->Arg(20'000)
     ->ArgName("objects")
     ->Unit(benchmark::kMillisecond);
 

@@ -41,6 +41,7 @@ std::unique_ptr<btCollisionShape> makeShape(Collider::Shape shape, glm::vec3 m) 
 struct PhysicsBody {
     Collider* collider = nullptr;
     std::uint64_t join = 0;
+    std::size_t index = 0;  // its place in the world's list of bodies
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     Collider::Shape madeShape = Collider::Shape::Box;
@@ -96,6 +97,7 @@ void PhysicsWorld::add(Collider& collider) {
     body->collider = &collider;
     body->join = nextJoin_++;
     body->object.setUserPointer(&collider);
+    body->index = bodies_.size();
     collider.body_ = body.get();
     bodies_.push_back(std::move(body));
 }
@@ -105,12 +107,28 @@ void PhysicsWorld::remove(Collider& collider) {
     if (!body) return;
     collider.body_ = nullptr;
     if (body->inBullet) bullet_->world.removeCollisionObject(&body->object);
-    // Pairs walked right now are skipped once their collider has left; the rest go now.
-    if (!notifying_) {
-        const auto involves = [&](const Pair& p) { return p.a == &collider || p.b == &collider; };
-        std::erase_if(pairs_, involves);
-    }
-    std::erase_if(bodies_, [&](const auto& b) { return b.get() == body; });
+    // Its pairs go the next time the pairs are looked at, with those of every other
+    // collider that left by then: a scene's colliders leave together. Pairs walked right
+    // now are skipped once their collider has left.
+    leftJoins_.push_back(body->join);
+    // The last body takes its place.
+    const std::size_t index = body->index;
+    std::swap(bodies_[index], bodies_.back());
+    bodies_[index]->index = index;
+    bodies_.pop_back();
+}
+
+// Drops the pairs of the colliders that left since the last time, in one pass. A pair is
+// told apart by its join numbers only: a collider that left may be gone. Not while the
+// pairs are walked to tell of them: notify drops them itself at its end.
+void PhysicsWorld::dropLeftPairs() const {
+    if (leftJoins_.empty() || notifying_) return;
+    std::sort(leftJoins_.begin(), leftJoins_.end());
+    const auto left = [&](std::uint64_t join) {
+        return std::binary_search(leftJoins_.begin(), leftJoins_.end(), join);
+    };
+    std::erase_if(pairs_, [&](const Pair& p) { return left(p.first) || left(p.second); });
+    leftJoins_.clear();
 }
 
 // Moves each collider's object in the collision world to where its collider is now. An
@@ -158,6 +176,7 @@ void PhysicsWorld::rest() {
 }
 
 void PhysicsWorld::step() {
+    dropLeftPairs();
     if (bodies_.empty() && pairs_.empty()) return;
     syncTransforms();
     bullet().world.performDiscreteCollisionDetection();
@@ -251,6 +270,7 @@ std::uint64_t PhysicsWorld::pairsMade() const { return bullet_ ? bullet_->pairCo
 
 bool PhysicsWorld::areTouching(const Collider& a, const Collider& b) const {
     if (!a.body_ || !b.body_) return false;
+    dropLeftPairs();
     const auto joins = std::minmax(a.body_->join, b.body_->join);
     return std::any_of(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
         return p.first == joins.first && p.second == joins.second;
@@ -260,6 +280,7 @@ bool PhysicsWorld::areTouching(const Collider& a, const Collider& b) const {
 std::vector<Collider*> PhysicsWorld::touching(const Collider& collider) const {
     std::vector<Collider*> others;
     if (!collider.body_) return others;
+    dropLeftPairs();
     const std::uint64_t join = collider.body_->join;
     for (const Pair& p : pairs_) {
         if (p.first == join) others.push_back(p.b);

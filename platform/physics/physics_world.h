@@ -84,14 +84,19 @@ private:
     void tell(Collider& self, Collider& other, const Pair& pair, std::string_view callback,
               Notification call);
     static bool inWorld(const Pair& pair);
+    void dropLeftPairs() const;
 
     Lifecycle& lifecycle_;
     Bullet& bullet();
     std::unique_ptr<Bullet> bullet_;  // made when first needed
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::uint64_t nextJoin_ = 1;
-    std::vector<Pair> pairs_;     // overlapping as of the last step, sorted
-    std::vector<Pair> newPairs_;  // being gathered in this step, sorted
+    // Overlapping as of the last step, sorted. Those of colliders that left since are
+    // dropped when the pairs are next looked at (dropLeftPairs), so the readers that are
+    // const do so too.
+    mutable std::vector<Pair> pairs_;
+    mutable std::vector<std::uint64_t> leftJoins_;  // of the colliders that left since
+    std::vector<Pair> newPairs_;                    // being gathered in this step, sorted
     bool notifying_ = false;
 };
 

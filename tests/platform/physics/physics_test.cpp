@@ -239,6 +239,35 @@ TEST_F(Physics, AColliderThatLeavesMidStepIsNotToldOfAgainAndComesBackAsNew) {
     EXPECT_EQ(engine.physics().colliderCount(), 1u);
 }
 
+// A scene's colliders leave together: their pairs go without a word, and the colliders
+// that stay, and one that joins after, go on as before.
+TEST_F(Physics, CollidersDestroyedTogetherLeaveTheirPairsAndTheOthersCarryOn) {
+    std::vector<Collider*> zones, probes;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 at{static_cast<float>(i) * 10.0f, 0, 0};
+        zones.push_back(&collider("zone" + std::to_string(i), Collider::Shape::Box, at, true));
+        probes.push_back(
+            &collider("probe" + std::to_string(i), Collider::Shape::Sphere, at, false));
+        listen(*zones.back());
+    }
+    steps(1);
+    journal.clear();
+    engine.destroy(probes[0]->object());
+    engine.destroy(zones[1]->object());
+    engine.destroy(probes[1]->object());
+    engine.destroy(zones[2]->object());
+    steps(1);  // they go at the end of this frame
+    journal.clear();
+    Collider& late = collider("late", Collider::Shape::Sphere, {30, 0, 0}, false);
+    steps(1);
+    EXPECT_THAT(journal,
+                ElementsAre("zone3.Stay(probe3)", "zone3.Enter(late)", "zone3.Stay(late)"));
+    EXPECT_THAT(engine.physics().touching(*zones[0]), IsEmpty()) << "its probe is gone";
+    EXPECT_THAT(engine.physics().touching(*probes[2]), IsEmpty()) << "its zone is gone";
+    EXPECT_THAT(engine.physics().touching(*zones[3]), ElementsAre(probes[3], &late));
+    EXPECT_EQ(engine.physics().colliderCount(), 5u);
+}
+
 TEST_F(Physics, RayCastsGiveTheNearestHitWithinTheirReach) {
     collider("far", Collider::Shape::Sphere, {0, 0, 10}, false);
     Collider& zone = collider("zone", Collider::Shape::Box, {0, 0, 5}, true);
