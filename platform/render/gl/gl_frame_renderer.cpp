@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,187 +18,21 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_overlay_pass.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/gl_texture.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_texture.h"
-#include "platform/render/shader.h"
 #include "platform/render/texture.h"
 
 namespace arl::gl {
 
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aLocalToWorld;
-uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
-out vec3 vWorld;
-out vec3 vCentre;
-void main() {
-    vNormal = mat3(transpose(inverse(aLocalToWorld))) * aNormal;
-    vUv = aUv;
-    vec4 world = aLocalToWorld * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vCentre = aLocalToWorld[3].xyz;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// What every surface shader starts with: the surface colour ("_Color" times "_BaseMap")
-// and the one light.
-constexpr std::string_view kSurfaceCommon = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec3 vWorld;
-in vec3 vCentre;
-uniform vec4 uColor;
-uniform sampler2D uBaseMap;
-uniform vec4 uBaseMapScaleOffset;
-uniform vec3 uEmission;
-uniform vec3 uToLight;
-uniform float uAmbient;
-uniform vec4 uViewport;
-out vec4 fragColour;
-vec4 surface() {
-    return uColor * texture(uBaseMap, vUv * uBaseMapScaleOffset.xy + uBaseMapScaleOffset.zw);
-}
-// A back face (seen where culling is off) is lit as the side facing the viewer.
-vec3 normal() { return normalize(gl_FrontFacing ? vNormal : -vNormal); }
-vec3 lit(vec3 colour) {
-    float diffuse = max(dot(normal(), uToLight), 0.0);
-    return colour * (uAmbient + (1.0 - uAmbient) * diffuse) + uEmission;
-}
-)";
-
-constexpr std::string_view kLitMain = R"(
-void main() {
-    vec4 base = surface();
-    fragColour = vec4(lit(base.rgb), base.a);
-}
-)";
-
-// Cut away above the world height uCutoffHeight, the edge moved up and down by up to
-// uNoiseStrength by a smooth noise of the world position, and glowing just below it.
-constexpr std::string_view kDissolveMain = R"(
-uniform float uCutoffHeight;
-uniform float uNoiseStrength;
-float hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1) * 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-float noise(vec3 x) {
-    vec3 i = floor(x);
-    vec3 f = fract(x);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
-                   mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
-               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
-                   mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
-}
-void main() {
-    float edge = uCutoffHeight + (noise(vWorld * 6.0) * 2.0 - 1.0) * uNoiseStrength;
-    float below = edge - vWorld.y;
-    if (below < 0.0) discard;
-    vec4 base = surface();
-    float glow = 1.0 - smoothstep(0.0, 0.06, below);
-    fragColour = vec4(mix(lit(base.rgb), vec3(1.0, 0.55, 0.15), glow), base.a);
-}
-)";
-
-// Lit from the world direction uSunDirection (towards the sun), with a soft terminator;
-// the dark side keeps a faint glow. A zero direction lights the whole face.
-constexpr std::string_view kMoonPhaseMain = R"(
-uniform vec4 uSunDirection;
-void main() {
-    vec4 base = surface();
-    vec3 n = normal();
-    vec3 sun = length(uSunDirection.xyz) > 0.0 ? normalize(uSunDirection.xyz) : n;
-    float facing = dot(n, sun);
-    float day = smoothstep(-0.05, 0.05, facing);
-    fragColour = vec4(base.rgb * mix(0.04, 0.15 + 0.85 * max(facing, 0.0), day) + uEmission, base.a);
-}
-)";
-
-// uTurn is a fraction of a full turn: the sun, overhead (+y) at 0, turned that much about
-// +z. The half of the surface towards it (seen from the object's centre) is day, lit in
-// the surface colour at its alpha; the other half is a translucent night blue.
-constexpr std::string_view kDayNightMain = R"(
-uniform float uTurn;
-void main() {
-    vec4 base = surface();
-    float a = 6.2831853 * uTurn;
-    vec3 sun = vec3(-sin(a), cos(a), 0.0);
-    vec3 outward = vWorld - vCentre;
-    float side = length(outward) > 0.0 ? dot(normalize(outward), sun) : 1.0;
-    float day = smoothstep(-0.1, 0.1, side);
-    fragColour = mix(vec4(0.02, 0.03, 0.12, 0.85), vec4(lit(base.rgb), base.a), day);
-}
-)";
-
-// "_BaseMap" where the point lies in the camera's rectangle, unlit, tinted by "_Color".
-constexpr std::string_view kDoorwayMain = R"(
-void main() {
-    vec2 at = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
-    fragColour = vec4(texture(uBaseMap, at).rgb * uColor.rgb, uColor.a);
-}
-)";
-
-// The built-in shaders drawn as surfaces with a program of their own; a material with
-// any other shader, or none, is drawn lit.
-struct SurfaceShader {
-    std::string_view name;
-    std::string_view main;
-    bool culled;  // a dissolving surface shows its inside
-};
-constexpr std::array kSurfaceShaders{
-    SurfaceShader{Shader::kDissolve, kDissolveMain, false},
-    SurfaceShader{Shader::kMoonPhase, kMoonPhaseMain, true},
-    SurfaceShader{Shader::kDayNight, kDayNightMain, true},
-    SurfaceShader{Shader::kDoorway, kDoorwayMain, true},
-};
-
-// The index in kSurfaceShaders of the material's shader; -1 for the lit surface.
-int surfaceShader(const Material* material) {
-    const Shader* shader = material ? material->shader() : nullptr;
-    for (std::size_t i = 0; shader && i < kSurfaceShaders.size(); ++i)
-        if (kSurfaceShaders[i].name == shader->name()) return static_cast<int>(i);
-    return -1;
-}
-
-std::string surfaceSource(std::string_view main) {
-    std::string source(kSurfaceCommon);
-    source += main;
-    return source;
-}
-
-constexpr const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColour;
-uniform mat4 uViewProjection;
-out vec4 vColour;
-void main() {
-    vColour = aColour;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kLineFragment = R"(#version 330 core
-in vec4 vColour;
-out vec4 fragColour;
-void main() { fragColour = vColour; }
-)";
-
 // Towards the light: from above, a little from the right and from the viewer's side of a
 // camera looking along +z.
 const glm::vec3 kToLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.6f));
 constexpr float kAmbient = 0.3f;
-
-constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kLocalToWorld = 3, kLineColour = 1;
 
 // One vertex as the line shader reads it.
 struct LineVertex {
@@ -293,8 +125,7 @@ void withTexelBytes(const Texture& texture, Use use) {
 }  // namespace
 
 struct GlFrameRenderer::State {
-    GLuint litProgram = 0;
-    std::array<GLuint, kSurfaceShaders.size()> surfacePrograms{};
+    std::array<GLuint, kSurfaceShaderCount> surfacePrograms{};
     GLuint lineProgram = 0;
     GLuint instanceBuffer = 0;
     GLuint lineVao = 0;
@@ -323,7 +154,6 @@ struct GlFrameRenderer::State {
     RenderTarget& target(const RenderTexture& texture);
     void clearTargets();
     void bindTarget(const RenderTexture* texture);
-    GLuint program(const Material* material) const;
     void useMaterial(const Material* material, const CameraView& view);
     void drawMesh(const Mesh& mesh, const Material* material, const SubMesh& range,
                   const glm::mat4* matrices, int count, const CameraView& view);
@@ -338,12 +168,9 @@ struct GlFrameRenderer::State {
     }
 };
 
-GlFrameRenderer::State::State()
-    : litProgram(linkProgram(kLitVertex, surfaceSource(kLitMain).c_str())),
-      lineProgram(linkProgram(kLineVertex, kLineFragment)) {
-    for (std::size_t i = 0; i < kSurfaceShaders.size(); ++i)
-        surfacePrograms[i] =
-            linkProgram(kLitVertex, surfaceSource(kSurfaceShaders[i].main).c_str());
+GlFrameRenderer::State::State() : lineProgram(linkProgram(kLineVertex, kLineFragment)) {
+    for (std::size_t i = 0; i < kSurfaceShaderCount; ++i)
+        surfacePrograms[i] = linkProgram(surfaceVertexSource(), surfaceFragmentSource(i).c_str());
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineBuffer);
@@ -376,7 +203,6 @@ GlFrameRenderer::State::~State() {
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteProgram(lineProgram);
     for (GLuint p : surfacePrograms) glDeleteProgram(p);
-    glDeleteProgram(litProgram);
 }
 
 void GlFrameRenderer::State::resize(int w, int h) {
@@ -520,15 +346,11 @@ void GlFrameRenderer::State::bindTarget(const RenderTexture* texture) {
     glBindFramebuffer(GL_FRAMEBUFFER, texture ? target(*texture).framebuffer : framebuffer);
 }
 
-GLuint GlFrameRenderer::State::program(const Material* material) const {
-    const int i = surfaceShader(material);
-    return i < 0 ? litProgram : surfacePrograms[static_cast<std::size_t>(i)];
-}
-
 // Without a material, or without "_Color", a surface is white. Every surface program
 // takes every uniform; those it does not have are ignored.
 void GlFrameRenderer::State::useMaterial(const Material* material, const CameraView& view) {
-    const GLuint p = program(material);
+    const std::size_t shader = surfaceShaderOf(material);
+    const GLuint p = surfacePrograms[shader];
     glUseProgram(p);
     glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(view.viewProjection));
@@ -536,8 +358,7 @@ void GlFrameRenderer::State::useMaterial(const Material* material, const CameraV
     glUniform3fv(uniform(p, "uToLight"), 1, glm::value_ptr(kToLight));
     glUniform1f(uniform(p, "uAmbient"), kAmbient);
     glUniform1i(uniform(p, "uBaseMap"), 0);
-    const int shader = surfaceShader(material);
-    if (shader < 0 || kSurfaceShaders[static_cast<std::size_t>(shader)].culled)
+    if (hidesBackFaces(shader))
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
