@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "platform/render/picture.h"
 
 namespace arl {
 
@@ -17,6 +20,10 @@ enum class FocusMode : std::int32_t {
 // The physical camera behind the tracker. It runs while the tracker runs and is not
 // paused; each time it comes up (tracker start, resume after a pause) it is back in the
 // default focus mode, so a wanted mode has to be set again then.
+//
+// What it sees is its current frame, shown behind the AR scene. Headless there is no
+// camera to read: it sees a still picture that content or a test gives it (setStill),
+// standing for the page the learner points it at, and nothing while it is not running.
 class ArCameraDevice {
 public:
     bool isRunning() const { return running_; }
@@ -26,6 +33,10 @@ public:
     // mode. Every request is recorded, accepted or not.
     bool setFocusMode(FocusMode mode);
     const std::vector<FocusMode>& focusModeRequests() const { return requests_; }
+
+    // The frame it sees now: its still picture while it runs, else none.
+    std::shared_ptr<const Picture> frame() const { return running_ ? still_ : nullptr; }
+    void setStill(std::shared_ptr<const Picture> picture) { still_ = std::move(picture); }
 
     // What the device can do; every mode by default. Tests take modes away.
     bool supportsFocusMode(FocusMode mode) const;
@@ -40,6 +51,7 @@ private:
     FocusMode mode_ = FocusMode::Default;
     std::uint32_t unsupported_ = 0;  // one bit per mode number
     std::vector<FocusMode> requests_;
+    std::shared_ptr<const Picture> still_;
 };
 
 }  // namespace arl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/render/picture.h"
 #include "platform/render/render_texture.h"
 
 namespace arl {
@@ -47,6 +49,11 @@ public:
     RenderTexture* targetTexture() const { return targetTexture_.tryGet(); }
     void setTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }
 
+    // A picture drawn behind everything the camera sees, filling its rectangle and cut
+    // to keep its proportions (an AR camera's view of the world); none by default.
+    const std::shared_ptr<const Picture>& background() const { return background_; }
+    void setBackground(std::shared_ptr<const Picture> picture) { background_ = std::move(picture); }
+
     // The engine's main camera: the first enabled camera on an active object tagged
     // "MainCamera", looking through the loaded scenes in load order, then the objects
     // kept alive, each depth first in sibling order. Null when there is none.
@@ -86,6 +93,7 @@ public:
 private:
     std::optional<glm::mat4> customProjection_;
     Ref<RenderTexture> targetTexture_;
+    std::shared_ptr<const Picture> background_;
 };
 
 }  // namespace arl

@@ -202,13 +202,15 @@ TEST_F(DemoVisit, ItsPicturesShowTheScreensAsTheLearnerSeesThem) {
     const auto dark = [](const std::uint8_t* p) { return p[0] < 60 && p[2] < 90 && p[2] > p[0]; };
     const auto page = [](const std::uint8_t* p) { return p[0] > 230 && p[2] > 220; };
     const auto lung = [](const std::uint8_t* p) { return p[0] > 120 && p[0] > p[2] + 10; };
-    const auto black = [](const std::uint8_t* p) { return p[0] + p[1] + p[2] < 10; };
+    const auto desk = [](const std::uint8_t* p) {
+        return p[0] > 110 && p[0] > p[1] + 20 && p[1] > p[2] + 20;
+    };
     for (const Case& c : {
              Case{"000001", 540, 960, "the loader's ground", dark},
              Case{"000180", 100, 1500, "the menu's page", page},
              Case{"000360", 540, 300, "the body topic, opened", lung},
              Case{"000540", 380, 800, "a lung", lung},
-             Case{"000540", 100, 1700, "the camera's black", black},
+             Case{"000540", 100, 1700, "the desk the AR camera sees", desk},
          }) {
         const auto picture = readPng(folder / fmt::format("frame-{}.png", c.frame), error);
         ASSERT_TRUE(picture) << error;

@@ -122,6 +122,26 @@ void withTexelBytes(const Texture& texture, Use use) {
     use(black.data());
 }
 
+// A quad over the pixel rectangle `rect` (x, y, width, height) showing `picture` cut to
+// keep its proportions: its middle, as wide or as tall as the rectangle's shape allows.
+OverlayQuad coverQuad(std::shared_ptr<const Picture> picture, const glm::vec4& rect) {
+    const float pictureAspect =
+        static_cast<float>(picture->width) / static_cast<float>(picture->height);
+    const float rectAspect = rect.z / rect.w;
+    glm::vec2 half(0.5f);
+    if (pictureAspect > rectAspect)
+        half.x *= rectAspect / pictureAspect;
+    else
+        half.y *= pictureAspect / rectAspect;
+    const glm::vec2 lo = glm::vec2(0.5f) - half, hi = glm::vec2(0.5f) + half;
+    const glm::vec2 from(rect.x, rect.y), to = from + glm::vec2(rect.z, rect.w);
+    OverlayQuad quad;
+    quad.corners = {from, glm::vec2(from.x, to.y), to, glm::vec2(to.x, from.y)};
+    quad.uv = {lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
+    quad.picture = std::move(picture);
+    return quad;
+}
+
 }  // namespace
 
 struct GlFrameRenderer::State {
@@ -407,6 +427,13 @@ void GlFrameRenderer::State::drawCamera(const DrawList& draws, const CameraRende
     const auto w = static_cast<GLsizei>(std::lround(rect.z));
     const auto h = static_cast<GLsizei>(std::lround(rect.w));
     if (w <= 0 || h <= 0) return;
+    if (const auto& picture = render.camera->background();
+        picture && picture->width > 0 && picture->height > 0) {
+        const glm::ivec2 size = render.target
+                                    ? glm::ivec2(render.target->width(), render.target->height())
+                                    : glm::ivec2(width, height);
+        overlay.drawQuads({coverQuad(picture, glm::vec4(x, y, w, h))}, size.x, size.y);
+    }
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);

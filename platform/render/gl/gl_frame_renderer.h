@@ -17,7 +17,8 @@ namespace arl::gl {
 // lives, and keeps textures uploaded from frame to frame.
 //
 // Each camera draws in its pixel rectangle, in the order it rendered (those with a
-// render texture first, into it), after clearing depth there: its renderers with their
+// render texture first, into it), after clearing depth there: its background picture if
+// it has one (covering the rectangle, cut to keep its proportions), its renderers with their
 // materials' shaders, the frame's instanced draws, the live particles, the immediate
 // lines it drew after rendering, and the debug lines. One directional light shines down
 // from above, a little from the right and the viewer's side, with an ambient part. The

@@ -74,6 +74,10 @@ GlOverlayPass::~GlOverlayPass() {
 GLuint GlOverlayPass::texture(const std::shared_ptr<const Picture>& picture) {
     if (!picture || picture->width <= 0 || picture->height <= 0) return white_;
     Uploaded& up = pictures_[picture.get()];
+    if (up.id != 0 && up.picture.expired()) {  // a gone picture's address, taken again
+        glDeleteTextures(1, &up.id);
+        up.id = 0;
+    }
     if (up.id == 0) {
         up.picture = picture;
         // A picture's rows start at the bottom, as a texture's do.
@@ -97,10 +101,14 @@ void GlOverlayPass::dropGonePictures() {
 void GlOverlayPass::draw(const DrawList& draws, int width, int height) {
     draws.overlayQuads(quads_);
     dropGonePictures();
-    if (quads_.empty()) return;
+    drawQuads(quads_, width, height);
+}
+
+void GlOverlayPass::drawQuads(const std::vector<OverlayQuad>& quads, int width, int height) {
+    if (quads.empty()) return;
     std::vector<Vertex> vertices;
-    vertices.reserve(quads_.size() * 6);
-    for (const OverlayQuad& q : quads_)
+    vertices.reserve(quads.size() * 6);
+    for (const OverlayQuad& q : quads)
         for (std::size_t corner : {0, 1, 2, 0, 2, 3})
             vertices.push_back({q.corners[corner], q.uv[corner], q.colour});
     const glm::mat4 pixels =
@@ -118,10 +126,10 @@ void GlOverlayPass::draw(const DrawList& draws, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (std::size_t first = 0; first < quads_.size();) {
+    for (std::size_t first = 0; first < quads.size();) {
         std::size_t last = first + 1;
-        while (last < quads_.size() && quads_[last].picture == quads_[first].picture) ++last;
-        glBindTexture(GL_TEXTURE_2D, texture(quads_[first].picture));
+        while (last < quads.size() && quads[last].picture == quads[first].picture) ++last;
+        glBindTexture(GL_TEXTURE_2D, texture(quads[first].picture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6),
                      static_cast<GLsizei>((last - first) * 6));
         first = last;

@@ -23,6 +23,9 @@ public:
 
     // Draws `draws`' overlay into the bound framebuffer of `width` x `height` pixels.
     void draw(const DrawList& draws, int width, int height);
+    // Draws `quads`, in pixels of the bound framebuffer of `width` x `height`, as the
+    // overlay's own are drawn.
+    void drawQuads(const std::vector<OverlayQuad>& quads, int width, int height);
 
 private:
     struct Uploaded {

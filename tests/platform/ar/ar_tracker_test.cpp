@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "platform/ar/ar_camera.h"
@@ -10,6 +11,8 @@
 #include "platform/ar/virtual_button.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/application.h"
+#include "platform/render/camera.h"
+#include "platform/ui/sprite.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -160,6 +163,34 @@ TEST_F(ArTrackerTest, FocusModeReportsSuccessOrFailure) {
     EXPECT_FALSE(device.setFocusMode(static_cast<FocusMode>(9)));
     EXPECT_EQ(device.focusMode(), FocusMode::ContinuousAuto) << "a refused mode keeps the old";
     EXPECT_EQ(device.focusModeRequests().size(), 4u);
+}
+
+// Headless the device sees the still picture its AR camera was given, the part the
+// sprite's rect cuts out, and the Camera beside it shows that while the device runs.
+TEST_F(ArTrackerTest, TheCameraShowsWhatTheDeviceSeesWhileItRuns) {
+    auto page = std::make_shared<Picture>(4, 2);
+    page->pixel(3, 1)[0] = 200;
+    Sprite sprite("Page", {2, 0, 2, 2}, page);
+    SceneObject& rig = object("ARCamera");
+    rig.setActive(false);
+    Camera& view = rig.addComponent<Camera>();
+    ArCamera& ar = rig.addComponent<ArCamera>();
+    ar.still = &sprite;
+    rig.setActive(true);
+    EXPECT_FALSE(view.background()) << "before the device runs";
+    frames(1);
+    ASSERT_TRUE(view.background());
+    EXPECT_EQ(view.background()->width, 2);
+    EXPECT_EQ(view.background()->pixel(1, 1)[0], 200) << "cut from the right half";
+
+    engine.application().queue(AppNotification::Kind::Pause);
+    frames(1);
+    EXPECT_FALSE(view.background()) << "a paused camera sees nothing";
+    engine.application().queue(AppNotification::Kind::Resume);
+    frames(1);
+    EXPECT_TRUE(view.background());
+    ar.setEnabled(false);
+    EXPECT_FALSE(view.background());
 }
 
 TEST_F(ArTrackerTest, RemovedListenersHearNothing) {

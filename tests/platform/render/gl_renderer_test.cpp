@@ -158,6 +158,27 @@ TEST_F(GlRender, ACameraDrawsOnlyInItsRectangle) {
     EXPECT_GT(at(image, 72, 48).x, 100) << "inside it";
 }
 
+// Stripes red, green, blue, white from the left, four times as wide as the screen is:
+// only the middle two show, and what the camera sees is drawn over them.
+TEST_F(GlRender, ABackgroundPictureCoversTheCameraKeepingItsProportions) {
+    auto stripes = std::make_shared<Picture>(4, 1);
+    const std::uint8_t colours[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int x = 0; x < 4; ++x) std::copy_n(colours[x], 4, stripes->pixel(x, 0));
+    camera->setBackground(stripes);
+    auto m = material(kRed);
+    shape("Cube", *m, {0, 0, 2}).object().transform().setLocalScale({0.3f, 0.3f, 0.3f});
+    const Picture image = snap();
+    for (int y : {4, 91}) {
+        EXPECT_EQ(hue(image, 4, y), 1) << "the second stripe at the left edge, row " << y;
+        EXPECT_EQ(hue(image, 91, y), 2) << "the third at the right edge, row " << y;
+    }
+    EXPECT_EQ(hue(image, 48, 48), 0) << "the cube in front of it";
+
+    camera->setBackground(nullptr);
+    EXPECT_EQ(hue(snap(), 4, 4), -1) << "gone with it";
+}
+
 TEST_F(GlRender, InstancedDrawsAndLinesAreDrawn) {
     auto m = material(kBlue);
     frames(1);
