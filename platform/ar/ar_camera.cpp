@@ -33,8 +33,8 @@ std::shared_ptr<const Picture> cutOut(const Sprite& sprite) {
 }  // namespace
 
 void ArCamera::OnEnable() {
-    if (const Sprite* sprite = still.tryGet(); sprite && sprite->picture())
-        engine().tracker().camera().setStill(cutOut(*sprite));
+    const Sprite* sprite = still.tryGet();
+    engine().tracker().camera().setStill(sprite && sprite->picture() ? cutOut(*sprite) : nullptr);
     engine().tracker().cameraEnabled(*this);
 }
 

@@ -15,8 +15,8 @@ namespace arl {
 // any) takes the device's frame as its background.
 //
 // `still`, authoring data, is the picture the headless device sees: when the camera is
-// enabled with one, the device is given it (the part of the sprite's picture its rect
-// cuts out).
+// enabled, the device is given it (the part of the sprite's picture its rect cuts out),
+// or nothing to see when there is none.
 class ArCamera final : public Behaviour {
 public:
     static constexpr std::string_view kTypeName = "ArCamera";
