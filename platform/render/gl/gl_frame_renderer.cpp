@@ -197,11 +197,8 @@ GlFrameRenderer::State::State() : lineProgram(linkProgram(kLineVertex, kLineFrag
     glBindVertexArray(lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
     constexpr GLsizei kLineStride = sizeof(glm::vec3) + sizeof(glm::vec4);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, kLineStride, byteOffset(0));
-    glEnableVertexAttribArray(kLineColour);
-    glVertexAttribPointer(kLineColour, 4, GL_FLOAT, GL_FALSE, kLineStride,
-                          byteOffset(sizeof(glm::vec3)));
+    floatAttribute(kPosition, 3, kLineStride, 0);
+    floatAttribute(kLineColour, 4, kLineStride, sizeof(glm::vec3));
     glBindVertexArray(0);
 
     // What a material without a main texture samples, and what one shows of the render
@@ -258,15 +255,9 @@ const MeshBuffers& GlFrameRenderer::State::buffers(const Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LitVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex),
-                          byteOffset(offsetof(LitVertex, position)));
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex),
-                          byteOffset(offsetof(LitVertex, normal)));
-    glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(LitVertex),
-                          byteOffset(offsetof(LitVertex, uv)));
+    floatAttribute(kPosition, 3, sizeof(LitVertex), offsetof(LitVertex, position));
+    floatAttribute(kNormal, 3, sizeof(LitVertex), offsetof(LitVertex, normal));
+    floatAttribute(kUv, 2, sizeof(LitVertex), offsetof(LitVertex, uv));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
@@ -274,9 +265,7 @@ const MeshBuffers& GlFrameRenderer::State::buffers(const Mesh& mesh) {
     // Every draw is instanced: a renderer's draw is one instance of its matrix.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(kLocalToWorld + column);
-        glVertexAttribPointer(kLocalToWorld + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              byteOffset(column * sizeof(glm::vec4)));
+        floatAttribute(kLocalToWorld + column, 4, sizeof(glm::mat4), column * sizeof(glm::vec4));
         glVertexAttribDivisor(kLocalToWorld + column, 1);
     }
     glBindVertexArray(0);

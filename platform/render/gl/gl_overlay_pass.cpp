@@ -47,15 +47,9 @@ GlOverlayPass::GlOverlayPass() : program_(linkProgram(kVertex, kFragment)) {
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          byteOffset(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          byteOffset(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(kColour);
-    glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          byteOffset(offsetof(Vertex, colour)));
+    floatAttribute(kPosition, 2, sizeof(Vertex), offsetof(Vertex, position));
+    floatAttribute(kUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    floatAttribute(kColour, 4, sizeof(Vertex), offsetof(Vertex, colour));
     glBindVertexArray(0);
     // What a quad without a picture samples.
     const std::uint8_t white[4] = {255, 255, 255, 255};

@@ -10,8 +10,15 @@ namespace arl::gl {
 // driver's log, when a stage does not compile or the program does not link.
 GLuint linkProgram(const char* vertexSource, const char* fragmentSource);
 
-// An offset into the bound vertex buffer, as the vertex-attribute calls take it.
+// An offset into the bound buffer, as the vertex-attribute and drawing calls take it.
 inline const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Reads the vertex attribute at `location` of the bound vertex array as `components`
+// floats, `offset` bytes into each vertex of `stride` bytes in the bound buffer.
+inline void floatAttribute(GLuint location, GLint components, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, byteOffset(offset));
+}
 
 // Everything drawn blends by its alpha over what is there, in the order drawn; the
 // screen itself stays opaque, so a translucent surface never shows through the picture.
