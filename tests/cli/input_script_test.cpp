@@ -98,12 +98,114 @@ TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
         // Control characters would reach names and the reports quoting them.
         {"target found \x1b[2JPage", "the line holds a control character (\\x1B)"},
         {"quit\rnow", "the line holds a control character (\\x0D)"},
+        // Each event's words, and what a missing or unknown one says.
+        {"acel 0 0 0", "unknown event 'acel'; did you mean \"accel\"?"},
+        {"wiat 1", "unknown event 'wiat'; did you mean \"at\"?"},  // ties: the first listed
+        {"dubble-tap 1 1", "unknown event 'dubble-tap'; did you mean \"double-tap\"?"},
+        {"touch", "expected begin, move or end"},
+        {"touch bgin 0 1 1", "unknown touch phase 'bgin'"},
+        {"touch end 0", "expected x in pixels"},
+        {"touch begin 0 1 1 secondary", "unexpected 'secondary'"},
+        {"key", "expected down or up"},
+        {"key dwn A", "expected 'key down' or 'key up'"},
+        {"key up", "expected a key name"},
+        {"key up A B", "unexpected 'B'"},
+        {"target", "expected found or lost"},
+        {"target lost", "expected a target name"},
+        {"button", "expected pressed or released"},
+        {"button found X", "expected 'button pressed' or 'button released'"},
+        {"button pressed", "expected a virtual button name"},
+        {"location", "expected enable, disable, status or fix"},
+        {"location disable now", "unexpected 'now'"},
+        {"location status running now", "unexpected 'now'"},
+        {"location fix", "expected a latitude in degrees"},
+        {"pause now", "unexpected 'now'"},
+        {"resume 1", "unexpected '1'"},
+        {"mouse-move 1", "expected dy in pixels"},
+        {"mouse-move 1 1 primary", "unexpected 'primary'"},
+        {"accel 0 0", "expected x, y and z in g"},
+        {"tap", "expected x in pixels"},
+        {"double-tap 1", "expected y in pixels"},
+        {"tap 1 1 secondary", "unexpected 'secondary'"},
+        {"up @", "expected an object path after '@'"},
+        {"click 1 1 middle primary", "unexpected 'primary'"},
+        {"drag 0 0 to 1", "expected y in pixels"},
+        {"drag 0 0 to 1 1 over", "expected the drag's duration"},
+        {"drag 0 0 to 1 1 over -1", "expected the drag's duration in seconds"},
+        {"drag 0 0 to 1 1 over 1 secondary middle", "unexpected 'middle'"},
+        {"at", "expected a time"},
+        {"at 1 2", "unexpected '2'"},
+        {"wait", "expected a time"},
     };
     for (const Case& c : cases) {
         const auto parsed = parseInputScript(std::string("wait 1\n") + c.line + "\n", "s.txt");
         ASSERT_EQ(parsed.errors.size(), 1u) << c.line;
         EXPECT_EQ(parsed.errors[0], std::string("s.txt:2: ") + c.error);
     }
+}
+
+TEST(InputScript, EachEventLineReadsAsItsEventWithWhatItNames) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        MouseButton button = MouseButton::Primary;
+    };
+    const Case cases[] = {
+        {"down 1 2", Kind::PointerDown},
+        {"down 1 2 secondary", Kind::PointerDown, MouseButton::Secondary},
+        {"move 1 2", Kind::PointerMove},
+        {"up 1 2 middle", Kind::PointerUp, MouseButton::Middle},
+        {"up 1 2 primary", Kind::PointerUp},
+        {"click @A secondary", Kind::Click, MouseButton::Secondary},
+        {"drag 1 2 to 3 4 over 1 middle", Kind::Drag, MouseButton::Middle},
+        {"mouse-move 1 2", Kind::MouseMove},
+        {"touch begin 3 1 2", Kind::TouchBegin},
+        {"touch move 3 1 2", Kind::TouchMove},
+        {"touch end 3 1 2", Kind::TouchEnd},
+        {"tap 1 2", Kind::Tap},
+        {"double-tap 1 2", Kind::DoubleTap},
+        {"key down A", Kind::KeyDown},
+        {"key up A", Kind::KeyUp},
+        {"accel 1 2 3", Kind::Acceleration},
+        {"target found Page 1", Kind::TargetFound},
+        {"target lost Page 1", Kind::TargetLost},
+        {"button pressed Page 1", Kind::ButtonPressed},
+        {"button released Page 1", Kind::ButtonReleased},
+        {"pause", Kind::Pause},
+        {"resume", Kind::Resume},
+        {"quit", Kind::Quit},
+        {"location enable", Kind::LocationEnable},
+        {"location disable", Kind::LocationDisable},
+        {"location status failed", Kind::LocationStatusSet},
+        {"location fix 1 2", Kind::LocationFixSet},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseInputScript(std::string("at 0.5\n") + c.line + "\n", "s.txt");
+        ASSERT_THAT(parsed.errors, ::testing::IsEmpty()) << c.line;
+        ASSERT_EQ(parsed.script.actions.size(), 1u) << c.line;
+        const ScriptAction& a = parsed.script.actions[0];
+        EXPECT_EQ(a.kind, c.kind) << c.line;
+        EXPECT_EQ(a.button, c.button) << c.line;
+        EXPECT_EQ(a.line, 2) << c.line;
+        EXPECT_EQ(a.time, 0.5) << c.line;
+    }
+    // What each kind of line names reaches its action.
+    const auto parsed = parseInputScript(
+        "mouse-move 3 -4\ntouch end 7 @Hand\nkey up Escape\ntarget lost Page 1\n"
+        "location status failed\ndrag @From to @To over 2s\n",
+        "s.txt");
+    ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
+    const auto& a = parsed.script.actions;
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[0].vector, glm::vec3(3, -4, 0));
+    EXPECT_EQ(a[1].finger, 7);
+    EXPECT_EQ(a[1].at.objectPath, "Hand");
+    EXPECT_EQ(a[2].key, Key::Escape);
+    EXPECT_EQ(a[3].name, "Page 1");
+    EXPECT_EQ(a[4].locationStatus, LocationStatus::Failed);
+    EXPECT_EQ(a[5].at.objectPath, "From");
+    EXPECT_EQ(a[5].to.objectPath, "To");
+    EXPECT_EQ(a[5].duration, 2.0);
 }
 
 TEST(InputScript, ValuesAtTheirLimitsAreRead) {
