@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "cli/input_script.h"
+#include "cli/script_events.h"
 
 namespace arl::cli {
 namespace {
 
-using Kind = ScriptAction::Kind;
 using ::testing::ElementsAre;
 
 TEST(InputScript, ReadsEventsWithTheirTimesAndPlaces) {
@@ -26,11 +26,11 @@ quit
     ASSERT_TRUE(parsed.errors.empty()) << parsed.errors[0];
     const auto& a = parsed.script.actions;
     ASSERT_EQ(a.size(), 8u);
-    EXPECT_EQ(a[0].kind, Kind::Click);
+    EXPECT_EQ(a[0].event->name, "click");
     EXPECT_EQ(a[0].time, 1.5);
     EXPECT_EQ(a[0].line, 3);
     EXPECT_EQ(a[0].at.objectPath, "Scene1/Canvas/LanguagePanel/English");
-    EXPECT_EQ(a[1].kind, Kind::Drag);
+    EXPECT_EQ(a[1].event->name, "drag");
     EXPECT_EQ(a[1].time, 2.0);
     EXPECT_EQ(a[1].at.pixels, glm::vec2(540, 960));
     EXPECT_EQ(a[1].to.pixels, glm::vec2(100, 960));
@@ -40,7 +40,7 @@ quit
     EXPECT_EQ(a[4].name, "Page1");
     EXPECT_EQ(a[5].name, "Lungs Button");  // names may hold spaces
     EXPECT_EQ(a[6].vector, glm::vec3(0, -1, 0.5f));
-    EXPECT_EQ(a[7].kind, Kind::Quit);
+    EXPECT_EQ(a[7].event->name, "quit");
 }
 
 TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
@@ -147,44 +147,44 @@ TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
 TEST(InputScript, EachEventLineReadsAsItsEventWithWhatItNames) {
     struct Case {
         const char* line;
-        Kind kind;
+        std::string_view event;
         MouseButton button = MouseButton::Primary;
     };
     const Case cases[] = {
-        {"down 1 2", Kind::PointerDown},
-        {"down 1 2 secondary", Kind::PointerDown, MouseButton::Secondary},
-        {"move 1 2", Kind::PointerMove},
-        {"up 1 2 middle", Kind::PointerUp, MouseButton::Middle},
-        {"up 1 2 primary", Kind::PointerUp},
-        {"click @A secondary", Kind::Click, MouseButton::Secondary},
-        {"drag 1 2 to 3 4 over 1 middle", Kind::Drag, MouseButton::Middle},
-        {"mouse-move 1 2", Kind::MouseMove},
-        {"touch begin 3 1 2", Kind::TouchBegin},
-        {"touch move 3 1 2", Kind::TouchMove},
-        {"touch end 3 1 2", Kind::TouchEnd},
-        {"tap 1 2", Kind::Tap},
-        {"double-tap 1 2", Kind::DoubleTap},
-        {"key down A", Kind::KeyDown},
-        {"key up A", Kind::KeyUp},
-        {"accel 1 2 3", Kind::Acceleration},
-        {"target found Page 1", Kind::TargetFound},
-        {"target lost Page 1", Kind::TargetLost},
-        {"button pressed Page 1", Kind::ButtonPressed},
-        {"button released Page 1", Kind::ButtonReleased},
-        {"pause", Kind::Pause},
-        {"resume", Kind::Resume},
-        {"quit", Kind::Quit},
-        {"location enable", Kind::LocationEnable},
-        {"location disable", Kind::LocationDisable},
-        {"location status failed", Kind::LocationStatusSet},
-        {"location fix 1 2", Kind::LocationFixSet},
+        {"down 1 2", "down"},
+        {"down 1 2 secondary", "down", MouseButton::Secondary},
+        {"move 1 2", "move"},
+        {"up 1 2 middle", "up", MouseButton::Middle},
+        {"up 1 2 primary", "up"},
+        {"click @A secondary", "click", MouseButton::Secondary},
+        {"drag 1 2 to 3 4 over 1 middle", "drag", MouseButton::Middle},
+        {"mouse-move 1 2", "mouse-move"},
+        {"touch begin 3 1 2", "touch begin"},
+        {"touch move 3 1 2", "touch move"},
+        {"touch end 3 1 2", "touch end"},
+        {"tap 1 2", "tap"},
+        {"double-tap 1 2", "double-tap"},
+        {"key down A", "key down"},
+        {"key up A", "key up"},
+        {"accel 1 2 3", "accel"},
+        {"target found Page 1", "target found"},
+        {"target lost Page 1", "target lost"},
+        {"button pressed Page 1", "button pressed"},
+        {"button released Page 1", "button released"},
+        {"pause", "pause"},
+        {"resume", "resume"},
+        {"quit", "quit"},
+        {"location enable", "location enable"},
+        {"location disable", "location disable"},
+        {"location status failed", "location status"},
+        {"location fix 1 2", "location fix"},
     };
     for (const Case& c : cases) {
         const auto parsed = parseInputScript(std::string("at 0.5\n") + c.line + "\n", "s.txt");
         ASSERT_THAT(parsed.errors, ::testing::IsEmpty()) << c.line;
         ASSERT_EQ(parsed.script.actions.size(), 1u) << c.line;
         const ScriptAction& a = parsed.script.actions[0];
-        EXPECT_EQ(a.kind, c.kind) << c.line;
+        EXPECT_EQ(a.event->name, c.event) << c.line;
         EXPECT_EQ(a.button, c.button) << c.line;
         EXPECT_EQ(a.line, 2) << c.line;
         EXPECT_EQ(a.time, 0.5) << c.line;
@@ -232,13 +232,13 @@ TEST(InputScript, LocationLinesGiveConsentStatusAndFixes) {
     ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
     const auto& a = parsed.script.actions;
     ASSERT_EQ(a.size(), 6u);
-    EXPECT_EQ(a[0].kind, Kind::LocationEnable);
+    EXPECT_EQ(a[0].event->name, "location enable");
     EXPECT_EQ(a[0].time, 0.0);
-    EXPECT_EQ(a[1].kind, Kind::LocationStatusSet);
+    EXPECT_EQ(a[1].event->name, "location status");
     EXPECT_EQ(a[1].locationStatus, LocationStatus::Initializing);
     EXPECT_EQ(a[1].time, 2.0);
     EXPECT_EQ(a[2].locationStatus, LocationStatus::Running);
-    EXPECT_EQ(a[3].kind, Kind::LocationFixSet);
+    EXPECT_EQ(a[3].event->name, "location fix");
     EXPECT_EQ(a[3].fix.latitude, 48.8566f);
     EXPECT_EQ(a[3].fix.longitude, -2.35f);
     EXPECT_EQ(a[3].fix.altitude, 35.0f);
@@ -249,7 +249,7 @@ TEST(InputScript, LocationLinesGiveConsentStatusAndFixes) {
     EXPECT_EQ(a[4].fix.longitude, 180.0f);
     EXPECT_EQ(a[4].fix.altitude, 0.0f);
     EXPECT_EQ(a[4].fix.timestamp, 0.0);
-    EXPECT_EQ(a[5].kind, Kind::LocationDisable);
+    EXPECT_EQ(a[5].event->name, "location disable");
 }
 
 TEST(InputScript, TimeNeverRunsBackwards) {
