@@ -45,7 +45,8 @@ double Words::seconds(const char* what) {
     if (w.ends_with('s')) w.remove_suffix(1);
     const auto v = finite(w);
     if (!v || *v < 0.0) throw BadLine(fmt::format("expected {} in seconds", what));
-    if (*v > kMaxSeconds) throw BadLine(fmt::format("{} is more than {} seconds", what, kMaxSeconds));
+    if (*v > kMaxSeconds)
+        throw BadLine(fmt::format("{} is more than {} seconds", what, kMaxSeconds));
     return *v;
 }
 

@@ -16,8 +16,8 @@ namespace arl::cli {
 inline constexpr double kMaxPixels = 1e6;        // places and pointer movement, either way
 inline constexpr double kMaxAcceleration = 1e3;  // in g, either way
 inline constexpr double kMaxSeconds = 1e6;       // times, waits and durations: about eleven days
-inline constexpr double kMaxMetres = 1e6;  // a fix's altitude, either way, and its accuracy
-inline constexpr double kMaxTimestamp = 1e11;  // a fix's seconds since 1970: about year 5000
+inline constexpr double kMaxMetres = 1e6;        // a fix's altitude, either way, and its accuracy
+inline constexpr double kMaxTimestamp = 1e11;    // a fix's seconds since 1970: about year 5000
 
 // What is wrong with a script line, as its report says it.
 class BadLine : public std::runtime_error {
