@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -106,54 +108,118 @@ std::optional<std::string> unknownOption(const CLI::App& command,
 constexpr const char* kContentHelp =
     "The content folder (default: ./content when there is one, else the demo content)";
 
-}  // namespace
+// A command of the program: its part of the command line, and what runs it once the
+// command line is parsed into its options.
+struct Command {
+    CLI::App* line;
+    std::function<int(std::ostream& out, std::ostream& err)> run;
+};
 
-int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App program("arlessons: runs the AR lessons app headless and replays sessions",
-                     "arlessons");
-    program.set_version_flag("--version", "arlessons " ARL_VERSION);
-    program.require_subcommand(1);
+// The CONTENT a command reads: the folder named, or with none (or an empty name) the one
+// chooseContent finds.
+void addContent(CLI::App& command, std::filesystem::path& folder) {
+    command.add_option("CONTENT", folder, kContentHelp);
+}
+ContentChoice chosenContent(const std::filesystem::path& named) {
+    return chooseContent(named.empty() ? std::nullopt
+                                       : std::optional<std::filesystem::path>(named));
+}
 
-    RunOptions run;
-    std::string runContent, dataDir, script;
+// What the run command's line gives that its options hold in another form.
+struct RunLine {
+    RunOptions options;
     bool noScript = false;
-    int frames = 0;
-    double runSeconds = 0.0;
-    float frameTime = 0.0f;
-    auto* runCmd =
+    double every = 1.0;  // seconds between the pictures of a series
+};
+
+// The run's options for pictures of the screen. Each value passed its option's check
+// before it is read.
+void addPictureOptions(CLI::App& command, RunOptions& run, double& every) {
+    command
+        .add_option_function<std::vector<std::string>>(
+            "--snapshot",
+            [&run](const std::vector<std::string>& texts) {
+                std::string checked;
+                for (const std::string& text : texts)
+                    run.snapshots.push_back(*parseSnapshot(text, checked));
+            },
+            "Write what the screen shows at T seconds of running time (the first frame at or "
+            "after T) to FILE.png; may be repeated")
+        ->check(parsedBy(parseSnapshot, "T=FILE.png"));
+    auto* series =
+        command
+            .add_option_function<std::string>(
+                "--snapshots",
+                [&run](const std::string& folder) { run.series = SnapshotSeries{folder}; },
+                "Write what the screen shows every --every seconds of running time, from the "
+                "first frame, to DIR/frame-NNNNNN.png, and at the end DIR/contact-sheet.png "
+                "with them all")
+            ->check(parsedBy(checkSeriesFolder, "DIR"));
+    command.add_option("--every", every, "Seconds between --snapshots pictures (default: 1)")
+        ->check(seconds(true))
+        ->needs(series);
+    command
+        .add_option_function<std::string>(
+            "--screen",
+            [&run](const std::string& text) {
+                std::string checked;
+                run.screen = parseScreen(text, checked);
+            },
+            "The screen's size in pixels (default: 1080x1920)")
+        ->check(parsedBy(parseScreen, "WxH"));
+}
+
+// Fills in what the run's line leaves to be chosen once it is read: the content folder,
+// the series' interval and the script the run replays unasked, the content's demo visit.
+void completeRun(RunLine& line) {
+    RunOptions& run = line.options;
+    const ContentChoice chosen = chosenContent(run.content);
+    run.content = chosen.folder;
+    run.contentNote = chosen.note;
+    if (run.series) run.series->every = line.every;
+    std::error_code ec;
+    if (!run.script && !line.noScript &&
+        std::filesystem::is_regular_file(defaultScript(run.content), ec)) {
+        run.script = defaultScript(run.content);
+        run.scriptByDefault = true;
+    }
+}
+
+Command addRunCommand(CLI::App& program) {
+    auto line = std::make_shared<RunLine>();
+    RunOptions& run = line->options;
+    auto* command =
         program.add_subcommand("run", "Run a content folder's build from index 0, headless");
-    runCmd->add_option("CONTENT", runContent, kContentHelp);
-    auto* framesOpt = runCmd
-                          ->add_option("--frames", frames,
-                                       fmt::format("Run at most N frames (default: {} unless "
-                                                   "--seconds is given)",
-                                                   kDefaultRunFrames))
-                          ->check(frameCount());
-    auto* secondsOpt =
-        runCmd->add_option("--seconds", runSeconds, "Run at most S seconds of running time")
-            ->check(seconds(false));
-    auto* frameTimeOpt = runCmd
-                             ->add_option("--frame-time", frameTime,
-                                          "Seconds per frame (default: 1 / target frame rate)")
-                             ->check(seconds(true));
-    auto* dataDirOpt = runCmd->add_option(
-        "--data-dir", dataDir,
+    addContent(*command, run.content);
+    command
+        ->add_option("--frames", run.frames,
+                     fmt::format("Run at most N frames (default: {} unless --seconds is given)",
+                                 kDefaultRunFrames))
+        ->check(frameCount());
+    command->add_option("--seconds", run.seconds, "Run at most S seconds of running time")
+        ->check(seconds(false));
+    command
+        ->add_option("--frame-time", run.frameTime,
+                     "Seconds per frame (default: 1 / target frame rate)")
+        ->check(seconds(true));
+    command->add_option(
+        "--data-dir", run.dataDir,
         "Keep the settings store in DIR, from run to run (default: a fresh store in memory)");
-    auto* scriptOpt = runCmd->add_option(
-        "--script", script,
+    auto* script = command->add_option(
+        "--script", run.script,
         "Replay this input script (default: CONTENT/scripts/demo-visit.txt when there is one)");
-    runCmd->add_flag("--no-script", noScript, "Replay no input script")->excludes(scriptOpt);
-    runCmd->add_option("--watch", run.watches,
-                       "Print EXPR whenever it changes (PATH.property, PATH:Component.field, "
-                       "location.status, draws.instanced, draws.lines, draws.debugLines or "
-                       "draws.instance(CALL,INDEX))");
-    runCmd->add_flag("--precise", run.precise,
-                     "Print every watched number in shortest round-trip form");
-    auto* logOnlyOpt = runCmd->add_flag("--log-only", run.logOnly,
-                                        "Print only the developer log, as the app wrote it");
-    runCmd->add_flag("--json", run.json, "Print one JSON object a line, for tools")
-        ->excludes(logOnlyOpt);
-    runCmd
+    command->add_flag("--no-script", line->noScript, "Replay no input script")->excludes(script);
+    command->add_option("--watch", run.watches,
+                        "Print EXPR whenever it changes (PATH.property, PATH:Component.field, "
+                        "location.status, draws.instanced, draws.lines, draws.debugLines or "
+                        "draws.instance(CALL,INDEX))");
+    command->add_flag("--precise", run.precise,
+                      "Print every watched number in shortest round-trip form");
+    auto* logOnly = command->add_flag("--log-only", run.logOnly,
+                                      "Print only the developer log, as the app wrote it");
+    command->add_flag("--json", run.json, "Print one JSON object a line, for tools")
+        ->excludes(logOnly);
+    command
         ->add_option_function<std::string>(
             "--device",
             [&run](const std::string& text) {
@@ -164,69 +230,78 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             "The device the app runs on: handheld (the default), desktop, console or unknown")
         ->check(deviceKind())
         ->type_name("KIND");
-    std::vector<std::string> snapshots;
-    runCmd
-        ->add_option("--snapshot", snapshots,
-                     "Write what the screen shows at T seconds of running time (the first "
-                     "frame at or after T) to FILE.png; may be repeated")
-        ->check(parsedBy(parseSnapshot, "T=FILE.png"));
-    std::string seriesFolder;
-    double every = 1.0;
-    auto* seriesOpt =
-        runCmd
-            ->add_option("--snapshots", seriesFolder,
-                         "Write what the screen shows every --every seconds of running time, "
-                         "from the first frame, to DIR/frame-NNNNNN.png, and at the end "
-                         "DIR/contact-sheet.png with them all")
-            ->check(parsedBy(checkSeriesFolder, "DIR"));
-    runCmd->add_option("--every", every, "Seconds between --snapshots pictures (default: 1)")
-        ->check(seconds(true))
-        ->needs(seriesOpt);
-    std::string screen;
-    auto* screenOpt =
-        runCmd->add_option("--screen", screen, "The screen's size in pixels (default: 1080x1920)")
-            ->check(parsedBy(parseScreen, "WxH"));
-    runCmd->footer(
+    addPictureOptions(*command, line->options, line->every);
+    command->footer(
         "A run prints each frame's log lines (with the object and component that wrote them),\n"
         "errors, scene events, script events and watched values, and ends with a summary.\n"
         "Exit status: 0; 1 when a script event was skipped or a fault was logged; 2 for usage.");
 
-    CheckOptions check;
-    std::string checkContent;
-    auto* checkCmd = program.add_subcommand(
-        "check", "Check a content folder: every scene and asset, with file and line of each fault");
-    checkCmd->add_option("CONTENT", checkContent, kContentHelp);
-    checkCmd->add_flag("--json", check.json,
-                       "Print one JSON object a line: each fault, then a summary");
+    return {command, [line](std::ostream& out, std::ostream& err) {
+                completeRun(*line);
+                return runCommand(line->options, out, err);
+            }};
+}
 
-    TreeOptions tree;
-    std::string treeContent, treeScene;
-    double treeAt = 0.0;
-    auto* treeCmd = program.add_subcommand(
+Command addCheckCommand(CLI::App& program) {
+    auto check = std::make_shared<CheckOptions>();
+    auto* command = program.add_subcommand(
+        "check", "Check a content folder: every scene and asset, with file and line of each fault");
+    addContent(*command, check->content);
+    command->add_flag("--json", check->json,
+                      "Print one JSON object a line: each fault, then a summary");
+    return {command, [check](std::ostream& out, std::ostream& err) {
+                const ContentChoice chosen = chosenContent(check->content);
+                check->content = chosen.folder;
+                check->contentNote = chosen.note;
+                return checkCommand(*check, out, err);
+            }};
+}
+
+Command addTreeCommand(CLI::App& program) {
+    auto tree = std::make_shared<TreeOptions>();
+    auto* command = program.add_subcommand(
         "tree",
         "Print the objects of the open scenes: paths, active flags, components, "
         "screen rectangles");
-    treeCmd->add_option("CONTENT", treeContent, kContentHelp);
-    auto* sceneOpt = treeCmd->add_option("--scene", treeScene,
-                                         "Only this scene; without --at, once it is loaded");
-    auto* atOpt = treeCmd
-                      ->add_option("--at", treeAt,
-                                   "After S seconds of running time (default: the first frame)")
-                      ->check(seconds(false));
+    addContent(*command, tree->content);
+    command->add_option("--scene", tree->scene, "Only this scene; without --at, once it is loaded");
+    command
+        ->add_option("--at", tree->at, "After S seconds of running time (default: the first frame)")
+        ->check(seconds(false));
+    return {command, [tree](std::ostream& out, std::ostream& err) {
+                tree->content = chosenContent(tree->content).folder;
+                return treeCommand(*tree, out, err);
+            }};
+}
 
-    if (!args.empty() && !args.front().starts_with('-')) {
-        const auto subs = program.get_subcommands([](const CLI::App*) { return true; });
-        std::vector<std::string_view> names;
-        const CLI::App* command = nullptr;
-        for (const CLI::App* s : subs) {
-            names.push_back(s->get_name());
-            if (s->get_name() == args.front()) command = s;
-        }
-        if (!command)
-            return usageError(err, fmt::format("unknown command '{}'{}", args.front(),
-                                               didYouMean(args.front(), names)));
-        if (auto unknown = unknownOption(*command, args)) return usageError(err, *unknown);
+// A command the program does not have, or an option its command does not have, with the
+// nearest one it has; nothing when every name given is known. CLI11 would take an unknown
+// command for the start of another and an unknown option for a value.
+std::optional<std::string> unknownName(const CLI::App& program,
+                                       const std::vector<std::string>& args) {
+    if (args.empty() || args.front().starts_with('-')) return std::nullopt;
+    std::vector<std::string_view> names;
+    const CLI::App* command = nullptr;
+    for (const CLI::App* s : program.get_subcommands([](const CLI::App*) { return true; })) {
+        names.push_back(s->get_name());
+        if (s->get_name() == args.front()) command = s;
     }
+    if (!command)
+        return fmt::format("unknown command '{}'{}", args.front(), didYouMean(args.front(), names));
+    return unknownOption(*command, args);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App program("arlessons: runs the AR lessons app headless and replays sessions",
+                     "arlessons");
+    program.set_version_flag("--version", "arlessons " ARL_VERSION);
+    program.require_subcommand(1);
+    const Command commands[] = {addRunCommand(program), addCheckCommand(program),
+                                addTreeCommand(program)};
+
+    if (auto unknown = unknownName(program, args)) return usageError(err, *unknown);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         program.parse(reversed);
@@ -243,47 +318,8 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const CLI::ParseError& e) {
         return usageError(err, e.what());
     }
-
-    auto content = [](const std::string& given) {
-        return chooseContent(given.empty() ? std::nullopt
-                                           : std::optional<std::filesystem::path>(given));
-    };
-    if (runCmd->parsed()) {
-        const ContentChoice chosen = content(runContent);
-        run.content = chosen.folder;
-        run.contentNote = chosen.note;
-        if (*framesOpt) run.frames = frames;
-        if (*secondsOpt) run.seconds = runSeconds;
-        if (*frameTimeOpt) run.frameTime = frameTime;
-        if (*dataDirOpt) run.dataDir = dataDir;
-        std::string checked;  // every value passed its option's check
-        for (const std::string& text : snapshots)
-            run.snapshots.push_back(*parseSnapshot(text, checked));
-        if (*seriesOpt) run.series = SnapshotSeries{seriesFolder, every};
-        if (*screenOpt) run.screen = parseScreen(screen, checked);
-        if (*scriptOpt) {
-            run.script = script;
-        } else if (!noScript) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(defaultScript(run.content), ec)) {
-                run.script = defaultScript(run.content);
-                run.scriptByDefault = true;
-            }
-        }
-        return runCommand(run, out, err);
-    }
-    if (checkCmd->parsed()) {
-        const ContentChoice chosen = content(checkContent);
-        check.content = chosen.folder;
-        check.contentNote = chosen.note;
-        return checkCommand(check, out, err);
-    }
-    if (treeCmd->parsed()) {
-        tree.content = content(treeContent).folder;
-        if (*sceneOpt) tree.scene = treeScene;
-        if (*atOpt) tree.at = treeAt;
-        return treeCommand(tree, out, err);
-    }
+    for (const Command& command : commands)
+        if (command.line->parsed()) return command.run(out, err);
     return kUsageError;
 }
 

@@ -7,9 +7,9 @@
 namespace arl::cli {
 
 struct CheckOptions {
-    std::filesystem::path content = "content";
-    std::string contentNote;  // how it was chosen, when the command line named none
-    bool json = false;        // one JSON object a line: each fault, then the summary
+    std::filesystem::path content;  // the content folder to check
+    std::string contentNote;        // how it was chosen, when the command line named none
+    bool json = false;              // one JSON object a line: each fault, then the summary
 };
 
 // Reads every scene and asset of a content folder and prints each fault found, a line

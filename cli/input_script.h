@@ -20,36 +20,11 @@ struct ScriptPoint {
     std::string objectPath;  // empty: use pixels
 };
 
+struct ScriptEvent;
+
 // One line of an input script.
 struct ScriptAction {
-    enum class Kind {
-        PointerDown,
-        PointerMove,
-        PointerUp,
-        Click,
-        Drag,
-        MouseMove,
-        TouchBegin,
-        TouchMove,
-        TouchEnd,
-        Tap,
-        DoubleTap,
-        KeyDown,
-        KeyUp,
-        Acceleration,
-        TargetFound,
-        TargetLost,
-        ButtonPressed,
-        ButtonReleased,
-        Pause,
-        Resume,
-        Quit,
-        LocationEnable,
-        LocationDisable,
-        LocationStatusSet,
-        LocationFixSet,
-    };
-    Kind kind;
+    const ScriptEvent* event = nullptr;  // what kind of line it is (cli/script_events.h)
     int line = 0;
     double time = 0.0;  // seconds of running time
     ScriptPoint at;

@@ -15,6 +15,7 @@
 #include "cli/input_script.h"
 #include "cli/run_printer.h"
 #include "cli/scene_paths.h"
+#include "cli/script_events.h"
 #include "cli/script_player.h"
 #include "cli/watch.h"
 #include "platform/ar/target_handler.h"
@@ -108,7 +109,6 @@ std::string namedHit(Engine& engine, std::string_view what, const std::string& n
 
 // What an event that took effect reached.
 std::string hitText(Engine& engine, const ScriptEffect& e, Json& fields) {
-    using Kind = ScriptAction::Kind;
     if (e.at) {
         fields["at"] = {e.at->x, e.at->y};
         SceneObject* under = engine.pointerEvents().objectUnder(*e.at);
@@ -116,19 +116,18 @@ std::string hitText(Engine& engine, const ScriptEffect& e, Json& fields) {
         return fmt::format("at {} on {}", pixelsText(*e.at),
                            under ? objectPath(*under) : std::string("nothing"));
     }
-    switch (e.action.kind) {
-        case Kind::TargetFound:
-        case Kind::TargetLost:
+    switch (e.action.event->names) {
+        case EventNames::ImageTarget:
             return namedHit<TargetHandler>(
                 engine, "image target", e.action.name,
                 [](TargetHandler& t) { return t.targetName(); }, fields);
-        case Kind::ButtonPressed:
-        case Kind::ButtonReleased:
+        case EventNames::VirtualButton:
             return namedHit<VirtualButton>(
                 engine, "virtual button", e.action.name,
                 [](VirtualButton& b) { return b.buttonName(); }, fields);
-        default: return {};
+        case EventNames::Nothing: return {};
     }
+    return {};
 }
 
 // Everything one run holds, from the content to the summary.

@@ -12,7 +12,8 @@
 
 namespace arl {
 class Engine;
-}
+class ScriptedInput;
+}  // namespace arl
 
 namespace arl::cli {
 
@@ -22,6 +23,51 @@ struct ScriptEffect {
     const ScriptAction& action;
     std::optional<glm::vec2> at;  // pixels, for events at a place
     std::string skipped;          // why it was skipped; empty when it took effect
+};
+
+class ScriptPlayer;
+
+// What a part of a script event acts on when it runs.
+struct EventReach {
+    Engine& engine;
+    ScriptedInput& input;  // the engine's scripted input
+    const ScriptAction& action;
+};
+
+// What a script event's delivery schedules its parts with, each some frames after the
+// frame the event is due in. Parts run before their frame, in the order of their script
+// lines, and one line's in the order they were scheduled.
+class EventParts {
+public:
+    using Part = void (*)(const EventReach& reach);
+    using PartAt = void (*)(const EventReach& reach, glm::vec2 pixels);
+
+    const ScriptAction& action() const;
+    void at(std::uint64_t framesAfter, Part part);
+    // A part at the action's place, looked up when the part runs. When its object is not
+    // there the event is skipped, with the parts after it; the first part to find its
+    // place reports the event.
+    void atPlace(std::uint64_t framesAfter, PartAt part);
+    // The action's drag: its ends are looked up now; the pointer goes down at the first,
+    // moves a step a frame over its duration, and lets go at the second.
+    void drag();
+
+private:
+    friend class ScriptPlayer;
+    // Whether an event spread over frames has been reported, and whether it was skipped:
+    // once one part misses its object, the parts after it are dropped.
+    struct Progress {
+        bool reported = false;
+        bool skipped = false;
+    };
+    EventParts(ScriptPlayer& player, std::size_t index, float frameTime);
+
+    ScriptPlayer& player_;
+    std::size_t index_;  // the action's place in the script
+    std::uint64_t frame_;
+    float frameTime_;
+    std::shared_ptr<Progress> progress_;
+    bool placed_ = false;  // a part at a place reports the event
 };
 
 // Plays an input script into an engine: before each frame, hands the engine's scripted
@@ -41,13 +87,9 @@ public:
     std::size_t pendingDeliveries() const { return scheduled_.size(); }
 
 private:
+    friend class EventParts;
     using Delivery = std::function<void()>;
-    // Whether an event spread over frames has been reported, and whether it was skipped:
-    // once one part misses its object, the parts after it are dropped.
-    struct Progress {
-        bool reported = false;
-        bool skipped = false;
-    };
+    using Progress = EventParts::Progress;
 
     // Deliveries of one frame run in the order of their script lines, and those of one
     // line in the order they were scheduled.
@@ -70,6 +112,7 @@ private:
 
     InputScript script_;
     Engine& engine_;
+    ScriptedInput& input_;
     Report report_;
     std::string sourceName_;
     std::size_t next_ = 0;

@@ -111,6 +111,25 @@ TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
              Case{{"run", "--screen", "9000x10"}, "found '9000x10'"},
              Case{{"fly"}, "unknown command 'fly'"},
              Case{{"chek"}, "unknown command 'chek'; did you mean \"check\"?"},
+             Case{{"tree", "--scen", "S"},
+                  "tree: unknown option '--scen'; did you mean \"--scene\"?"},
+             Case{{"--bogus"}, "A subcommand is required"},
+             Case{{"run", "--script", "a.txt", "--no-script"}, "--script excludes --no-script"},
+             Case{{"run", "--frames"}, "--frames: 1 required INT:N missing"},
+             Case{{"run", "--data-dir"}, "--data-dir: 1 required TEXT missing"},
+             Case{{"tree", "--at"}, "--at: 1 required FLOAT:S missing"},
+             Case{{"run", "--frames", "3", "--frames", "4"},
+                  "--frames: At Most 1 required but received 2"},
+             Case{{"run", "--screen", "1x1", "--screen", "2x2"},
+                  "--screen: At Most 1 required but received 2"},
+             Case{{"run", "--device", "desktop", "--device", "console"},
+                  "--device: At Most 1 required but received 2"},
+             Case{{"tree", "--scene", "A", "--scene", "B"},
+                  "--scene: At Most 1 required but received 2"},
+             Case{{"run", "--seconds", "nan"},
+                  "--seconds: expected seconds, 0 or more; found 'nan'"},
+             Case{{"run", kVisit, "extra"}, "The following argument was not expected: extra"},
+             Case{{"check", kVisit, "extra"}, "The following argument was not expected: extra"},
          }) {
         const auto r = runArlessons(c.args);
         EXPECT_EQ(r.code, 2) << c.message;
@@ -294,6 +313,33 @@ TEST_F(ArlessonsProgram, TheStartSaysWhatTheRunChoseAndTheEndNamesWatchesThatNev
                                  "object at 'Scene1/Panel/LanguagePanel'; did you mean "
                                  "\"Scene1/Canvas/LanguagePanel\"?\n"));
     EXPECT_THAT(r.out, Not(HasSubstr("Scene1/Canvas/LanguagePanel.active never")));
+}
+
+TEST_F(ArlessonsProgram, EveryRunOptionReachesTheRun) {
+    std::filesystem::create_directories(dataDir);
+    const auto r = runArlessons({"run", kVisit, "--frames", "3", "--seconds", "0.04",
+                                 "--frame-time", "0.01", "--device", "console", "--screen", "64x32",
+                                 "--data-dir", dataDir.string(), "--no-script"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(linesOf(r.out, "run"),
+                ::testing::ElementsAre("     0     0.000 run    content " + kVisit +
+                                       "; no script; at most 3 frames; at most 0.04 s; device "
+                                       "console; settings in " +
+                                       dataDir.string() + "; screen 64x32"));
+    EXPECT_THAT(linesOf(r.out, "end"),
+                ::testing::ElementsAre("     3     0.030 end    3 frames, 1 scene loaded, 0 events "
+                                       "applied, 0 skipped, 0 faults"));
+    // The content's demo visit is replayed unasked, and said to be; a script named replaces it.
+    const std::string demo = ARL_SOURCE_DIR "/content";
+    EXPECT_THAT(linesOf(runArlessons({"run", demo, "--frames", "1"}).out, "run")[0],
+                HasSubstr("; script " + demo +
+                          "/scripts/demo-visit.txt (the content's demo visit); at most 1 frames"));
+    const std::string freeView = demo + "/scripts/free-view.txt";
+    EXPECT_THAT(
+        linesOf(runArlessons({"run", demo, "--frames", "1", "--script", freeView}).out, "run")[0],
+        HasSubstr("; script " + freeView + "; at most 1 frames"));
+    EXPECT_THAT(linesOf(runArlessons({"run", demo, "--frames", "1", "--no-script"}).out, "run")[0],
+                HasSubstr("; no script; at most 1 frames"));
 }
 
 TEST_F(ArlessonsProgram, AnUnboundedRunLastsAsLongAsItsScriptNeeds) {
@@ -515,6 +561,10 @@ TEST_F(DefaultContent, IsTheFolderHereWhenThereIsOne) {
     EXPECT_THAT(r.out, HasSubstr("content (./content): 1 problem"));
     r = runArlessons({"run", "--frames", "1"});
     EXPECT_THAT(r.out, HasSubstr("run    content content (./content); no script"));
+    // An empty CONTENT names no folder.
+    EXPECT_THAT(runArlessons({"check", ""}).out, HasSubstr("content (./content): 1 problem"));
+    EXPECT_THAT(runArlessons({"run", "", "--frames", "1"}).out,
+                HasSubstr("run    content content (./content); no script"));
 }
 
 TEST_F(DefaultContent, IsTheDemoContentOtherwise) {

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "cli/input_script.h"
+#include "cli/script_events.h"
 
 namespace arl::cli {
 namespace {
 
-using Kind = ScriptAction::Kind;
 using ::testing::ElementsAre;
 
 TEST(InputScript, ReadsEventsWithTheirTimesAndPlaces) {
@@ -26,11 +26,11 @@ quit
     ASSERT_TRUE(parsed.errors.empty()) << parsed.errors[0];
     const auto& a = parsed.script.actions;
     ASSERT_EQ(a.size(), 8u);
-    EXPECT_EQ(a[0].kind, Kind::Click);
+    EXPECT_EQ(a[0].event->name, "click");
     EXPECT_EQ(a[0].time, 1.5);
     EXPECT_EQ(a[0].line, 3);
     EXPECT_EQ(a[0].at.objectPath, "Scene1/Canvas/LanguagePanel/English");
-    EXPECT_EQ(a[1].kind, Kind::Drag);
+    EXPECT_EQ(a[1].event->name, "drag");
     EXPECT_EQ(a[1].time, 2.0);
     EXPECT_EQ(a[1].at.pixels, glm::vec2(540, 960));
     EXPECT_EQ(a[1].to.pixels, glm::vec2(100, 960));
@@ -40,7 +40,7 @@ quit
     EXPECT_EQ(a[4].name, "Page1");
     EXPECT_EQ(a[5].name, "Lungs Button");  // names may hold spaces
     EXPECT_EQ(a[6].vector, glm::vec3(0, -1, 0.5f));
-    EXPECT_EQ(a[7].kind, Kind::Quit);
+    EXPECT_EQ(a[7].event->name, "quit");
 }
 
 TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
@@ -98,12 +98,114 @@ TEST(InputScript, EveryBadLineIsReportedWithItsNumber) {
         // Control characters would reach names and the reports quoting them.
         {"target found \x1b[2JPage", "the line holds a control character (\\x1B)"},
         {"quit\rnow", "the line holds a control character (\\x0D)"},
+        // Each event's words, and what a missing or unknown one says.
+        {"acel 0 0 0", "unknown event 'acel'; did you mean \"accel\"?"},
+        {"wiat 1", "unknown event 'wiat'; did you mean \"at\"?"},  // ties: the first listed
+        {"dubble-tap 1 1", "unknown event 'dubble-tap'; did you mean \"double-tap\"?"},
+        {"touch", "expected begin, move or end"},
+        {"touch bgin 0 1 1", "unknown touch phase 'bgin'"},
+        {"touch end 0", "expected x in pixels"},
+        {"touch begin 0 1 1 secondary", "unexpected 'secondary'"},
+        {"key", "expected down or up"},
+        {"key dwn A", "expected 'key down' or 'key up'"},
+        {"key up", "expected a key name"},
+        {"key up A B", "unexpected 'B'"},
+        {"target", "expected found or lost"},
+        {"target lost", "expected a target name"},
+        {"button", "expected pressed or released"},
+        {"button found X", "expected 'button pressed' or 'button released'"},
+        {"button pressed", "expected a virtual button name"},
+        {"location", "expected enable, disable, status or fix"},
+        {"location disable now", "unexpected 'now'"},
+        {"location status running now", "unexpected 'now'"},
+        {"location fix", "expected a latitude in degrees"},
+        {"pause now", "unexpected 'now'"},
+        {"resume 1", "unexpected '1'"},
+        {"mouse-move 1", "expected dy in pixels"},
+        {"mouse-move 1 1 primary", "unexpected 'primary'"},
+        {"accel 0 0", "expected x, y and z in g"},
+        {"tap", "expected x in pixels"},
+        {"double-tap 1", "expected y in pixels"},
+        {"tap 1 1 secondary", "unexpected 'secondary'"},
+        {"up @", "expected an object path after '@'"},
+        {"click 1 1 middle primary", "unexpected 'primary'"},
+        {"drag 0 0 to 1", "expected y in pixels"},
+        {"drag 0 0 to 1 1 over", "expected the drag's duration"},
+        {"drag 0 0 to 1 1 over -1", "expected the drag's duration in seconds"},
+        {"drag 0 0 to 1 1 over 1 secondary middle", "unexpected 'middle'"},
+        {"at", "expected a time"},
+        {"at 1 2", "unexpected '2'"},
+        {"wait", "expected a time"},
     };
     for (const Case& c : cases) {
         const auto parsed = parseInputScript(std::string("wait 1\n") + c.line + "\n", "s.txt");
         ASSERT_EQ(parsed.errors.size(), 1u) << c.line;
         EXPECT_EQ(parsed.errors[0], std::string("s.txt:2: ") + c.error);
     }
+}
+
+TEST(InputScript, EachEventLineReadsAsItsEventWithWhatItNames) {
+    struct Case {
+        const char* line;
+        std::string_view event;
+        MouseButton button = MouseButton::Primary;
+    };
+    const Case cases[] = {
+        {"down 1 2", "down"},
+        {"down 1 2 secondary", "down", MouseButton::Secondary},
+        {"move 1 2", "move"},
+        {"up 1 2 middle", "up", MouseButton::Middle},
+        {"up 1 2 primary", "up"},
+        {"click @A secondary", "click", MouseButton::Secondary},
+        {"drag 1 2 to 3 4 over 1 middle", "drag", MouseButton::Middle},
+        {"mouse-move 1 2", "mouse-move"},
+        {"touch begin 3 1 2", "touch begin"},
+        {"touch move 3 1 2", "touch move"},
+        {"touch end 3 1 2", "touch end"},
+        {"tap 1 2", "tap"},
+        {"double-tap 1 2", "double-tap"},
+        {"key down A", "key down"},
+        {"key up A", "key up"},
+        {"accel 1 2 3", "accel"},
+        {"target found Page 1", "target found"},
+        {"target lost Page 1", "target lost"},
+        {"button pressed Page 1", "button pressed"},
+        {"button released Page 1", "button released"},
+        {"pause", "pause"},
+        {"resume", "resume"},
+        {"quit", "quit"},
+        {"location enable", "location enable"},
+        {"location disable", "location disable"},
+        {"location status failed", "location status"},
+        {"location fix 1 2", "location fix"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseInputScript(std::string("at 0.5\n") + c.line + "\n", "s.txt");
+        ASSERT_THAT(parsed.errors, ::testing::IsEmpty()) << c.line;
+        ASSERT_EQ(parsed.script.actions.size(), 1u) << c.line;
+        const ScriptAction& a = parsed.script.actions[0];
+        EXPECT_EQ(a.event->name, c.event) << c.line;
+        EXPECT_EQ(a.button, c.button) << c.line;
+        EXPECT_EQ(a.line, 2) << c.line;
+        EXPECT_EQ(a.time, 0.5) << c.line;
+    }
+    // What each kind of line names reaches its action.
+    const auto parsed = parseInputScript(
+        "mouse-move 3 -4\ntouch end 7 @Hand\nkey up Escape\ntarget lost Page 1\n"
+        "location status failed\ndrag @From to @To over 2s\n",
+        "s.txt");
+    ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
+    const auto& a = parsed.script.actions;
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[0].vector, glm::vec3(3, -4, 0));
+    EXPECT_EQ(a[1].finger, 7);
+    EXPECT_EQ(a[1].at.objectPath, "Hand");
+    EXPECT_EQ(a[2].key, Key::Escape);
+    EXPECT_EQ(a[3].name, "Page 1");
+    EXPECT_EQ(a[4].locationStatus, LocationStatus::Failed);
+    EXPECT_EQ(a[5].at.objectPath, "From");
+    EXPECT_EQ(a[5].to.objectPath, "To");
+    EXPECT_EQ(a[5].duration, 2.0);
 }
 
 TEST(InputScript, ValuesAtTheirLimitsAreRead) {
@@ -130,13 +232,13 @@ TEST(InputScript, LocationLinesGiveConsentStatusAndFixes) {
     ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
     const auto& a = parsed.script.actions;
     ASSERT_EQ(a.size(), 6u);
-    EXPECT_EQ(a[0].kind, Kind::LocationEnable);
+    EXPECT_EQ(a[0].event->name, "location enable");
     EXPECT_EQ(a[0].time, 0.0);
-    EXPECT_EQ(a[1].kind, Kind::LocationStatusSet);
+    EXPECT_EQ(a[1].event->name, "location status");
     EXPECT_EQ(a[1].locationStatus, LocationStatus::Initializing);
     EXPECT_EQ(a[1].time, 2.0);
     EXPECT_EQ(a[2].locationStatus, LocationStatus::Running);
-    EXPECT_EQ(a[3].kind, Kind::LocationFixSet);
+    EXPECT_EQ(a[3].event->name, "location fix");
     EXPECT_EQ(a[3].fix.latitude, 48.8566f);
     EXPECT_EQ(a[3].fix.longitude, -2.35f);
     EXPECT_EQ(a[3].fix.altitude, 35.0f);
@@ -147,7 +249,7 @@ TEST(InputScript, LocationLinesGiveConsentStatusAndFixes) {
     EXPECT_EQ(a[4].fix.longitude, 180.0f);
     EXPECT_EQ(a[4].fix.altitude, 0.0f);
     EXPECT_EQ(a[4].fix.timestamp, 0.0);
-    EXPECT_EQ(a[5].kind, Kind::LocationDisable);
+    EXPECT_EQ(a[5].event->name, "location disable");
 }
 
 TEST(InputScript, TimeNeverRunsBackwards) {

@@ -5,6 +5,8 @@
 
 #include "cli/input_script.h"
 #include "cli/script_player.h"
+#include "platform/ar/ar_tracker.h"
+#include "platform/ar/tracking_source.h"
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
 #include "support/engine_fixture.h"
@@ -26,7 +28,13 @@ std::string describe(const InputEvent& e) {
         case K::PointerMove: return "move " + at;
         case K::PointerUp: return "up " + at + button;
         case K::TouchBegin: return fmt::format("begin{} {}", e.finger, at);
+        case K::TouchMove: return fmt::format("touch-move{} {}", e.finger, at);
         case K::TouchEnd: return fmt::format("end{} {}", e.finger, at);
+        case K::KeyDown: return fmt::format("key-down {}", keyName(e.key));
+        case K::KeyUp: return fmt::format("key-up {}", keyName(e.key));
+        case K::Acceleration:
+            return fmt::format("accel {:g},{:g},{:g}", e.acceleration.x, e.acceleration.y,
+                               e.acceleration.z);
         default: return "other";
     }
 }
@@ -42,6 +50,10 @@ protected:
             std::move(parsed.script), engine,
             [this](const ScriptEffect& effect) {
                 if (!effect.skipped.empty()) skipped.push_back(effect.skipped);
+                reports.push_back(fmt::format(
+                    "{}{}{}", effect.action.line,
+                    effect.at ? fmt::format(" at {:g},{:g}", effect.at->x, effect.at->y) : "",
+                    effect.skipped.empty() ? "" : " skipped: " + effect.skipped));
             },
             "s.txt");
     }
@@ -58,6 +70,8 @@ protected:
     ScriptPlayer& player() { return *player_; }
 
     std::vector<std::string> skipped;  // why, for each event skipped
+    // Each report: the line, where the event went and why it was skipped.
+    std::vector<std::string> reports;
 
 private:
     std::unique_ptr<ScriptPlayer> player_;
@@ -92,6 +106,49 @@ TEST_F(ScriptPlayerTest, ALongDragHoldsOnlyItsNextStep) {
     EXPECT_EQ(frame(), "move 0.02,0");
     EXPECT_EQ(player().pendingDeliveries(), 1u);
     EXPECT_FALSE(player().finished());
+}
+
+TEST_F(ScriptPlayerTest, EachInputLineReachesTheScriptedInputInItsFrame) {
+    play(
+        "down 1 2 secondary\nup 1 2\nwait 0.02\nmove 5 6\nmouse-move 10 -5\n"
+        "touch begin 2 1 1\ntouch move 2 2 2\ntouch end 2 3 3\nwait 0.02\n"
+        "double-tap 8 8\nkey down A\nkey up Escape\naccel 0 -1 0.5\n");
+    std::vector<std::string> frames;
+    while (!player().finished()) frames.push_back(frame());
+    // A mouse movement starts from the engine's pointer, which this fixture never moves.
+    EXPECT_THAT(frames, ElementsAre("down 1,2 secondary; up 1,2",
+                                    "move 5,6; move 10,-5; begin2 1,1; touch-move2 2,2; end2 3,3",
+                                    "begin0 8,8; key-down A; key-up Escape; accel 0,-1,0.5",
+                                    "end0 8,8", "begin0 8,8", "end0 8,8"));
+}
+
+TEST_F(ScriptPlayerTest, TrackingLinesReachTheScriptedTrackerInTheFrameOfTheirTime) {
+    play(
+        "target found Page 1\nbutton pressed Go\nwait 0.02\ntarget lost Page 1\n"
+        "button released Go\n");
+    ScriptedTrackingSource& tracking = engine.tracker().scripted();
+    frame();
+    EXPECT_EQ(tracking.targetStatus(tracking.targetSlot("Page 1")), TrackingStatus::Tracked);
+    EXPECT_TRUE(tracking.isButtonPressed(tracking.buttonSlot("Go")));
+    frame();
+    EXPECT_EQ(tracking.targetStatus(tracking.targetSlot("Page 1")), TrackingStatus::NotTracked);
+    EXPECT_FALSE(tracking.isButtonPressed(tracking.buttonSlot("Go")));
+    EXPECT_THAT(reports, ElementsAre("1", "2", "4", "5"));
+}
+
+TEST_F(ScriptPlayerTest, AnEventIsReportedOnceWhereItFirstTookEffectOrWhyItWasSkipped) {
+    object("Obj").transform().setPosition({3, 4, 0});
+    play(
+        "click @Missing\ntap @Obj\nkey down A\ndrag @Missing to 1 1 over 0.1\n"
+        "drag 0 0 to @Missing over 0.1\ndrag 0 0 to @Obj over 0.03\nup @Missing\n");
+    EXPECT_EQ(frame(), "begin0 3,4; key-down A; down 0,0");
+    // Places are looked up when each part happens; a drag's ends when it begins.
+    engine.find("Obj")->transform().setPosition({30, 40, 0});
+    EXPECT_EQ(frame(), "end0 30,40; move 1.5,2");
+    while (!player().finished()) frame();
+    const std::string missing = " skipped: no active object at 'Missing'";
+    EXPECT_THAT(reports, ElementsAre("1" + missing, "2 at 3,4", "3", "4" + missing, "5" + missing,
+                                     "6 at 0,0", "7" + missing));
 }
 
 TEST_F(ScriptPlayerTest, LocationLinesReachTheServiceInTheFrameOfTheirTime) {
