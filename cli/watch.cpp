@@ -164,52 +164,8 @@ std::string fieldValue(const FieldPtr& field, const WatchStyle& style) {
         field);
 }
 
-// The field or state a component declares under a member, the first one in declaration
-// order: a field by its name, state by its name and what follows it.
-class MemberFinder final : public Reflector {
-public:
-    explicit MemberFinder(std::string_view member) : member_(member) {}
-    void field(std::string_view name, FieldPtr field) override {
-        if (!read && name == member_) read = [field] { return std::optional<StateValue>(field); };
-    }
-    void stateEntry(std::string_view name, const StateLookup& lookup,
-                    const std::vector<std::string_view>&) override {
-        if (!read && member_.starts_with(name)) read = lookup(member_.substr(name.size()));
-    }
-    bool fieldsOnly() const override { return true; }
-    bool wantsState() const override { return true; }
-
-    // Null when the component declares no such member.
-    StateRead read;
-
-private:
-    std::string_view member_;
-};
-
-// The names a watch can read on a component: its fields and the forms of its state.
-class MemberNames final : public Reflector {
-public:
-    void field(std::string_view name, FieldPtr) override { names.push_back(name); }
-    void stateEntry(std::string_view, const StateLookup&,
-                    const std::vector<std::string_view>& forms) override {
-        names.insert(names.end(), forms.begin(), forms.end());
-    }
-    bool fieldsOnly() const override { return true; }
-    bool wantsState() const override { return true; }
-
-    std::vector<std::string_view> names;
-};
-
-std::vector<std::string_view> memberNames(Component& c) {
-    MemberNames collector;
-    c.reflect(collector);
-    return std::move(collector.names);
-}
-
 bool hasMember(Component& c, std::string_view member) {
-    MemberFinder finder(member);
-    c.reflect(finder);
-    return finder.read != nullptr;
+    return declaredMember(c, member) != nullptr;
 }
 
 Component* componentOf(SceneObject& o, std::string_view type) {
@@ -233,7 +189,7 @@ std::string unknownMember(const ComponentRegistry& registry, std::string_view co
                            didYouMean(component, registry.names()));
     if (hasMember(*made, member)) return {};
     return fmt::format("{} has no field or state \"{}\"{}", component, member,
-                       didYouMean(member, memberNames(*made)));
+                       didYouMean(member, declaredMembers(*made)));
 }
 
 }  // namespace
@@ -312,9 +268,8 @@ std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
         note = fmt::format("(no {})", component_);
         return std::nullopt;
     }
-    MemberFinder finder(member_);
-    c->reflect(finder);
-    std::optional<StateValue> found = finder.read ? finder.read() : std::nullopt;
+    const StateRead read = declaredMember(*c, member_);
+    std::optional<StateValue> found = read ? read() : std::nullopt;
     if (!found) {
         note = fmt::format("(no field '{}')", member_);
         return std::nullopt;
@@ -347,7 +302,7 @@ std::string Watch::whyMissing(Engine& engine, const std::vector<std::string>& kn
         return fmt::format("'{}' has no {}{}", path_, component_,
                            didYouMean(component_, componentNames(*o)));
     return fmt::format("{} has no field or state \"{}\"{}", component_, member_,
-                       didYouMean(member_, memberNames(*c)));
+                       didYouMean(member_, declaredMembers(*c)));
 }
 
 }  // namespace arl::cli

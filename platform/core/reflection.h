@@ -209,6 +209,11 @@ public:
     // them ("material.PROPERTY.offset").
     virtual void stateEntry(std::string_view /*name*/, const StateLookup&,
                             const std::vector<std::string_view>& /*forms*/) {}
+    // Working state held in a member: read as a field is, and carried on by copies of
+    // templates as fields are.
+    virtual void stateMember(std::string_view name, FieldPtr member) {
+        if (wantsState()) namedState(name, [member] { return std::optional<StateValue>(member); });
+    }
 
     template <class T>
     void operator()(std::string_view name, T& value) {
@@ -236,15 +241,12 @@ public:
     // `r.state("playing", [this] { return isPlaying(); })`, whose result is a StateValue.
     template <class T>
     requires(!std::invocable<T&>) void state(std::string_view name, T& value) {
-        state(name, [field = fieldPointer(value)] { return StateValue{field}; });
+        stateMember(name, fieldPointer(value));
     }
     template <std::invocable F>
     void state(std::string_view name, F&& getter) {
-        if (!wantsState()) return;
-        StateRead read = [getter] { return std::optional<StateValue>(getter()); };
-        stateEntry(name,
-                   [read](std::string_view rest) { return rest.empty() ? read : StateRead(); },
-                   {name});
+        if (wantsState())
+            namedState(name, [getter] { return std::optional<StateValue>(getter()); });
     }
     // Declares state read through members that go on past `name` with arguments or more
     // names, "screenPoint(1,0,5)": `lookup` is given the rest; `forms` show the members.
@@ -259,6 +261,14 @@ public:
         if (fieldsOnly()) return;
         routine(name, std::function<Routine()>(std::forward<F>(f)));
         operationArgument(name, false, {});
+    }
+
+private:
+    // State read by its name alone.
+    void namedState(std::string_view name, const StateRead& read) {
+        stateEntry(name,
+                   [read](std::string_view rest) { return rest.empty() ? read : StateRead(); },
+                   {name});
     }
 };
 
