@@ -27,7 +27,8 @@ struct WatchStyle {
 // A watched value: `PATH.PROPERTY` for an object (active, activeInHierarchy, position,
 // localPosition, rotation, eulerAngles, localEulerAngles, scale) or
 // `PATH:Component.field` for any declared field of a component, private ones included,
-// and for state that is no field: `enabled` of any component that can be switched off,
+// and for the working state it declares beside its fields (Reflector::state), read by the
+// same lookup: `enabled` of any component that can be switched off,
 // `playing` of audio sources, video players and particle systems, `material.PROPERTY` of
 // renderers (with `.offset` and `.pixel(X,Y)` of a texture property), `touching` of
 // colliders, `particleCount` of particle systems, and of animators `state` (the current

@@ -55,8 +55,8 @@ void CamController::describe(Reflector& r) {
     r("PortalCameras", PortalCameras);
     r("DesktopCamera", DesktopCamera);
     r("MobileCamera", MobileCamera);
-    r("PreviousPosition", PreviousPosition);
-    r("CameraIndex", CameraIndex);
+    r.state("PreviousPosition", PreviousPosition);
+    r.state("CameraIndex", CameraIndex);
 }
 
 }  // namespace arl::app

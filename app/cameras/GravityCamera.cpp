@@ -56,8 +56,8 @@ void GravityCamera::describe(Reflector& r) {
     r("horizontalRange", horizontalRange);
     r("verticalRange", verticalRange);
     r("filterWindowSize", filterWindowSize);
-    r("initialPosition", initialPosition);
-    r("initialRotation", initialRotation);
+    r.state("initialPosition", initialPosition);
+    r.state("initialRotation", initialRotation);
 }
 
 }  // namespace arl::app

@@ -49,8 +49,8 @@ void MouseLook::describe(Reflector& r) {
     r("maximumX", maximumX);
     r("minimumY", minimumY);
     r("maximumY", maximumY);
-    r("rotationY", rotationY);
-    r("rotationX", rotationX);
+    r.state("rotationY", rotationY);
+    r.state("rotationX", rotationX);
     r("camera", camera);
 }
 

@@ -62,10 +62,10 @@ void MoveCamera::describe(Reflector& r) {
     r("turnSpeed", turnSpeed);
     r("panSpeed", panSpeed);
     r("zoomSpeed", zoomSpeed);
-    r("mouseOrigin", mouseOrigin);
-    r("isPanning", isPanning);
-    r("isRotating", isRotating);
-    r("isZooming", isZooming);
+    r.state("mouseOrigin", mouseOrigin);
+    r.state("isPanning", isPanning);
+    r.state("isRotating", isRotating);
+    r.state("isZooming", isZooming);
 }
 
 }  // namespace arl::app

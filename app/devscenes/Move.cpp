@@ -30,8 +30,8 @@ void Move::Update() {
 void Move::describe(Reflector& r) {
     r("CurveSpeed", CurveSpeed);
     r("MoveSpeed", MoveSpeed);
-    r("fTime", fTime);
-    r("vLastPos", vLastPos);
+    r.state("fTime", fTime);
+    r.state("vLastPos", vLastPos);
 }
 
 }  // namespace arl::app

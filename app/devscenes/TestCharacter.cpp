@@ -61,7 +61,7 @@ void TestCharacter::describe(Reflector& r) {
     r("_agent", _agent);
     r("rotationSpeed", rotationSpeed);
     r("joystick", joystick);
-    r("hasRootMotion", hasRootMotion);
+    r.state("hasRootMotion", hasRootMotion);
 }
 
 }  // namespace arl::app

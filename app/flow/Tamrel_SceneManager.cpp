@@ -36,8 +36,8 @@ void Tamrel_SceneManager::describe(Reflector& r) {
     r("returnButton", returnButton);
     r("progressBarHolder", progressBarHolder);
     r("progressBar", progressBar);
-    r("_sceneid", _sceneid, Domain::buildIndex());
-    r("toggleMusicChild", toggleMusicChild);
+    r.state("_sceneid", _sceneid);
+    r.state("toggleMusicChild", toggleMusicChild);
     r.bind(
         "SetScene", [this](std::int32_t id) { SetScene(id); }, Domain::buildIndex());
     r.bind("OpenScene", [this] { OpenScene(); });

@@ -31,7 +31,7 @@ void CalloutText::describe(Reflector& r) {
     r("cam", cam);
     r("cible", cible);
     r("feature", feature);
-    r("x", x);
+    r.state("x", x);
 }
 
 }  // namespace arl::app

@@ -36,8 +36,8 @@ void Electricflow::describe(Reflector& r) {
     r("switchBtn", switchBtn);
     r("soundSwitch", soundSwitch);
     r("LighBulb_audio", LighBulb_audio);
-    // Working state, declared so watches can show it.
-    r("isOn", isOn);
+    // Working state: watches show it, content cannot set it.
+    r.state("isOn", isOn);
     r.bind("SwitchLight", [this] { SwitchLight(); });
     r.routineNamed("Delay", [this] { return Delay(); });
 }

@@ -87,10 +87,10 @@ void Thermometer::showLevel(float level) {
 
 void Thermometer::describe(Reflector& r) {
     r("mercry", mercry);
-    r("offset", offset);
-    r("time", time);
-    r("temp", temp);
-    r("yt", yt);
+    r.state("offset", offset);
+    r.state("time", time);
+    r.state("temp", temp);
+    r.state("yt", yt);
 }
 
 }  // namespace arl::app

@@ -59,7 +59,7 @@ void MenuManager::Start() {
 void MenuManager::describe(Reflector& r) {
     r("Position", Position);
     r("TopicItem", TopicItem);
-    r("thumbnail", thumbnail);
+    r.state("thumbnail", thumbnail);
     r("TopicTitle", TopicTitle);
     r("retourBtn", retourBtn);
     r("glassPanel", glassPanel);

@@ -43,7 +43,7 @@ void NewMenuManager::Start() {
 
 void NewMenuManager::describe(Reflector& r) {
     r("TopicItem", TopicItem);
-    r("thumbnail", thumbnail);
+    r.state("thumbnail", thumbnail);
     r("TopicTitle", TopicTitle);
     r("retourBtn", retourBtn);
     r("LoadingText", LoadingText);

@@ -87,13 +87,13 @@ void swipe_menu::describe(Reflector& r) {
     r("BookOpening", BookOpening);
     r("BookOpened", BookOpened);
     r("color", color);
-    // Working state, declared so watches can show it.
-    r("scroll_pos", scroll_pos);
-    r("swipe_mouse", swipe_mouse);
-    r("pos", pos);
-    r("distance", distance);
-    r("reset", reset);
-    r("interactable", interactable);
+    // Working state: watches show it, content cannot set it.
+    r.state("scroll_pos", scroll_pos);
+    r.state("swipe_mouse", swipe_mouse);
+    r.state("pos", pos);
+    r.state("distance", distance);
+    r.state("reset", reset);
+    r.state("interactable", interactable);
     r.bind("ClickBook", [this] { ClickBook(); });
     r.bind("resetUI", [this] { resetUI(); });
     r.bind("resetPageScroll", [this] { resetPageScroll(); });

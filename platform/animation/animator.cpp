@@ -75,6 +75,19 @@ void Animator::OnDisable() { engine().animators().remove(*this); }
 void Animator::describe(Reflector& r) {
     r("controller", controller_);
     r("applyRootMotion", applyRootMotion_);
+    r.state("state", [this] { return std::string(stateName()); });
+    // The controller's parameters by their names; content names them, so a watch of any
+    // name is let through until there is a controller to look it up in.
+    std::vector<std::string_view> parameters;
+    if (const AnimatorController* c = controller())
+        for (const AnimatorParameter& p : c->parameters) parameters.push_back(p.name);
+    r.stateWithArguments("", std::move(parameters), [this](std::string_view name) -> StateRead {
+        return [this, name = std::string(name)]() -> std::optional<StateValue> {
+            const auto value = parameter(name);
+            if (!value) return std::nullopt;
+            return std::visit([](auto v) { return StateValue(v); }, *value);
+        };
+    });
 }
 
 void Animator::sync() const {

@@ -61,6 +61,7 @@ void AudioSource::describe(Reflector& r) {
     r("loop", loop_);
     r("playOnAwake", playOnAwake_);
     r("clip", clip_);
+    r.state("playing", [this] { return isPlaying(); });
 }
 
 }  // namespace arl

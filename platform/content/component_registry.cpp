@@ -39,6 +39,38 @@ public:
     std::vector<DeclaredField> fields;
 };
 
+class MemberFinder final : public Reflector {
+public:
+    explicit MemberFinder(std::string_view member) : member_(member) {}
+    void field(std::string_view name, FieldPtr field) override {
+        if (!read && name == member_) read = [field] { return std::optional<StateValue>(field); };
+    }
+    void stateEntry(std::string_view name, const StateLookup& lookup,
+                    const std::vector<std::string_view>&) override {
+        if (!read && member_.starts_with(name)) read = lookup(member_.substr(name.size()));
+    }
+    bool fieldsOnly() const override { return true; }
+    bool wantsState() const override { return true; }
+
+    StateRead read;
+
+private:
+    std::string_view member_;
+};
+
+class MemberNames final : public Reflector {
+public:
+    void field(std::string_view name, FieldPtr) override { names.push_back(name); }
+    void stateEntry(std::string_view, const StateLookup&,
+                    const std::vector<std::string_view>& forms) override {
+        names.insert(names.end(), forms.begin(), forms.end());
+    }
+    bool fieldsOnly() const override { return true; }
+    bool wantsState() const override { return true; }
+
+    std::vector<std::string_view> names;
+};
+
 class ArgumentFinder final : public Reflector {
 public:
     explicit ArgumentFinder(std::string_view operation) : operation_(operation) {}
@@ -97,6 +129,18 @@ std::vector<DeclaredField> declaredFieldsWithDomains(Component& component) {
     FieldCollector collector;
     component.describe(collector);
     return std::move(collector.fields);
+}
+
+StateRead declaredMember(Component& component, std::string_view member) {
+    MemberFinder finder(member);
+    component.reflect(finder);
+    return std::move(finder.read);
+}
+
+std::vector<std::string_view> declaredMembers(Component& component) {
+    MemberNames collector;
+    component.reflect(collector);
+    return std::move(collector.names);
 }
 
 std::optional<OperationArgument> operationArgument(Component& component,

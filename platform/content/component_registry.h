@@ -52,6 +52,14 @@ struct DeclaredField {
 };
 std::vector<DeclaredField> declaredFieldsWithDomains(Component& component);
 
+// How to read the field or the working state a component declares under `member`
+// ("isOn", "material._Color"), the first of them in declaration order; null when it
+// declares none. Watches and tests read fields and state alike through this.
+StateRead declaredMember(Component& component, std::string_view member);
+// What a member may name: the fields' names and the forms of the state, in declaration
+// order ("scroll_pos", "material.PROPERTY.offset").
+std::vector<std::string_view> declaredMembers(Component& component);
+
 // What an operation bindings can call takes; nothing when the component has no such
 // operation or routine.
 struct OperationArgument {

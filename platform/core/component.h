@@ -32,10 +32,19 @@ public:
     bool isDestroyPending() const { return destroyPending_; }
 
     virtual void describe(Reflector& /*r*/) {}
+    // Declares the state every component of its kind has (a behaviour's `enabled`), then
+    // what describe() declares: what a watch reads goes through this.
+    void reflect(Reflector& r) {
+        describeKind(r);
+        describe(r);
+    }
 
     // Calls a bound operation by name; throws std::runtime_error when it is unknown.
     void invokeMethod(std::string_view name, const Argument& argument);
     bool hasMethod(std::string_view name);
+
+protected:
+    virtual void describeKind(Reflector& /*r*/) {}
 
 private:
     friend class SceneObject;
@@ -110,6 +119,11 @@ public:
     bool startRoutine(std::string_view name);
     void stopAllRoutines();
     int runningRoutineCount() const { return routineCount_; }
+
+protected:
+    void describeKind(Reflector& r) override {
+        r.state("enabled", [this] { return enabled(); });
+    }
 
 private:
     friend class Lifecycle;

@@ -13,9 +13,11 @@ namespace {
 
 using CopyMap = std::unordered_map<const EngineObject*, EngineObject*>;
 
+// The fields, and the working state held in members, which a copy carries on.
 class FieldCollector final : public Reflector {
 public:
     void field(std::string_view, FieldPtr field) override { fields.push_back(field); }
+    void stateMember(std::string_view, FieldPtr member) override { fields.push_back(member); }
     bool fieldsOnly() const override { return true; }
     std::vector<FieldPtr> fields;
 };

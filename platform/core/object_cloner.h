@@ -8,7 +8,8 @@ namespace arl {
 class Scene;
 class SceneObject;
 
-// Copies an object template: its hierarchy, components and authoring-time field values.
+// Copies an object template: its hierarchy, components, authoring-time field values and
+// the working state its components hold in members.
 // References and bindings that point inside the template are re-pointed to the copies.
 class ObjectCloner {
 public:

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -57,6 +63,10 @@ using Argument = std::variant<std::monostate, bool, std::int32_t, float, std::st
 using FieldPtr = std::variant<bool*, std::int32_t*, float*, std::string*, glm::vec2*, glm::vec3*,
                               glm::vec4*, glm::quat*, RefBase*, EventBase*, ListField>;
 
+// The pointer to a field: a list for a std::vector, else the value's address.
+template <class T>
+FieldPtr fieldPointer(T& value);
+
 // A std::vector field: its length and its elements, each reached as a field of its own
 // (so a list of references is a list of RefBase fields). A small handle that points at
 // the vector, valid as long as the component that owns the vector.
@@ -79,22 +89,23 @@ private:
         FieldPtr (*element)(void*, std::size_t);
     };
     template <class T>
-    static FieldPtr fieldOf(T& value) {
-        if constexpr (requires { ListField{value}; })
-            return FieldPtr{ListField(value)};
-        else
-            return FieldPtr{&value};
-    }
-    template <class T>
     static constexpr Ops kOps = {
         [](const void* l) { return static_cast<const std::vector<T>*>(l)->size(); },
         [](void* l, std::size_t n) { static_cast<std::vector<T>*>(l)->resize(n); },
-        [](void* l, std::size_t i) { return fieldOf((*static_cast<std::vector<T>*>(l))[i]); },
+        [](void* l, std::size_t i) { return fieldPointer((*static_cast<std::vector<T>*>(l))[i]); },
     };
 
     void* list_;
     const Ops* ops_;
 };
+
+template <class T>
+FieldPtr fieldPointer(T& value) {
+    if constexpr (requires { ListField{value}; })
+        return FieldPtr{ListField(value)};
+    else
+        return FieldPtr{&value};
+}
 
 // The values a field, or an operation's argument, may hold beyond what its type allows.
 // A component declares it beside the field or the operation:
@@ -131,9 +142,53 @@ struct Domain {
     }
 };
 
-// Walks the fields, bindable operations and named routines a component declares. Each
-// component declares them once, by their names in the app; copying templates, content
-// files and watches all go through this.
+// Names a run shows as a list, "[Hot, Cold]": the objects a collider touches.
+struct StateNames {
+    std::vector<std::string> names;
+};
+// Text a run shows as it is: "keyword on", or a note why there is no value, "(no material)".
+struct StateText {
+    std::string text;
+};
+
+// A value of a component's working state as a run reads it: a member, through the same
+// pointer a field has, or a value worked out when it is read.
+using StateValue = std::variant<FieldPtr, bool, std::int32_t, float, std::string, glm::vec2,
+                                glm::vec3, glm::vec4, glm::mat4, StateNames, StateText>;
+// Reads one member of working state; nothing when it names nothing that is there now (an
+// animator parameter its controller lacks).
+using StateRead = std::function<std::optional<StateValue>()>;
+// Given what follows a state's name in a member ("" for the name alone, "._Color" after
+// "material", "(1,0,5)" after "screenPoint"), how to read it; null when that is no member
+// of this state.
+using StateLookup = std::function<StateRead(std::string_view rest)>;
+
+// The N numbers of a member's arguments, "(A,B,...)": whole numbers or finite floats as T
+// is; nothing for any other text.
+template <class T, int N>
+std::optional<std::array<T, N>> memberArguments(std::string_view rest) {
+    if (!rest.starts_with('(') || !rest.ends_with(')')) return std::nullopt;
+    rest = rest.substr(1, rest.size() - 2);
+    std::array<T, N> numbers{};
+    for (int i = 0; i < N; ++i) {
+        const auto comma = rest.find(',');
+        if ((i < N - 1) == (comma == std::string_view::npos)) return std::nullopt;
+        const std::string_view number = rest.substr(0, comma);
+        T& n = numbers[static_cast<std::size_t>(i)];
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+        if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(n)) return std::nullopt;
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    return numbers;
+}
+
+// Walks the fields, bindable operations and named routines a component declares, and the
+// working state a run may watch. Each component declares them once, by their names in
+// the app; copying templates, content files and watches all go through this. Fields are
+// what content sets and copies of templates copy; state is read only, by watches, and
+// content that names it is told the class has no such field.
 class Reflector {
 public:
     virtual ~Reflector() = default;
@@ -148,6 +203,17 @@ public:
     // Whether an operation bindings can call takes an argument, and its domain; declared
     // with every operation and routine, right after it.
     virtual void operationArgument(std::string_view /*name*/, bool /*takesOne*/, const Domain&) {}
+    // True when working state is wanted; only then do state declarations build readers.
+    virtual bool wantsState() const { return false; }
+    // Working state under `name`; `forms` are its members as a list of known names shows
+    // them ("material.PROPERTY.offset").
+    virtual void stateEntry(std::string_view /*name*/, const StateLookup&,
+                            const std::vector<std::string_view>& /*forms*/) {}
+    // Working state held in a member: read as a field is, and carried on by copies of
+    // templates as fields are.
+    virtual void stateMember(std::string_view name, FieldPtr member) {
+        if (wantsState()) namedState(name, [member] { return std::optional<StateValue>(member); });
+    }
 
     template <class T>
     void operator()(std::string_view name, T& value) {
@@ -171,12 +237,38 @@ public:
     template <class F>
     void bind(std::string_view name, F&& f, const Domain& argument = {});
 
+    // Declares working state: a member read as it is, `r.state("isOn", isOn)`, or a getter,
+    // `r.state("playing", [this] { return isPlaying(); })`, whose result is a StateValue.
+    template <class T>
+    requires(!std::invocable<T&>) void state(std::string_view name, T& value) {
+        stateMember(name, fieldPointer(value));
+    }
+    template <std::invocable F>
+    void state(std::string_view name, F&& getter) {
+        if (wantsState())
+            namedState(name, [getter] { return std::optional<StateValue>(getter()); });
+    }
+    // Declares state read through members that go on past `name` with arguments or more
+    // names, "screenPoint(1,0,5)": `lookup` is given the rest; `forms` show the members.
+    void stateWithArguments(std::string_view name, std::vector<std::string_view> forms,
+                            const StateLookup& lookup) {
+        if (wantsState()) stateEntry(name, lookup, forms);
+    }
+
     // Declares a routine that can be started by its name. `f` returns the Routine.
     template <class F>
     void routineNamed(std::string_view name, F&& f) {
         if (fieldsOnly()) return;
         routine(name, std::function<Routine()>(std::forward<F>(f)));
         operationArgument(name, false, {});
+    }
+
+private:
+    // State read by its name alone.
+    void namedState(std::string_view name, const StateRead& read) {
+        stateEntry(name,
+                   [read](std::string_view rest) { return rest.empty() ? read : StateRead(); },
+                   {name});
     }
 };
 

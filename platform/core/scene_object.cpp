@@ -13,14 +13,15 @@ namespace arl {
 
 namespace {
 
-// Tells every reference a component declares which component and field it belongs to,
-// so a failed use can say where it came from.
+// Tells every reference a component declares, as a field or as working state, which
+// component and member it belongs to, so a failed use can say where it came from.
 class RefLabeller final : public Reflector {
 public:
     explicit RefLabeller(const Component& owner) : owner_(owner) {}
     void field(std::string_view name, FieldPtr field) override {
         if (auto* ref = std::get_if<RefBase*>(&field)) (*ref)->label(&owner_, name);
     }
+    void stateMember(std::string_view name, FieldPtr member) override { field(name, member); }
     bool fieldsOnly() const override { return true; }
 
 private:

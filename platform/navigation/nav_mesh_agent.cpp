@@ -42,6 +42,7 @@ void NavMeshAgent::OnDisable() { engine().navigation().removeAgent(*this); }
 void NavMeshAgent::describe(Reflector& r) {
     r("speed", speed_, Domain::notNegative());
     r("acceleration", acceleration_, Domain::notNegative());
+    r.state("velocity", [this] { return velocity(); });
 }
 
 void NavMeshAgent::advance(float deltaTime) {

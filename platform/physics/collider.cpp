@@ -4,6 +4,7 @@
 
 #include <glm/common.hpp>
 
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/physics_world.h"
@@ -38,6 +39,13 @@ void Collider::describe(Reflector& r) {
     r("radius", radius_, Domain::notNegative());
     r("height", height_, Domain::notNegative());
     r("direction", direction_, Domain::enumeration("an axis", Axis::Z));
+    // The names of the colliders' objects, in the order the last physics step told of them.
+    r.state("touching", [this] {
+        StateNames touching;
+        for (const Collider* other : engine().physics().touching(*this))
+            touching.names.push_back(other->object().name());
+        return touching;
+    });
 }
 
 }  // namespace arl

@@ -112,6 +112,16 @@ void Camera::describe(Reflector& r) {
     r("rect", rect);
     r("depth", depth);
     r("targetTexture", targetTexture_);
+    r.state("projectionMatrix", [this] { return projectionMatrix(); });
+    r.state("worldToCameraMatrix", [this] { return worldToCameraMatrix(); });
+    // Where a world point lands on the screen: "screenPoint(1,0,5)".
+    r.stateWithArguments(
+        "screenPoint", {"screenPoint(X,Y,Z)"}, [this](std::string_view rest) -> StateRead {
+            const auto p = memberArguments<float, 3>(rest);
+            if (!p) return {};
+            const glm::vec3 world((*p)[0], (*p)[1], (*p)[2]);
+            return [this, world] { return std::optional<StateValue>(worldToScreenPoint(world)); };
+        });
 }
 
 }  // namespace arl

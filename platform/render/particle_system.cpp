@@ -94,6 +94,8 @@ void ParticleSystem::describe(Reflector& r) {
     r("startColor", startColor);
     r("shapeAngle", shapeAngle, Domain::between(0.0, 180.0));
     r("randomSeed", randomSeed);
+    r.state("playing", [this] { return isPlaying(); });
+    r.state("particleCount", [this] { return static_cast<std::int32_t>(particleCount()); });
 }
 
 // The old particles die first, then this step's are born, at the step's end.

@@ -40,4 +40,8 @@ void Joystick::release() {
     value_ = glm::vec2(0.0f);
 }
 
+void Joystick::describe(Reflector& r) {
+    r.state("value", [this] { return value(); });
+}
+
 }  // namespace arl

@@ -30,6 +30,7 @@ public:
     void onDrag(PointerEventData& data) override;
     void onPointerUp(PointerEventData& data) override;
     void OnDisable() override;
+    void describe(Reflector& r) override;
 
 private:
     static constexpr int kNoPointer = 0x7fffffff;  // pointer ids are -3 and up

@@ -67,6 +67,7 @@ void VideoPlayer::describe(Reflector& r) {
     r("clip", clip_);
     r("playOnAwake", playOnAwake_);
     r("isLooping", isLooping_);
+    r.state("playing", [this] { return isPlaying(); });
 }
 
 }  // namespace arl

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <stdlib.h>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/app_cli.h"
@@ -171,6 +173,38 @@ TEST_F(CheckCommand, AMissingFolderIsAUsageError) {
     EXPECT_EQ(help.code, 0);
     EXPECT_THAT(help.out, HasSubstr("Usage: arlessons check [OPTIONS] [CONTENT]"));
     EXPECT_EQ(arlessons({"check", "a", "b"}).code, 2);
+}
+
+// Working state is no field: content that sets it, in a copy of the demo content, is
+// told the class has no such field, with the nearest field's name when one is close.
+TEST(CheckCommandOnTheDemo, ContentThatSetsWorkingStateIsToldThereIsNoSuchField) {
+    std::string name = (std::filesystem::temp_directory_path() / "arlessons-state-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    const std::filesystem::path folder = std::filesystem::path(name) / "content";
+    std::filesystem::copy(ARL_SOURCE_DIR "/content", folder,
+                          std::filesystem::copy_options::recursive);
+    const auto edit = [&](const std::string& file, const std::string& after,
+                          const std::string& inserted) {
+        std::ifstream in(folder / file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find(after);
+        ASSERT_NE(at, std::string::npos) << file;
+        text.insert(at + after.size(), inserted);
+        std::ofstream(folder / file, std::ios::binary) << text;
+    };
+    ASSERT_EQ(arlessons({"check", folder.string()}).code, 0);
+    edit("scenes/Circuit.json", "\"type\": \"Electricflow\",", " \"isOn\": true,");
+    edit("scenes/Scene1.json", "\"type\": \"Tamrel_SceneManager\",",
+         " \"toggleMusicChild\": \"Main\",");
+
+    const auto r = arlessons({"check", folder.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.out, HasSubstr("/scenes/Circuit.json:13: objects[1].components[0].isOn: "
+                                 "Electricflow has no field \"isOn\"\n"));
+    EXPECT_THAT(r.out, HasSubstr(".toggleMusicChild: Tamrel_SceneManager has no field "
+                                 "\"toggleMusicChild\"; did you mean \"toggleMusic\"?\n"));
+    EXPECT_THAT(r.out, HasSubstr(": 2 problems ("));
+    std::filesystem::remove_all(name);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/cameras/CamController.h"
+#include "app/cameras/GravityCamera.h"
 #include "app/registry.h"
 #include "cli/watch.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/content_types.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/location_service.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
@@ -16,7 +19,9 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/joystick.h"
 #include "platform/video/video_clip.h"
 #include "platform/video/video_player.h"
 #include "support/animator_fixture.h"
@@ -247,6 +252,108 @@ TEST_F(EngineTest, AnimatorWatchesReadTheStateAndTheControllersParameters) {
     typo.changed(engine);
     EXPECT_THAT(typo.whyMissing(engine, {}), ::testing::HasSubstr("did you mean \"Switch\"?"));
     EXPECT_FALSE(Watch::parse("Sparks:ParticleSystem.count", error, &types.components));
+}
+
+// Every kind of value a field holds, and the state of a stick, an agent and a renderer
+// with no material or with colours and keywords, as a run prints them.
+TEST_F(EngineTest, WatchesPrintEveryKindOfFieldAndTheRestOfTheState) {
+    SceneObject& panel = object("Panel");
+    auto& image = panel.addComponent<Image>();
+    auto& button = panel.addComponent<Button>();
+    button.setTargetGraphic(&image);
+    button.onClick().addPersistent(image, "SetNativeSize");
+    button.onClick().addPersistent(image, "SetNativeSize");
+    auto& cameras = object("Rig").addComponent<app::CamController>();
+    cameras.PortalCameras.resize(2);
+    cameras.PortalCameras[0] = &object("Eye").addComponent<Camera>();
+    auto& gravity = object("Tilt").addComponent<app::GravityCamera>();
+    gravity.target = &panel;
+    object("Stick").addComponent<Joystick>();
+    object("Walker").addComponent<NavMeshAgent>().setVelocity({0.5f, 0.0f, -1.25f});
+    object("Bare").addComponent<MeshRenderer>();
+    Material lamp("Lamp");
+    lamp.setColor("_Color", {1.0f, 0.5f, 0.0f, 1.0f});
+    lamp.enableKeyword("_EMISSION");
+    object("Lamp").addComponent<MeshRenderer>().setSharedMaterial(&lamp);
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"Panel:Button.targetGraphic", "Panel (Image)"},
+             Case{"Panel:Button.onClick", "2 bindings"},
+             Case{"Panel:Button.interactable", "True"},
+             Case{"Tilt:GravityCamera.filterWindowSize", "5"},
+             Case{"Rig:CamController.PortalCameras", "[Eye (Camera), None]"},
+             Case{"Rig:CamController.MainCamera", "None"},
+             Case{"Tilt:GravityCamera.target", "Panel"},
+             Case{"Tilt:GravityCamera.centerOffset", "(0.00, 0.00, 0.00)"},
+             Case{"Stick:Joystick.value", "(0.00, 0.00)"},
+             Case{"Stick:Joystick.enabled", "True"},
+             Case{"Walker:NavMeshAgent.velocity", "(0.50, 0.00, -1.25)"},
+             Case{"Walker:NavMeshAgent.speed", "3.5"},
+             Case{"Bare:MeshRenderer.material", "None"},
+             Case{"Bare:MeshRenderer.material._Color", "(no material)"},
+             Case{"Lamp:MeshRenderer.material._Color", "(1.00, 0.50, 0.00, 1.00)"},
+             Case{"Lamp:MeshRenderer.material._EMISSION", "keyword on"},
+             Case{"Lamp:MeshRenderer.enabled", "True"},
+         })
+        EXPECT_EQ(watch(c.expression).read(engine), c.value) << c.expression;
+    EXPECT_EQ(watch("Walker:NavMeshAgent.velocity").read(engine, {true, {}}), "(0.5, 0, -1.25)");
+    EXPECT_EQ(watch("Lamp:MeshRenderer.material._Color").read(engine, {true, {}}),
+              "(1, 0.5, 0, 1)");
+}
+
+// What a parse with the content's classes lets through: members with arguments by their
+// form, any animator parameter, the renderer's material field itself.
+TEST(WatchParse, StateWithArgumentsIsCheckedByItsForm) {
+    ContentTypes types;
+    app::registerAppTypes(types);
+    for (const char* good :
+         {"V:Camera.screenPoint(1,0,5)", "V:Camera.screenPoint(-1.5,0,1e3)", "V:Camera.enabled",
+          "L:Animator.AnyParameter", "L:Animator.state", "M:MeshRenderer.material",
+          "M:MeshRenderer.material.x.y", "P:ParticleSystem.particleCount",
+          "P:ParticleSystem.emissionRate", "S:Joystick.value", "A:NavMeshAgent.velocity",
+          "C:Collider.touching", "C:Collider.enabled", "Lungs:ShowLungsDetails.isDown",
+          "Circuit:Electricflow.isOn", "Menu:swipe_menu.scroll_pos"}) {
+        std::string error;
+        EXPECT_TRUE(Watch::parse(good, error, &types.components)) << good << ": " << error;
+    }
+    struct Case {
+        const char* expression;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"M:AudioSource.playng",
+                  "AudioSource has no field or state \"playng\"; did you mean \"playing\"?"},
+             Case{"C:Collider.touchng", "did you mean \"touching\"?"},
+             Case{"P:ParticleSystem.particleCont", "did you mean \"particleCount\"?"},
+             Case{"V:Camera.projectionMatrx", "did you mean \"projectionMatrix\"?"},
+             Case{"V:Camera.screenPoint(1,2,3", "Camera has no field or state"},
+             Case{"A:NavMeshAgent.velocty", "did you mean \"velocity\"?"},
+             Case{"S:Joystick.valu", "did you mean \"value\"?"},
+             Case{"M:MeshRenderer.material.", "MeshRenderer has no field or state"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(Watch::parse(c.expression, error, &types.components)) << c.expression;
+        EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << c.expression;
+    }
+}
+
+// Once a watch never found its value, the names it could have meant include the state.
+TEST_F(EngineTest, AWatchOfMissingStateNamesTheNearestState) {
+    object("Music").addComponent<AudioSource>();
+    object("Lever").addComponent<Animator>();
+    for (const auto& [expression, why] : std::vector<std::pair<const char*, const char*>>{
+             {"Music:AudioSource.playng", "did you mean \"playing\"?"},
+             {"Lever:Animator.stat",
+              "Animator has no field or state \"stat\"; did you mean \"state\"?"},
+         }) {
+        Watch w = watch(expression);
+        w.changed(engine);
+        EXPECT_FALSE(w.resolved()) << expression;
+        EXPECT_THAT(w.whyMissing(engine, {}), ::testing::HasSubstr(why)) << expression;
+    }
 }
 
 TEST_F(EngineTest, PreciseWatchesShowEveryDigit) {

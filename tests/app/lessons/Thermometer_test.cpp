@@ -52,7 +52,7 @@ protected:
     void moveTo(float x) { thermometer->transform().setPosition({x, 0.0f, 0.0f}); }
     void steps(int n) { frames(n, kStep); }
     float level() const { return column->transform().localScale().y; }
-    // The thermometer's private state, as its fields declare it.
+    // The thermometer's working state, as it declares it.
     template <class T>
     T field(std::string_view name) const {
         const T* value = declaredField<T>(*thermometer, name);

@@ -14,6 +14,8 @@ struct Item : Behaviour {
     Ref<SceneObject> outside;
     Event<> onPicked;
     int privateCounter = 0;  // not declared: not copied
+    float heat = 0.0f;       // working state, declared as state: copied
+    Ref<SceneObject> lastPicked;
     int awakeCount = 0;
     void Awake() override { ++awakeCount; }
     void Pick() { ++privateCounter; }
@@ -24,6 +26,9 @@ struct Item : Behaviour {
         r("outside", outside);
         r("onPicked", onPicked);
         r.bind("Pick", [this] { Pick(); });
+        r.state("heat", heat);
+        r.state("lastPicked", lastPicked);
+        r.state("awakeCount", [this] { return static_cast<std::int32_t>(awakeCount); });
     }
 };
 
@@ -58,6 +63,23 @@ TEST_F(Instantiate, CopiesHierarchyFieldsAndRepointsInnerReferences) {
     c->onPicked.invoke();  // the copied binding calls the copy, not the template
     EXPECT_EQ(c->privateCounter, 1);
     EXPECT_EQ(item.privateCounter, 7);
+}
+
+// A copy carries on the working state its original holds in members, references into the
+// original re-pointed, as it does its fields.
+TEST_F(Instantiate, CopiesWorkingStateHeldInMembersAsItCopiesFields) {
+    SceneObject& tmpl = engine.templates().createObject("Item");
+    SceneObject& iconObject = engine.templates().createObject("Icon", &tmpl);
+    auto& item = tmpl.addComponent<Item>();
+    item.heat = 0.75f;
+    item.lastPicked = iconObject;
+    item.awakeCount = 4;
+
+    auto* c = engine.instantiate(tmpl).getComponent<Item>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->heat, 0.75f);
+    EXPECT_EQ(c->lastPicked.tryGet(), &c->object().child(0));
+    EXPECT_EQ(c->awakeCount, 1) << "state read through a getter is the copy's own";
 }
 
 TEST_F(Instantiate, UnderAParentKeepsLocalValues) {
