@@ -46,8 +46,20 @@ std::string AssetReadContext::name() const {
     return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
-void AssetReadContext::sceneName(const ContentNode& node, std::string name) {
-    folder_.mentions_.push_back({std::move(name), node.file().name(), node.line(), node.path()});
+void AssetReadContext::sceneName(const ContentNode& node, const std::string& name) {
+    folder_.mentions_.push_back({name, node.file().name(), node.line(), node.path()});
+}
+
+void AssetReadContext::reference(RefBase& ref, const ContentNode& node,
+                                 const DeclaredField& /*field*/) {
+    ref.reset();
+    if (node.isNull()) return;
+    const auto accepts = [&ref](const EngineObject& o) { return ref.accepts(o); };
+    if (EngineObject* asset = assetAt(node, ref.targetKind(), accepts)) ref.assign(asset);
+}
+
+void AssetReadContext::event(EventBase& /*event*/, const ContentNode& node) {
+    node.error("an asset holds no event");
 }
 
 bool AssetReadContext::failed() const { return root_.file().errors().size() > errorsBefore_; }
@@ -55,7 +67,7 @@ bool AssetReadContext::failed() const { return root_.file().errors().size() > er
 AssetStore& AssetReadContext::store() { return folder_.engine().assets(); }
 
 EngineObject* AssetReadContext::assetAt(const ContentNode& node, std::string_view wanted,
-                                        bool (*accepts)(const EngineObject&)) {
+                                        const std::function<bool(const EngineObject&)>& accepts) {
     const auto path = node.readString();
     if (!path) return nullptr;
     folder_.reading_[path_] = {node.line(), node.path()};
