@@ -170,6 +170,18 @@ TEST_F(ContentAssets, AMaterialNamesItsShaderAndShowsARenderTexture) {
     EXPECT_EQ(camera.depth, -1.0f);
 }
 
+// A texture slot's references read as every reference an asset holds does: null is none.
+TEST_F(ContentAssets, AMaterialsTextureSlotMayNameNoTexture) {
+    files["assets/plain.json"] = R"({"kind": "Material",
+        "textures": {"_BaseMap": {"texture": null, "scale": [2, 3]}}})";
+    ASSERT_EQ(folder().asset("plain", errors).state, ContentFolder::AssetState::Ready)
+        << errors.summary();
+    auto* plain = engine.assets().find<Material>("plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->mainTexture(), nullptr);
+    EXPECT_EQ(plain->getTextureScale(Material::kMainTexture), glm::vec2(2, 3));
+}
+
 TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
     struct Case {
         std::string bytes;
