@@ -126,14 +126,12 @@ void addDevSceneChecks(CheckRules& checks) {
     });
 }
 
-// The CommonCamera record of a camera-mode asset, under "Camera".
-void readCommonCamera(const ContentNode& node, CommonCamera& record) {
-    if (!node.exists() || !node.expectObject()) return;
-    node.rejectUnknownMembers({"MoveSpeed", "LookSpeed"}, "a CommonCamera", "member");
-    if (const ContentNode n = node["MoveSpeed"]; n.exists())
-        record.MoveSpeed = n.readFloat().value_or(0.0f);
-    if (const ContentNode n = node["LookSpeed"]; n.exists())
-        record.LookSpeed = n.readFloat().value_or(0.0f);
+// An asset that is a record itself: read into a new one, kept when sound.
+template <class T>
+void readRecordAsset(AssetReadContext& ctx) {
+    auto asset = std::make_unique<T>();
+    ctx.read(*asset);
+    ctx.keep(std::move(asset));
 }
 
 }  // namespace
@@ -203,9 +201,9 @@ void registerAppTypes(ContentTypes& types) {
     c.add<JobRender>();
     c.add<jobvemmo>();
 
-    types.assets.add<TopicMenuData>(readTopicMenuData);
-    types.assets.add<DesktopCamera>(readDesktopCamera);
-    types.assets.add<MobileCamera>(readMobileCamera);
+    types.assets.add<TopicMenuData>(readRecordAsset<TopicMenuData>);
+    types.assets.add<DesktopCamera>(readRecordAsset<DesktopCamera>);
+    types.assets.add<MobileCamera>(readRecordAsset<MobileCamera>);
 
     // The carousel snaps between items: one item leaves it nothing to snap between.
     types.checks.forType("swipe_menu", moreThanOneChild("swipe_menu"));
@@ -214,60 +212,6 @@ void registerAppTypes(ContentTypes& types) {
     addCameraChecks(types.checks);
     addLessonChecks(types.checks);
     addDevSceneChecks(types.checks);
-}
-
-void readTopicMenuData(AssetReadContext& ctx) {
-    ctx.members({"TopicTitle", "Topics"});
-    std::string title;
-    if (const ContentNode node = ctx["TopicTitle"]; node.exists())
-        title = node.readString().value_or("");
-    std::vector<Topic> topics;
-    if (const ContentNode list = ctx["Topics"]; list.exists() && list.expectArray()) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const ContentNode entry = list[i];
-            if (!entry.expectObject()) continue;
-            entry.rejectUnknownMembers({"TopicImage", "TopicName", "Scene"}, "a Topic", "member");
-            Topic topic;
-            if (const ContentNode image = entry["TopicImage"]; !image.isNull())
-                topic.TopicImage = ctx.asset<Sprite>(image);
-            if (const ContentNode name = entry["TopicName"]; name.exists())
-                topic.TopicName = name.readString().value_or("");
-            if (const ContentNode scene = entry["Scene"]; !scene.isNull()) {
-                if (auto sceneName = scene.readString()) {
-                    ctx.sceneName(scene, *sceneName);
-                    topic.Scene = SceneField(*sceneName);
-                }
-            }
-            topics.push_back(std::move(topic));
-        }
-    }
-    ctx.create<TopicMenuData>(std::move(title), std::move(topics));
-}
-
-}  // namespace arl::app
-
-namespace arl::app {
-
-void readDesktopCamera(AssetReadContext& ctx) {
-    ctx.members({"Camera"});
-    CommonCamera record;
-    readCommonCamera(ctx["Camera"], record);
-    if (DesktopCamera* made = ctx.create<DesktopCamera>()) made->Camera = record;
-}
-
-void readMobileCamera(AssetReadContext& ctx) {
-    ctx.members({"Camera", "PanSpeed", "ZoomSpeed"});
-    CommonCamera record;
-    readCommonCamera(ctx["Camera"], record);
-    MobileCamera defaults;
-    float pan = defaults.PanSpeed, zoom = defaults.ZoomSpeed;
-    if (const ContentNode n = ctx["PanSpeed"]; n.exists()) pan = n.readFloat().value_or(pan);
-    if (const ContentNode n = ctx["ZoomSpeed"]; n.exists()) zoom = n.readFloat().value_or(zoom);
-    if (MobileCamera* made = ctx.create<MobileCamera>()) {
-        made->Camera = record;
-        made->PanSpeed = pan;
-        made->ZoomSpeed = zoom;
-    }
 }
 
 }  // namespace arl::app

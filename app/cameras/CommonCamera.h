@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine_object.h"
+#include "platform/core/reflection.h"
 
 namespace arl {
 class Input;
@@ -14,8 +15,15 @@ namespace arl::app {
 // The speeds every camera mode carries, stored by value inside each mode asset. No
 // defaults of their own: both are 0 until the content sets them.
 struct CommonCamera {
+    static constexpr std::string_view kRecordName = "CommonCamera";
+
     float MoveSpeed = 0.0f;  // world units per second
     float LookSpeed = 0.0f;  // degrees per unit of pointer or finger movement
+
+    void describe(Reflector& r) {
+        r("MoveSpeed", MoveSpeed);
+        r("LookSpeed", LookSpeed);
+    }
 };
 
 // One frame's motion of the viewer camera: a turn to put before its local rotation and a
@@ -33,6 +41,9 @@ public:
     static constexpr std::string_view kTypeName = "CameraMode";
 
     CommonCamera Camera;
+
+    // What a camera-mode asset file sets: {"Camera": {"MoveSpeed": 3, "LookSpeed": 2}}.
+    void describe(Reflector& r) { r("Camera", Camera); }
 
     // True when the user asked, in this frame, for the next camera.
     virtual bool CycleCamera(const Input& input) const = 0;

@@ -20,6 +20,12 @@ public:
     float PanSpeed = 1.0f;   // world units per pixel of two-finger drag
     float ZoomSpeed = 1.0f;  // world units per pixel of change in finger spread
 
+    void describe(Reflector& r) {
+        CameraMode::describe(r);
+        r("PanSpeed", PanSpeed);
+        r("ZoomSpeed", ZoomSpeed);
+    }
+
     bool CycleCamera(const Input& input) const override;
     CameraMotion CalculateNextTransform(const Input& input, float deltaTime, glm::vec3 right,
                                         glm::vec3 up, glm::vec3 forward) override;

@@ -39,6 +39,10 @@ public:
         r("m_SceneAsset", m_SceneAsset);
         r("m_SceneName", m_SceneName);
     }
+    // The scene's name alone, as the field `name` of the record that holds this one.
+    void describeName(Reflector& r, std::string_view name) {
+        r(name, m_SceneName, Domain::sceneName());
+    }
 
 private:
     SceneAssetRef m_SceneAsset;
@@ -48,14 +52,17 @@ private:
 // One entry of a catalogue: a thumbnail and the scene it opens. An entry whose scene
 // name is empty is listed but cannot be opened. `TopicName` is stored, never shown.
 struct Topic {
+    static constexpr std::string_view kRecordName = "Topic";
+
     Ref<Sprite> TopicImage;
     std::string TopicName;
     SceneField Scene;
 
-    // The entry's own fields; `Scene` declares its fields itself.
+    // The entry as a catalogue file writes it: `Scene` is the scene's name.
     void describe(Reflector& r) {
         r("TopicImage", TopicImage);
         r("TopicName", TopicName);
+        Scene.describeName(r, "Scene");
     }
 };
 
@@ -72,8 +79,10 @@ public:
     std::string TopicTitle;
     std::vector<Topic> Topics;
 
-    // The title; `Topics` is read entry by entry through Topic::describe.
-    void describe(Reflector& r) { r("TopicTitle", TopicTitle); }
+    void describe(Reflector& r) {
+        r("TopicTitle", TopicTitle);
+        r("Topics", Topics);
+    }
 };
 
 }  // namespace arl::app

@@ -19,9 +19,13 @@ public:
     // Makes an asset under `path`; an asset already there is replaced.
     template <class T, class... Args>
     T& add(std::string path, Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *owned;
-        assets_[std::move(path)] = std::move(owned);
+        return adopt(std::move(path), std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // Keeps an asset made elsewhere under `path`; an asset already there is replaced.
+    template <class T>
+    T& adopt(std::string path, std::unique_ptr<T> asset) {
+        T& ref = *asset;
+        assets_[std::move(path)] = std::move(asset);
         return ref;
     }
 

@@ -13,6 +13,7 @@
 #include "platform/content/content_folder.h"
 #include "platform/content/content_source.h"
 #include "platform/content/scene_reader.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
@@ -46,8 +47,20 @@ std::string AssetReadContext::name() const {
     return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
-void AssetReadContext::sceneName(const ContentNode& node, std::string name) {
-    folder_.mentions_.push_back({std::move(name), node.file().name(), node.line(), node.path()});
+void AssetReadContext::sceneName(const ContentNode& node, const std::string& name) {
+    folder_.mentions_.push_back({name, node.file().name(), node.line(), node.path()});
+}
+
+void AssetReadContext::reference(RefBase& ref, const ContentNode& node,
+                                 const DeclaredField& /*field*/) {
+    ref.reset();
+    if (node.isNull()) return;
+    const auto accepts = [&ref](const EngineObject& o) { return ref.accepts(o); };
+    if (EngineObject* asset = assetAt(node, ref.targetKind(), accepts)) ref.assign(asset);
+}
+
+void AssetReadContext::event(EventBase& /*event*/, const ContentNode& node) {
+    node.error("an asset holds no event");
 }
 
 bool AssetReadContext::failed() const { return root_.file().errors().size() > errorsBefore_; }
@@ -55,7 +68,7 @@ bool AssetReadContext::failed() const { return root_.file().errors().size() > er
 AssetStore& AssetReadContext::store() { return folder_.engine().assets(); }
 
 EngineObject* AssetReadContext::assetAt(const ContentNode& node, std::string_view wanted,
-                                        bool (*accepts)(const EngineObject&)) {
+                                        const std::function<bool(const EngineObject&)>& accepts) {
     const auto path = node.readString();
     if (!path) return nullptr;
     folder_.reading_[path_] = {node.line(), node.path()};
@@ -152,149 +165,141 @@ void readSprite(AssetReadContext& ctx) {
     if (rect) ctx.create<Sprite>(name, *rect, picture, fault);
 }
 
-// A built-in shader named at `node`; null, with a fault naming the nearest, when there is
-// none of that name.
-const Shader* readShader(const ContentNode& node) {
-    const auto name = node.readString();
-    if (!name) return nullptr;
-    const Shader* shader = Shader::find(*name);
-    if (!shader)
-        node.error(
-            fmt::format("no built-in shader \"{}\"{}", *name, didYouMean(*name, Shader::names())));
-    return shader;
-}
-
 // A texture asset lives as long as the engine, so a material showing it need not own it.
 std::shared_ptr<Texture> unowned(Texture* texture) {
     return texture ? std::shared_ptr<Texture>(texture, [](Texture*) {}) : nullptr;
 }
 
+// One of a material's textures: {"texture": "textures/view", "offset": [0, 0], "scale": [1, 1]}.
+struct TextureSlot {
+    static constexpr std::string_view kRecordName = "texture";
+
+    Ref<RenderTexture> texture;
+    glm::vec2 offset{0.0f};
+    glm::vec2 scale{1.0f};
+
+    void describe(Reflector& r) {
+        r("texture", texture);
+        r("offset", offset);
+        r("scale", scale);
+    }
+};
+
 // {"shader": "Internal/Dissolve", "floats": {"_Cutoff": 0.5}, "vectors": {"_Color": "#ff0000"},
-//  "textures": {"_BaseMap": {"texture": "textures/view", "offset": [0, 0], "scale": [1, 1]}},
-//  "keywords": ["_EMISSION"]}; without a shader, the lit surface.
-void readMaterial(AssetReadContext& ctx) {
-    ctx.members({"shader", "floats", "vectors", "textures", "keywords"});
-    struct TextureSlot {
-        std::string property;
-        glm::vec2 offset{0.0f};
-        glm::vec2 scale{1.0f};
-        RenderTexture* texture = nullptr;
-    };
-    const Shader* shader = nullptr;
-    if (const ContentNode node = ctx["shader"]; node.exists()) shader = readShader(node);
+//  "textures": {"_BaseMap": {...}}, "keywords": ["_EMISSION"]}; without a shader, the lit
+// surface.
+struct MaterialRecord {
+    std::string shader;
     std::vector<std::pair<std::string, float>> floats;
     std::vector<std::pair<std::string, glm::vec4>> vectors;
-    std::vector<TextureSlot> textures;
+    std::vector<std::pair<std::string, TextureSlot>> textures;
     std::vector<std::string> keywords;
 
-    if (const ContentNode node = ctx["floats"]; node.exists() && node.expectObject())
-        for (std::size_t i = 0; i < node.size(); ++i)
-            if (const ContentNode m = node.memberAt(i); auto v = m.readFloat())
-                floats.emplace_back(m.key(), *v);
-    if (const ContentNode node = ctx["vectors"]; node.exists() && node.expectObject())
-        for (std::size_t i = 0; i < node.size(); ++i)
-            if (const ContentNode m = node.memberAt(i); auto v = m.readVec4())
-                vectors.emplace_back(m.key(), *v);
-    if (const ContentNode node = ctx["textures"]; node.exists() && node.expectObject()) {
-        for (std::size_t i = 0; i < node.size(); ++i) {
-            const ContentNode t = node.memberAt(i);
-            if (!t.expectObject()) continue;
-            t.rejectUnknownMembers({"texture", "offset", "scale"}, "a texture", "member");
-            TextureSlot texture{std::string(t.key())};
-            if (t["texture"].exists()) texture.texture = ctx.asset<RenderTexture>(t["texture"]);
-            if (t["offset"].exists())
-                texture.offset = t["offset"].readVec2().value_or(glm::vec2(0));
-            if (t["scale"].exists()) texture.scale = t["scale"].readVec2().value_or(glm::vec2(1));
-            textures.push_back(texture);
-        }
+    void describe(Reflector& r) {
+        r("shader", shader, Domain::name("built-in shader", &Shader::names));
+        r("floats", floats);
+        r("vectors", vectors);
+        r("textures", textures);
+        r("keywords", keywords);
     }
-    if (const ContentNode node = ctx["keywords"]; node.exists() && node.expectArray())
-        for (std::size_t i = 0; i < node.size(); ++i)
-            if (auto k = node[i].readString()) keywords.push_back(*k);
+};
 
+void readMaterial(AssetReadContext& ctx) {
+    MaterialRecord record;
+    ctx.read(record);
     const std::string name = ctx.name();
+    const Shader* shader = record.shader.empty() ? nullptr : Shader::find(record.shader);
     Material* material = ctx.create<Material>(name, shader);
     if (!material) return;
-    for (const auto& [property, value] : floats) material->setFloat(property, value);
-    for (const auto& [property, value] : vectors) material->setVector(property, value);
-    for (const auto& t : textures) {
-        material->setTextureOffset(t.property, t.offset);
-        material->setTextureScale(t.property, t.scale);
-        if (t.texture) material->setTexture(t.property, unowned(t.texture));
+    for (const auto& [property, value] : record.floats) material->setFloat(property, value);
+    for (const auto& [property, value] : record.vectors) material->setVector(property, value);
+    for (const auto& [property, slot] : record.textures) {
+        material->setTextureOffset(property, slot.offset);
+        material->setTextureScale(property, slot.scale);
+        if (RenderTexture* texture = slot.texture.tryGet())
+            material->setTexture(property, unowned(texture));
     }
-    for (const auto& k : keywords) material->enableKeyword(k);
+    for (const auto& keyword : record.keywords) material->enableKeyword(keyword);
 }
 
 // {"width": 256, "height": 256}: what a camera draws into and materials show.
+struct RenderTextureRecord {
+    static constexpr Domain kSide = Domain::between(1, RenderTexture::kMaxSize)
+                                        .faultReads("a side is from {min} to {max} pixels");
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    void describe(Reflector& r) {
+        r("width", width, kSide);
+        r("height", height, kSide);
+    }
+};
+
 void readRenderTexture(AssetReadContext& ctx) {
-    ctx.members({"width", "height"});
-    const ContentNode width = ctx["width"];
-    const ContentNode height = ctx["height"];
-    if (!width.exists() || !height.exists()) {
+    RenderTextureRecord record;
+    ctx.members(record);
+    if (!ctx["width"].exists() || !ctx["height"].exists()) {
         ctx.root().error("a render texture needs a \"width\" and a \"height\" in pixels");
         return;
     }
-    const auto side = [](const ContentNode& node) {
-        auto value = node.readInt();
-        if (value && (*value < 1 || *value > RenderTexture::kMaxSize)) {
-            node.error(fmt::format("a side is from 1 to {} pixels", RenderTexture::kMaxSize));
-            value.reset();
-        }
-        return value;
-    };
-    const auto w = side(width);
-    const auto h = side(height);
-    if (w && h) ctx.create<RenderTexture>(*w, *h, ctx.name());
+    ctx.readFields(record);
+    // A side that could not be read is left at 0.
+    if (record.width > 0 && record.height > 0)
+        ctx.create<RenderTexture>(record.width, record.height, ctx.name());
 }
 
-// A whole number at `node` that is not negative.
-std::optional<std::uint32_t> readCount(const ContentNode& node) {
-    const auto value = node.readInt();
-    if (!value) return std::nullopt;
-    if (*value < 0) {
-        node.error("cannot be negative");
-        return std::nullopt;
+// A whole number that is not negative: an index or a count.
+constexpr Domain kCount = Domain::notNegative().faultReads("cannot be negative");
+
+// {"start": 0, "count": 3}: a run of a mesh's indices.
+struct SubMeshRecord {
+    static constexpr std::string_view kRecordName = "sub-mesh";
+
+    std::int32_t start = 0;
+    std::int32_t count = 0;
+
+    void describe(Reflector& r) {
+        r("start", start, kCount.required());
+        r("count", count, kCount.required());
     }
-    return static_cast<std::uint32_t>(*value);
-}
+};
 
 // {"vertices": [[x, y, z], ...], "indices": [0, 1, 2, ...],
 //  "subMeshes": [{"start": 0, "count": 3}, ...]}; without sub-meshes, one over all indices.
-void readMesh(AssetReadContext& ctx) {
-    ctx.members({"vertices", "indices", "subMeshes"});
+struct MeshRecord {
     std::vector<glm::vec3> vertices;
-    std::vector<std::uint32_t> indices;
-    std::vector<SubMesh> subMeshes;
-    const ContentNode vertexList = ctx["vertices"];
-    const ContentNode indexList = ctx["indices"];
-    if (!vertexList.exists() || !indexList.exists()) {
+    std::vector<std::int32_t> indices;
+    std::vector<SubMeshRecord> subMeshes;
+
+    void describe(Reflector& r) {
+        r("vertices", vertices);
+        r("indices", indices, kCount);
+        r("subMeshes", subMeshes);
+    }
+};
+
+void readMesh(AssetReadContext& ctx) {
+    MeshRecord record;
+    ctx.members(record);
+    if (!ctx["vertices"].exists() || !ctx["indices"].exists()) {
         ctx.root().error("a mesh needs \"vertices\" and \"indices\"");
         return;
     }
-    if (vertexList.expectArray())
-        for (std::size_t i = 0; i < vertexList.size(); ++i)
-            if (auto v = vertexList[i].readVec3()) vertices.push_back(*v);
-    if (indexList.expectArray())
-        for (std::size_t i = 0; i < indexList.size(); ++i)
-            if (auto index = readCount(indexList[i])) indices.push_back(*index);
-    if (const ContentNode list = ctx["subMeshes"]; list.exists() && list.expectArray()) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const ContentNode sub = list[i];
-            if (!sub.expectObject()) continue;
-            sub.rejectUnknownMembers({"start", "count"}, "a sub-mesh", "member");
-            const auto start = readCount(sub["start"]);
-            const auto count = readCount(sub["count"]);
-            if (start && count) subMeshes.push_back({*start, *count});
-        }
-    }
+    ctx.readFields(record);
     if (ctx.failed()) return;
-    if (const std::string fault = Mesh::geometryFault(vertices.size(), indices, subMeshes);
+    std::vector<std::uint32_t> indices(record.indices.begin(), record.indices.end());
+    std::vector<SubMesh> subMeshes;
+    for (const SubMeshRecord& sub : record.subMeshes)
+        subMeshes.push_back(
+            {static_cast<std::uint32_t>(sub.start), static_cast<std::uint32_t>(sub.count)});
+    if (const std::string fault = Mesh::geometryFault(record.vertices.size(), indices, subMeshes);
         !fault.empty()) {
-        indexList.error(fault);
+        ctx["indices"].error(fault);
         return;
     }
     if (Mesh* mesh = ctx.create<Mesh>(ctx.name()))
-        mesh->setGeometry(std::move(vertices), std::move(indices), std::move(subMeshes));
+        mesh->setGeometry(std::move(record.vertices), std::move(indices), std::move(subMeshes));
 }
 
 // {"object": {...}}: one object tree as a scene file writes an object. It is read into a

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/content/content_node.h"
+#include "platform/content/record_reader.h"
 
 namespace arl {
 
@@ -20,7 +22,7 @@ class ContentFolder;
 //   {"kind": "AudioClip", "name": "music", "length": 93.5}
 // A reader checks every value first and creates the asset last; create() refuses once
 // a fault has been found, so a faulty file never leaves half an asset behind.
-class AssetReadContext {
+class AssetReadContext final : public RecordTargets {
 public:
     AssetReadContext(ContentFolder& folder, std::string kind, std::string path, ContentNode root);
 
@@ -32,6 +34,21 @@ public:
 
     // The members this kind reads, besides "kind" and "name"; others are reported.
     void members(std::vector<std::string_view> known) const;
+    // The same for a kind whose members are the fields of `record`, and the fields read
+    // into it (RecordReader); read() does both.
+    template <DescribedRecord T>
+    void members(T& record) {
+        RecordReader(*this).rejectUnknown(root_, RecordField(record), kind_, {"kind", "name"});
+    }
+    template <DescribedRecord T>
+    void readFields(T& record) {
+        RecordReader(*this).readFields(root_, RecordField(record));
+    }
+    template <DescribedRecord T>
+    void read(T& record) {
+        members(record);
+        readFields(record);
+    }
     // The "name" member, or the last part of the path when there is none.
     std::string name() const;
 
@@ -44,7 +61,10 @@ public:
         }));
     }
     // Notes a scene named in the asset, so a check can look for it in the build.
-    void sceneName(const ContentNode& node, std::string name);
+    void sceneName(const ContentNode& node, const std::string& name) override;
+    // A reference in a record: an asset's path, or null for none.
+    void reference(RefBase& ref, const ContentNode& node, const DeclaredField& field) override;
+    void event(EventBase& event, const ContentNode& node) override;
 
     // True once a fault has been found in this asset.
     bool failed() const;
@@ -54,7 +74,14 @@ public:
     template <class T, class... Args>
     T* create(Args&&... args) {
         if (failed()) return nullptr;
-        T& made = store().add<T>(path_, std::forward<Args>(args)...);
+        return keep(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // Keeps `asset`, read into before it was known to be sound, in the store under path();
+    // null, keeping nothing, when a fault has been found.
+    template <class T>
+    T* keep(std::unique_ptr<T> asset) {
+        if (failed()) return nullptr;
+        T& made = store().adopt(path_, std::move(asset));
         created_ = &made;
         return &made;
     }
@@ -62,7 +89,7 @@ public:
 
 private:
     EngineObject* assetAt(const ContentNode& node, std::string_view wanted,
-                          bool (*accepts)(const EngineObject&));
+                          const std::function<bool(const EngineObject&)>& accepts);
     AssetStore& store();
 
     ContentFolder& folder_;

@@ -1,11 +1,11 @@
 #include "platform/content/scene_reader.h"
 
-#include <cmath>
 #include <map>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "platform/content/record_reader.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
@@ -16,20 +16,9 @@ namespace arl {
 
 namespace {
 
-// "-1 is not a screen orientation (0 to 4)", "loadingSpeed cannot be negative"; "" for a
-// value in its domain.
-std::string outsideDomain(double value, const Domain& domain, std::string_view field) {
-    if (domain.allows(value)) return {};
-    if (domain.kind == Domain::Kind::Enumeration)
-        return fmt::format("{} is not {} (0 to {})", value, domain.what, domain.max);
-    if (domain.min == 0.0 && std::isinf(domain.max))
-        return fmt::format("{} cannot be negative", field);
-    return fmt::format("{} is outside {} to {}", value, domain.min, domain.max);
-}
-
 constexpr std::string_view kComponentKeys[] = {"type", "enabled"};
 
-class SceneReader {
+class SceneReader final : public FieldTargets {
 public:
     SceneReader(ContentFolder& folder, const ContentFile& file, Scene& scene, SceneSites* sites)
         : folder_(folder), file_(file), scene_(scene), sites_(sites) {}
@@ -161,7 +150,8 @@ private:
                                         didYouMean(key, known)));
                 continue;
             }
-            setField(value, *field, field->field, component);
+            owner_ = &component;
+            readField(value, *field, field->field, *this);
         }
         if (p.isRect)
             if (const ContentNode n = node["anchoredPosition"]; n.exists())
@@ -169,60 +159,12 @@ private:
                     static_cast<RectTransform&>(component).setAnchoredPosition(*v);
     }
 
-    // Sets `field`, the field `declared` or one element of it, from `node`.
-    void setField(const ContentNode& node, const DeclaredField& declared, const FieldPtr& field,
-                  Component& owner) {
-        std::visit(
-            [&](auto target) {
-                using P = decltype(target);
-                if constexpr (std::is_same_v<P, bool*>) {
-                    if (auto v = node.readBool()) *target = *v;
-                } else if constexpr (std::is_same_v<P, std::int32_t*>) {
-                    if (auto v = node.readInt(); v && inDomain(node, *v, declared)) *target = *v;
-                } else if constexpr (std::is_same_v<P, float*>) {
-                    if (auto v = node.readFloat(); v && inDomain(node, *v, declared)) *target = *v;
-                } else if constexpr (std::is_same_v<P, std::string*>) {
-                    if (auto v = node.readString()) *target = std::move(*v);
-                } else if constexpr (std::is_same_v<P, glm::vec2*>) {
-                    if (auto v = node.readVec2(); v && inDomain(node, *v, declared)) *target = *v;
-                } else if constexpr (std::is_same_v<P, glm::vec3*>) {
-                    if (auto v = node.readVec3(); v && inDomain(node, *v, declared)) *target = *v;
-                } else if constexpr (std::is_same_v<P, glm::vec4*>) {
-                    if (auto v = node.readVec4(); v && inDomain(node, *v, declared)) *target = *v;
-                } else if constexpr (std::is_same_v<P, glm::quat*>) {
-                    if (auto v = node.readQuat()) *target = *v;
-                } else if constexpr (std::is_same_v<P, RefBase*>) {
-                    setReference(*target, node);
-                    target->label(&owner, declared.name);
-                } else if constexpr (std::is_same_v<P, EventBase*>) {
-                    setEvent(*target, node);
-                } else {
-                    static_assert(std::is_same_v<P, ListField>);
-                    if (!node.expectArray()) return;
-                    target.resize(node.size());
-                    for (std::size_t i = 0; i < node.size(); ++i)
-                        setField(node[i], declared, target.element(i), owner);
-                }
-            },
-            field);
+    // A reference: set, and labelled with its owner and field for faults at run time.
+    void reference(RefBase& ref, const ContentNode& node, const DeclaredField& field) override {
+        setReference(ref, node);
+        ref.label(owner_, field.name);
     }
-
-    // False, with a fault, for a number outside the field's domain: the field keeps its
-    // value. Content goes through no setter, so this is what keeps a fill amount within
-    // 0 to 1 or an orientation one of the orientations.
-    static bool inDomain(const ContentNode& node, double value, const DeclaredField& declared) {
-        const std::string fault = outsideDomain(value, declared.domain, declared.name);
-        if (!fault.empty()) node.error(fault);
-        return fault.empty();
-    }
-    // A vector's domain is that of each of its components.
-    template <glm::length_t N>
-    static bool inDomain(const ContentNode& node, const glm::vec<N, float>& value,
-                         const DeclaredField& declared) {
-        for (glm::length_t i = 0; i < N; ++i)
-            if (!inDomain(node, value[i], declared)) return false;
-        return true;
-    }
+    void event(EventBase& event, const ContentNode& node) override { setEvent(event, node); }
 
     SceneObject* objectAt(const ContentNode& node, const std::string& path) {
         if (byPath_.empty()) indexPaths(roots_, "");
@@ -410,6 +352,8 @@ private:
     // Made when a reference first needs it: the first object of each path.
     std::map<std::string, SceneObject*> byPath_;
     std::vector<Pending> pending_;
+    // The component whose fields are being read.
+    const Component* owner_ = nullptr;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -27,6 +28,7 @@ class RefBase;
 class EventBase;
 class Routine;
 class ListField;
+class Reflector;
 
 // The record an event of a record type (`Event<HitEventArgs>`) hands to the operations
 // bound to it without an argument of their own. It points at the event's argument for the
@@ -107,6 +109,93 @@ FieldPtr fieldPointer(T& value) {
         return FieldPtr{&value};
 }
 
+// A record: a value with fields of its own, which it declares with describe(Reflector&),
+// held inside its owner (a camera mode's speeds, a catalogue's entries). One held inside
+// another names itself in faults by its kRecordName ("texture", "sub-mesh").
+template <class T>
+concept DescribedRecord = requires(T& record, Reflector& r) {
+    record.describe(r);
+};
+
+// A small handle to one record, valid as long as its owner.
+class RecordField {
+public:
+    template <DescribedRecord T>
+    explicit RecordField(T& record)
+        : record_(&record),
+          describe_([](void* r, Reflector& to) { static_cast<T*>(r)->describe(to); }) {
+        if constexpr (requires { T::kRecordName; }) name_ = T::kRecordName;
+    }
+
+    void describe(Reflector& r) const { describe_(record_, r); }
+    // What the record is, in words ("texture"); empty for one that is never nested.
+    std::string_view name() const { return name_; }
+
+private:
+    void* record_;
+    void (*describe_)(void*, Reflector&);
+    std::string_view name_;
+};
+
+// A std::vector of records, a list; or a std::vector<std::pair<std::string, T>>, a map
+// from names to values of a field's type or to records, kept in the order it is written.
+// A small handle that points at the vector, valid as long as its owner.
+class EntryList {
+public:
+    using Entry = std::variant<FieldPtr, RecordField>;
+
+    template <DescribedRecord T>
+    explicit EntryList(std::vector<T>& list) : list_(&list), ops_(&kListOps<T>) {}
+    template <class T>
+    explicit EntryList(std::vector<std::pair<std::string, T>>& map)
+        : list_(&map), ops_(&kMapOps<T>) {}
+
+    // A map is written as an object, one member per entry, named by its key.
+    bool keyed() const { return ops_->key != nullptr; }
+    std::size_t size() const { return ops_->size(list_); }
+    // New entries start as their type's default.
+    void resize(std::size_t n) const { ops_->resize(list_, n); }
+    Entry entry(std::size_t i) const { return ops_->entry(list_, i); }
+    // The key of a map's entry.
+    std::string& key(std::size_t i) const { return ops_->key(list_, i); }
+
+private:
+    struct Ops {
+        std::size_t (*size)(const void*);
+        void (*resize)(void*, std::size_t);
+        Entry (*entry)(void*, std::size_t);
+        std::string& (*key)(void*, std::size_t);
+    };
+    template <class T>
+    static Entry entryOf(T& value) {
+        if constexpr (DescribedRecord<T>)
+            return RecordField(value);
+        else
+            return FieldPtr{&value};
+    }
+    template <class V>
+    static constexpr Ops opsOf(Entry (*entry)(void*, std::size_t),
+                               std::string& (*key)(void*, std::size_t)) {
+        return {[](const void* l) { return static_cast<const V*>(l)->size(); },
+                [](void* l, std::size_t n) { static_cast<V*>(l)->resize(n); }, entry, key};
+    }
+    template <class T>
+    static constexpr Ops kListOps = opsOf<std::vector<T>>(
+        [](void* l, std::size_t i) { return entryOf((*static_cast<std::vector<T>*>(l))[i]); },
+        nullptr);
+    template <class T>
+    static constexpr Ops kMapOps = opsOf<std::vector<std::pair<std::string, T>>>(
+        [](void* l, std::size_t i) {
+            return entryOf((*static_cast<std::vector<std::pair<std::string, T>>*>(l))[i].second);
+        },
+        [](void* l, std::size_t i) -> std::string& {
+            return (*static_cast<std::vector<std::pair<std::string, T>>*>(l))[i].first;
+        });
+
+    void* list_;
+    const Ops* ops_;
+};
+
 // The values a field, or an operation's argument, may hold beyond what its type allows.
 // A component declares it beside the field or the operation:
 //   r("orientation", orientation, Domain::enumeration("a screen orientation", last));
@@ -114,15 +203,25 @@ FieldPtr fieldPointer(T& value) {
 // Content reading refuses a number outside a range or an enumeration; `arlessons check`
 // looks the scene names and build indices up in the build.
 struct Domain {
-    enum class Kind : std::uint8_t { Any, Range, Enumeration, SceneName, BuildIndex };
+    enum class Kind : std::uint8_t { Any, Range, Enumeration, SceneName, BuildIndex, Name };
 
     Kind kind = Kind::Any;
     double min = 0.0;
     double max = 0.0;
-    std::string_view what;  // an enumeration's values, in words ("a screen orientation")
+    // An enumeration's values, in words ("a screen orientation"); for a name, what it
+    // names ("built-in shader").
+    std::string_view what;
+    // For a name: the names there are.
+    std::vector<std::string_view> (*names)() = nullptr;
+    // The fault a value outside gives, when the domain words it itself ("a side is from
+    // {min} to {max} pixels"); empty for the usual wording.
+    std::string_view fault;
+    // A member a record cannot leave out: a missing one is read, and faulted, as a value
+    // of the wrong type.
+    bool needed = false;
 
     static constexpr Domain between(double low, double high) {
-        return {Kind::Range, low, high, {}};
+        return of(Kind::Range, low, high, {});
     }
     static constexpr Domain notNegative() {
         return between(0.0, std::numeric_limits<double>::infinity());
@@ -130,10 +229,38 @@ struct Domain {
     // The whole numbers from 0 to `last`, the values of an enumeration.
     template <class E>
     static constexpr Domain enumeration(std::string_view what, E last) {
-        return {Kind::Enumeration, 0.0, static_cast<double>(static_cast<long long>(last)), what};
+        return of(Kind::Enumeration, 0.0, static_cast<double>(static_cast<long long>(last)), what);
     }
-    static constexpr Domain sceneName() { return {Kind::SceneName, 0.0, 0.0, {}}; }
-    static constexpr Domain buildIndex() { return {Kind::BuildIndex, 0.0, 0.0, {}}; }
+    static constexpr Domain sceneName() { return of(Kind::SceneName, 0.0, 0.0, {}); }
+    static constexpr Domain buildIndex() { return of(Kind::BuildIndex, 0.0, 0.0, {}); }
+    // Text that is one of `names()`, each a `what`: an unknown one is a fault naming the
+    // nearest ("no built-in shader \"X\"; did you mean ...").
+    static constexpr Domain name(std::string_view what, std::vector<std::string_view> (*names)()) {
+        Domain named = of(Kind::Name, 0.0, 0.0, what);
+        named.names = names;
+        return named;
+    }
+    // The same values, with the fault worded as given; "{min}" and "{max}" stand for the
+    // bounds.
+    constexpr Domain faultReads(std::string_view text) const {
+        Domain worded = *this;
+        worded.fault = text;
+        return worded;
+    }
+    constexpr Domain required() const {
+        Domain needs = *this;
+        needs.needed = true;
+        return needs;
+    }
+
+    static constexpr Domain of(Kind kind, double min, double max, std::string_view what) {
+        Domain domain;
+        domain.kind = kind;
+        domain.min = min;
+        domain.max = max;
+        domain.what = what;
+        return domain;
+    }
 
     // False only for a number outside a range or an enumeration.
     constexpr bool allows(double value) const {
@@ -194,6 +321,10 @@ public:
     virtual ~Reflector() = default;
 
     virtual void field(std::string_view name, FieldPtr field) = 0;
+    // A record held inside this one, and a list or a map of them or of values; only
+    // records declare these.
+    virtual void record(std::string_view /*name*/, const RecordField&) {}
+    virtual void entries(std::string_view /*name*/, const EntryList&) {}
     virtual void method(std::string_view /*name*/, const std::function<void(const Argument&)>&) {}
     virtual void routine(std::string_view /*name*/, const std::function<Routine()>&) {}
     // True when only fields are wanted, so declarations can skip building the callables.
@@ -222,6 +353,22 @@ public:
     template <class T>
     void operator()(std::string_view name, std::vector<T>& list) {
         field(name, FieldPtr{ListField(list)});
+    }
+    template <DescribedRecord T>
+    void operator()(std::string_view name, T& value) {
+        static_assert(
+            requires { T::kRecordName; }, "a nested record names itself: kRecordName");
+        record(name, RecordField(value));
+    }
+    template <DescribedRecord T>
+    void operator()(std::string_view name, std::vector<T>& list) {
+        static_assert(
+            requires { T::kRecordName; }, "a listed record names itself: kRecordName");
+        entries(name, EntryList(list));
+    }
+    template <class T>
+    void operator()(std::string_view name, std::vector<std::pair<std::string, T>>& map) {
+        entries(name, EntryList(map));
     }
     // A field and its domain; for a list, the domain of each element, and for a vector, of
     // each component.

@@ -71,6 +71,31 @@ TEST_F(EngineTest, CameraModeAssetsAreReadOnceAndSharedByEveryControllerThatName
     EXPECT_EQ(first.DesktopCamera->Camera.LookSpeed, 2.0f);
 }
 
+TEST_F(EngineTest, CameraModeRecordsReportUnknownMembersAndValuesOfTheWrongType) {
+    auto source = cameraContent(R"({"objects": []})");
+    source->put(
+        "assets/cameras/bad-desktop.json",
+        R"({"kind": "DesktopCamera", "Camera": {"MoveSped": 3, "LookSpeed": "x"}, "Camra": 1})");
+    source->put(
+        "assets/cameras/bad-mobile.json",
+        R"({"kind": "MobileCamera", "Camera": 4, "PanSpeed": true, "ZoomSpeed": 1e50, "name": 3})");
+    ContentFolder folder(engine, appTypes(), source);
+    ContentErrors errors;
+    EXPECT_EQ(folder.asset("cameras/bad-desktop", errors).state, ContentFolder::AssetState::Faulty);
+    EXPECT_EQ(folder.asset("cameras/bad-mobile", errors).state, ContentFolder::AssetState::Faulty);
+    std::vector<std::string> texts;
+    for (const auto& e : errors.list()) texts.push_back(e.text());
+    EXPECT_THAT(
+        texts, ElementsAre("assets/cameras/bad-desktop.json:1: Camra: DesktopCamera has no member "
+                           "\"Camra\"; did you mean \"Camera\"?",
+                           "assets/cameras/bad-desktop.json:1: Camera.MoveSped: a CommonCamera has "
+                           "no member \"MoveSped\"; did you mean \"MoveSpeed\"?",
+                           "assets/cameras/bad-desktop.json:1: Camera.LookSpeed: expected a number",
+                           "assets/cameras/bad-mobile.json:1: Camera: expected an object",
+                           "assets/cameras/bad-mobile.json:1: PanSpeed: expected a number",
+                           "assets/cameras/bad-mobile.json:1: ZoomSpeed: number too large"));
+}
+
 TEST(CameraChecks, NameReferencesTheCamerasUseWithoutTestingAndAnEmptyFilterWindow) {
     const auto report = checkContent(appTypes(), cameraContent(R"({"objects": [
   {"name": "Viewer", "components": [{"type": "Camera"},

@@ -51,9 +51,12 @@ TEST(CatalogueRecords, DeclareTheirStoredFieldsByName) {
     Topic topic;
     TextFieldWriter forTopic;
     forTopic.values["TopicName"] = "Heat";
+    forTopic.values["Scene"] = "Thermometer";
     topic.describe(forTopic);
-    EXPECT_THAT(forTopic.declared, ElementsAre("TopicImage", "TopicName"));
+    // A file names the entry's scene by name alone.
+    EXPECT_THAT(forTopic.declared, ElementsAre("TopicImage", "TopicName", "Scene"));
     EXPECT_EQ(topic.TopicName, "Heat");
+    EXPECT_EQ(topic.Scene.SceneName(), "Thermometer");
 
     TopicMenuData data;
     TextFieldWriter forData;

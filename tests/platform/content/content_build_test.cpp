@@ -170,6 +170,18 @@ TEST_F(ContentAssets, AMaterialNamesItsShaderAndShowsARenderTexture) {
     EXPECT_EQ(camera.depth, -1.0f);
 }
 
+// A texture slot's references read as every reference an asset holds does: null is none.
+TEST_F(ContentAssets, AMaterialsTextureSlotMayNameNoTexture) {
+    files["assets/plain.json"] = R"({"kind": "Material",
+        "textures": {"_BaseMap": {"texture": null, "scale": [2, 3]}}})";
+    ASSERT_EQ(folder().asset("plain", errors).state, ContentFolder::AssetState::Ready)
+        << errors.summary();
+    auto* plain = engine.assets().find<Material>("plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->mainTexture(), nullptr);
+    EXPECT_EQ(plain->getTextureScale(Material::kMainTexture), glm::vec2(2, 3));
+}
+
 TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
     struct Case {
         std::string bytes;
@@ -205,6 +217,58 @@ TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
         EXPECT_EQ(found.state, ContentFolder::AssetState::Faulty);
         EXPECT_EQ(texts(faults), c.faults);
         EXPECT_EQ(engine.assets().findAny("a"), nullptr);
+    }
+}
+
+// Records nested in asset files report each fault where it is, unknown members first.
+TEST_F(ContentAssets, FaultsInNestedRecordsAreReportedMemberByMember) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {R"({"kind": "Material", "shader": 3, "floats": [], "vectors": {"_C": "#zz"},
+ "textures": {"_T": {"texture": "textures/nope", "ofset": [0, 0], "scale": 3}, "_U": 4},
+ "keywords": [1, "_E"], "name": 5})",
+         {"assets/a.json:1: shader: expected a string",
+          "assets/a.json:1: floats: expected an object",
+          "assets/a.json:1: vectors._C: expected 4 numbers or a colour \"#rrggbb\"",
+          "assets/a.json:2: textures._T.ofset: a texture has no member \"ofset\"; did you mean "
+          "\"offset\"?",
+          "assets/a.json:2: textures._T.texture: asset \"textures/nope\" does not exist",
+          "assets/a.json:2: textures._T.scale: expected 2 numbers",
+          "assets/a.json:2: textures._U: expected an object",
+          "assets/a.json:3: keywords[0]: expected a string",
+          "assets/a.json:3: name: expected a string"}},
+        {R"({"kind": "Mesh", "vertices": [[0, 0, 0], [1, 0]], "indices": [0, -1, 2.5],
+ "subMeshes": [{"start": -1, "count": "x", "cnt": 1}, 3], "vertex": 1})",
+         {"assets/a.json:2: vertex: Mesh has no member \"vertex\"",
+          "assets/a.json:1: vertices[1]: expected 3 numbers",
+          "assets/a.json:1: indices[1]: cannot be negative",
+          "assets/a.json:1: indices[2]: expected a whole number",
+          "assets/a.json:2: subMeshes[0].cnt: a sub-mesh has no member \"cnt\"; did you mean "
+          "\"count\"?",
+          "assets/a.json:2: subMeshes[0].start: cannot be negative",
+          "assets/a.json:2: subMeshes[0].count: expected a whole number",
+          "assets/a.json:2: subMeshes[1]: expected an object"}},
+        {R"({"kind": "Mesh", "indices": [-1], "subMeshes": 3})",
+         {"assets/a.json:1: a mesh needs \"vertices\" and \"indices\""}},
+        {R"({"kind": "RenderTexture", "width": 1.5, "wdth": 3})",
+         {"assets/a.json:1: wdth: RenderTexture has no member \"wdth\"; did you mean \"width\"?",
+          "assets/a.json:1: a render texture needs a \"width\" and a \"height\" in pixels"}},
+        {R"({"kind": "RenderTexture", "width": 10, "height": 10, "name": 3})",
+         {"assets/a.json:1: name: expected a string"}},
+        {R"({"kind": "AudioClip", "length": -1, "lenght": 2, "name": 4})",
+         {"assets/a.json:1: lenght: AudioClip has no member \"lenght\"; did you mean \"length\"?",
+          "assets/a.json:1: name: expected a string",
+          "assets/a.json:1: length: a length cannot be negative"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ContentErrors faults;
+        EXPECT_EQ(folder().readAsset("a", c.bytes, faults).state,
+                  ContentFolder::AssetState::Faulty);
+        EXPECT_EQ(texts(faults), c.faults);
     }
 }
 
