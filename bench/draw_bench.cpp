@@ -2,8 +2,9 @@
 // the OpenGL renderer on whatever driver the machine has (Mesa's software rasteriser
 // without a GPU), against the same scene's frame undrawn, measured in the same run.
 // DemoSceneDrawn reports the milliseconds a drawn frame takes, its ratio to the undrawn
-// frame and the cores the machine has (the software rasteriser uses them all). Without
-// a driver the drawn benchmarks are skipped with the driver's message.
+// frame and the cores the machine has (the software rasteriser uses them all);
+// DemoSceneRedrawn the same frame drawn again with nothing changed. Without a driver the
+// drawn benchmarks are skipped with the driver's message.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -75,6 +76,24 @@ void DemoSceneDrawn(benchmark::State& state, const std::string& name) {
     state.counters["cores"] = std::thread::hardware_concurrency();
 }
 
+// The frame drawn again with nothing changed since it was last drawn: what a window
+// pays each frame for a still scene, where every upload can be kept.
+void DemoSceneRedrawn(benchmark::State& state, const std::string& name) {
+    DemoScene scene(name);
+    if (!scene.opened) return state.SkipWithError("the scene did not open");
+    arl::gl::ScreenCapture capture;
+    std::string error;
+    if (!capture.ready(error)) return state.SkipWithError(error.c_str());
+    scene.frame();
+    const auto drawn = [&] {
+        return capture.capture(scene.engine.draws(), kWidth, kHeight, error).has_value();
+    };
+    if (!drawn()) return state.SkipWithError(error.c_str());
+    double seconds = 0.0;
+    for (auto _ : state) seconds += bench::secondsOf(drawn);
+    state.counters["ms/redrawn frame"] = seconds / static_cast<double>(state.iterations()) * 1e3;
+}
+
 const bool registered = [] {
     for (const char* name : kScenes) {
         benchmark::RegisterBenchmark((std::string("DemoSceneUndrawn/") + name).c_str(),
@@ -82,6 +101,9 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("DemoSceneDrawn/") + name).c_str(),
                                      DemoSceneDrawn, std::string(name))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("DemoSceneRedrawn/") + name).c_str(),
+                                     DemoSceneRedrawn, std::string(name))
             ->Unit(benchmark::kMillisecond);
     }
     return true;
