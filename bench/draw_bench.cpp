@@ -18,6 +18,7 @@
 #include "platform/content/content_types.h"
 #include "platform/device/application.h"
 #include "platform/loop/engine.h"
+#include "platform/render/frame_description.h"
 #include "platform/render/gl/screen_capture.h"
 #include "platform/scenes/scene_manager.h"
 
@@ -43,8 +44,14 @@ struct DemoScene {
         for (int i = 0; i < 60; ++i) frame();
     }
     void frame() { engine.step(kFrameTime); }
+    // What the last frame draws, as the renderer is given it.
+    const arl::FrameDescription& describe() {
+        arl::describeFrame(engine.draws(), kWidth, kHeight, description);
+        return description;
+    }
 
     arl::Engine engine;
+    arl::FrameDescription description;
     bool opened = false;
 };
 
@@ -62,7 +69,7 @@ void DemoSceneDrawn(benchmark::State& state, const std::string& name) {
     if (!capture.ready(error)) return state.SkipWithError(error.c_str());
     const auto drawn = [&] {
         scene.frame();
-        return capture.capture(scene.engine.draws(), kWidth, kHeight, error).has_value();
+        return capture.capture(scene.describe(), error).has_value();
     };
     if (!drawn()) return state.SkipWithError(error.c_str());  // uploads textures once
     double drawnSeconds = 0.0, undrawnSeconds = 0.0;
@@ -85,9 +92,7 @@ void DemoSceneRedrawn(benchmark::State& state, const std::string& name) {
     std::string error;
     if (!capture.ready(error)) return state.SkipWithError(error.c_str());
     scene.frame();
-    const auto drawn = [&] {
-        return capture.capture(scene.engine.draws(), kWidth, kHeight, error).has_value();
-    };
+    const auto drawn = [&] { return capture.capture(scene.describe(), error).has_value(); };
     if (!drawn()) return state.SkipWithError(error.c_str());
     double seconds = 0.0;
     for (auto _ : state) seconds += bench::secondsOf(drawn);

@@ -91,6 +91,8 @@ struct OverlayQuad {
     glm::vec4 colour{1.0f};
     std::shared_ptr<const Picture> picture;
     std::array<glm::vec2, 4> uv{};
+
+    bool operator==(const OverlayQuad&) const = default;
 };
 
 enum class PrimitiveMode : std::uint8_t { Lines };

@@ -27,6 +27,10 @@ public:
     // Every pixel starts transparent black. Throws std::invalid_argument for a side that
     // is not from 1 to kMaxSize.
     Texture(int width, int height, std::string name = {});
+    ~Texture() override = default;
+
+    // Whether cameras draw its picture (a render texture) rather than code setting it.
+    virtual bool isRenderTarget() const { return false; }
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
