@@ -97,8 +97,8 @@ struct OverlayQuad {
 
 enum class PrimitiveMode : std::uint8_t { Lines };
 
-// What the frame would draw. Headless nothing reaches a screen; the lists are what a
-// renderer behind the engine would be given, and what tests and watches read. The lists
+// What the frame would draw. Headless nothing reaches a screen; the lists are what tests
+// and watches read, and what a frame's description for a renderer is resolved from. The lists
 // of one frame are cleared at its start and keep their room, so a steady scene records
 // without allocating. They name the cameras, renderers, meshes and materials of their
 // frame: read the names as keys, as an object destroyed at the frame's end is gone.
@@ -185,8 +185,9 @@ public:
         currentCamera_ = nullptr;
         camerasRendered.invoke();
     }
-    // Raised once every camera and its after-render callbacks are done: the moment a
-    // render backend draws the frame's lists, while every object they name still exists.
+    // Raised once every camera and its after-render callbacks are done: the moment to
+    // describe the frame for a render backend (describeFrame), while every object the
+    // lists name still exists.
     Signal<> camerasRendered;
 
 private:

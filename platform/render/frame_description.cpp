@@ -64,8 +64,8 @@ private:
         if (!texture) return {};
         if (!texture->isRenderTarget()) return {Source::Texels, texture, texture->applyCount()};
         const auto* rendered = static_cast<const RenderTexture*>(texture);
-        if (drawingInto_ >= 0 && out_.targets[static_cast<std::size_t>(drawingInto_)].texture ==
-                                     rendered)
+        if (drawingInto_ >= 0 &&
+            out_.targets[static_cast<std::size_t>(drawingInto_)].texture == rendered)
             return {Source::Black};
         return {Source::Target, nullptr, 0, targetOf(rendered)};
     }
@@ -85,13 +85,12 @@ private:
                     value = m ? m->getVector(p.property) : glm::vec4(0.0f);
                     break;
                 case ParameterKind::Colour:
-                    value = m && m->hasVector(p.property) ? m->getColor(p.property)
-                                                          : glm::vec4(1.0f);
+                    value =
+                        m && m->hasVector(p.property) ? m->getColor(p.property) : glm::vec4(1.0f);
                     break;
                 case ParameterKind::TextureScaleOffset: {
                     const glm::vec2 scale = m ? m->getTextureScale(p.property) : glm::vec2(1.0f);
-                    const glm::vec2 offset =
-                        m ? m->getTextureOffset(p.property) : glm::vec2(0.0f);
+                    const glm::vec2 offset = m ? m->getTextureOffset(p.property) : glm::vec2(0.0f);
                     value = glm::vec4(scale, offset);
                     break;
                 }
@@ -154,15 +153,15 @@ private:
     }
 
     // Squares facing the camera: two triangles each.
-    Run particleVertices(const glm::mat4& worldToCamera) {
-        const Run run{out_.vertices.size(), particles_.size() * 6};
+    RecordRange particleVertices(const glm::mat4& worldToCamera) {
+        const RecordRange run{out_.vertices.size(), particles_.size() * 6};
         // The camera's right and up axes in the world: the first two rows of its view.
         const glm::vec3 right(worldToCamera[0][0], worldToCamera[1][0], worldToCamera[2][0]);
         const glm::vec3 up(worldToCamera[0][1], worldToCamera[1][1], worldToCamera[2][1]);
         for (const ParticleSprite& p : particles_) {
             const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-            const glm::vec3 corners[] = {p.position - r - u, p.position - r + u,
-                                         p.position + r + u, p.position + r - u};
+            const glm::vec3 corners[] = {p.position - r - u, p.position - r + u, p.position + r + u,
+                                         p.position + r - u};
             for (std::size_t corner : {0, 1, 2, 0, 2, 3})
                 out_.vertices.push_back({corners[corner], p.colour});
         }
@@ -171,8 +170,8 @@ private:
 
     // Immediate lines belong to the camera that had just rendered; debug lines show in
     // every camera.
-    Run lineVertices(const Camera* camera) {
-        Run run{out_.vertices.size(), 0};
+    RecordRange lineVertices(const Camera* camera) {
+        RecordRange run{out_.vertices.size(), 0};
         for (const LineSegment& l : draws_.lines())
             if (!l.camera || l.camera == camera)
                 out_.vertices.insert(out_.vertices.end(), {{l.from, l.colour}, {l.to, l.toColour}});

@@ -63,11 +63,11 @@ struct ColouredVertex {
 };
 
 // A run of records in one of the description's lists.
-struct Run {
+struct RecordRange {
     std::size_t first = 0;
     std::size_t count = 0;
 
-    bool operator==(const Run&) const = default;
+    bool operator==(const RecordRange&) const = default;
 };
 
 // One camera as it draws: into render target `target` (-1: the screen), in its pixel
@@ -81,9 +81,9 @@ struct CameraDescription {
     // Its background picture over the rectangle, in pixels of what it draws into, cut to
     // keep the picture's proportions; none without a picture.
     std::optional<OverlayQuad> background;
-    Run draws;             // in FrameDescription::draws
-    Run particleVertices;  // in FrameDescription::vertices
-    Run lineVertices;      // in FrameDescription::vertices
+    RecordRange draws;             // in FrameDescription::draws
+    RecordRange particleVertices;  // in FrameDescription::vertices
+    RecordRange lineVertices;      // in FrameDescription::vertices
 
     bool operator==(const CameraDescription&) const = default;
 };

@@ -22,6 +22,8 @@ class AssetStore;
 struct SubMesh {
     std::uint32_t indexStart = 0;
     std::uint32_t indexCount = 0;
+
+    bool operator==(const SubMesh&) const = default;
 };
 
 // Geometry an object is drawn with: vertex positions, triangle indices into them, and the

@@ -123,7 +123,7 @@ struct GlFrameRenderer::State {
     void drawSurface(const FrameDescription& frame, const SurfaceDraw& draw,
                      const glm::mat4& viewProjection, const glm::vec4& viewport);
     void drawCamera(const FrameDescription& frame, const CameraDescription& camera);
-    void drawVertexColoured(const FrameDescription& frame, const Run& vertices, GLenum mode,
+    void drawVertexColoured(const FrameDescription& frame, const RecordRange& vertices, GLenum mode,
                             const glm::mat4& viewProjection);
 };
 
@@ -264,8 +264,9 @@ void GlFrameRenderer::State::drawCamera(const FrameDescription& frame,
 }
 
 // Unlit, in the vertices' colours.
-void GlFrameRenderer::State::drawVertexColoured(const FrameDescription& frame, const Run& vertices,
-                                                GLenum mode, const glm::mat4& viewProjection) {
+void GlFrameRenderer::State::drawVertexColoured(const FrameDescription& frame,
+                                                const RecordRange& vertices, GLenum mode,
+                                                const glm::mat4& viewProjection) {
     if (vertices.count == 0) return;
     glUseProgram(lineProgram.id());
     glUniformMatrix4fv(lineViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -21,7 +21,8 @@ void RenderStateSetter::apply(const RenderState& wanted) {
     if (all || was.depthTest != wanted.depthTest) enable(GL_DEPTH_TEST, wanted.depthTest);
     if (all || was.depthWrite != wanted.depthWrite)
         glDepthMask(wanted.depthWrite ? GL_TRUE : GL_FALSE);
-    if (all || was.cullBackFaces != wanted.cullBackFaces) enable(GL_CULL_FACE, wanted.cullBackFaces);
+    if (all || was.cullBackFaces != wanted.cullBackFaces)
+        enable(GL_CULL_FACE, wanted.cullBackFaces);
     if (all || was.blend != wanted.blend) {
         enable(GL_BLEND, wanted.blend);
         if (wanted.blend)
