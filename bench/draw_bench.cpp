@@ -3,7 +3,8 @@
 // without a GPU), against the same scene's frame undrawn, measured in the same run.
 // DemoSceneDrawn reports the milliseconds a drawn frame takes, its ratio to the undrawn
 // frame and the cores the machine has (the software rasteriser uses them all);
-// DemoSceneRedrawn the same frame drawn again with nothing changed. Without a driver the
+// DemoSceneRedrawn the same frame drawn again with nothing changed, and the uploads that
+// made (none: what is uploaded is kept while it does not change). Without a driver the
 // drawn benchmarks are skipped with the driver's message.
 #include <benchmark/benchmark.h>
 
@@ -94,9 +95,12 @@ void DemoSceneRedrawn(benchmark::State& state, const std::string& name) {
     scene.frame();
     const auto drawn = [&] { return capture.capture(scene.describe(), error).has_value(); };
     if (!drawn()) return state.SkipWithError(error.c_str());
+    const int uploadsBefore = capture.uploads().total();
     double seconds = 0.0;
     for (auto _ : state) seconds += bench::secondsOf(drawn);
-    state.counters["ms/redrawn frame"] = seconds / static_cast<double>(state.iterations()) * 1e3;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ms/redrawn frame"] = seconds / n * 1e3;
+    state.counters["uploads/redrawn frame"] = (capture.uploads().total() - uploadsBefore) / n;
 }
 
 const bool registered = [] {

@@ -27,7 +27,6 @@ public:
     // Every pixel starts transparent black. Throws std::invalid_argument for a side that
     // is not from 1 to kMaxSize.
     Texture(int width, int height, std::string name = {});
-    ~Texture() override = default;
 
     // Whether cameras draw its picture (a render texture) rather than code setting it.
     virtual bool isRenderTarget() const { return false; }

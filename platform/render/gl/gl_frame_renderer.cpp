@@ -118,7 +118,8 @@ struct GlFrameRenderer::State {
     void resize(int w, int h);
     RenderTarget& target(const RenderTargetDescription& description);
     void prepareTargets(const FrameDescription& frame);
-    void bindTarget(int target);
+    // Binds the screen (-1) or one of the frame's render targets, and gives its size.
+    glm::ivec2 bindTarget(const FrameDescription& frame, int target);
     GLuint texture(const TextureBinding& binding);
     void drawSurface(const FrameDescription& frame, const SurfaceDraw& draw,
                      const glm::mat4& viewProjection, const glm::vec4& viewport);
@@ -193,11 +194,14 @@ void GlFrameRenderer::State::prepareTargets(const FrameDescription& frame) {
     }
 }
 
-void GlFrameRenderer::State::bindTarget(int target) {
-    glBindFramebuffer(GL_FRAMEBUFFER,
-                      target < 0
-                          ? framebuffer.id()
-                          : frameTargets[static_cast<std::size_t>(target)]->framebuffer.id());
+glm::ivec2 GlFrameRenderer::State::bindTarget(const FrameDescription& frame, int target) {
+    if (target < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+        return {width, height};
+    }
+    const auto index = static_cast<std::size_t>(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTargets[index]->framebuffer.id());
+    return {frame.targets[index].width, frame.targets[index].height};
 }
 
 GLuint GlFrameRenderer::State::texture(const TextureBinding& binding) {
@@ -239,16 +243,9 @@ void GlFrameRenderer::State::drawSurface(const FrameDescription& frame, const Su
 
 void GlFrameRenderer::State::drawCamera(const FrameDescription& frame,
                                         const CameraDescription& camera) {
-    bindTarget(camera.target);
+    const glm::ivec2 into = bindTarget(frame, camera.target);
     const glm::ivec4 r = camera.pixelRect;
-    if (camera.background) {
-        const auto& into =
-            camera.target < 0
-                ? glm::ivec2(width, height)
-                : glm::ivec2(frame.targets[static_cast<std::size_t>(camera.target)].width,
-                             frame.targets[static_cast<std::size_t>(camera.target)].height);
-        overlay.drawQuads({*camera.background}, into.x, into.y);
-    }
+    if (camera.background) overlay.drawQuads({*camera.background}, into.x, into.y);
     glViewport(r.x, r.y, r.z, r.w);
     glScissor(r.x, r.y, r.z, r.w);
     glEnable(GL_SCISSOR_TEST);
@@ -293,7 +290,7 @@ Picture GlFrameRenderer::render(const FrameDescription& frame, const glm::vec4& 
     glClearColor(background.x, background.y, background.z, background.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraDescription& camera : frame.cameras) s.drawCamera(frame, camera);
-    s.bindTarget(-1);
+    s.bindTarget(frame, -1);
     s.overlay.drawQuads(frame.overlay, frame.width, frame.height);
     glBindVertexArray(0);
 

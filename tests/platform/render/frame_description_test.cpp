@@ -190,7 +190,8 @@ TEST_F(FrameDescriptionTest, InstancedDrawsAndDebugLinesShowInEveryCameraImmedia
                 ::testing::ElementsAre(ColouredVertex{{0, 0, 0}, {1, 0, 0, 1}},
                                        ColouredVertex{{1, 0, 0}, {0, 1, 0, 1}}, debugFrom, debugTo))
         << "the first camera's line shades from its first colour to its second";
-    EXPECT_THAT(vertices(frame.cameras[1].lineVertices), ::testing::ElementsAre(debugFrom, debugTo));
+    EXPECT_THAT(vertices(frame.cameras[1].lineVertices),
+                ::testing::ElementsAre(debugFrom, debugTo));
 }
 
 TEST_F(FrameDescriptionTest, TheSameFrameDescribesTheSameAndAChangeShowsWhereItIs) {
