@@ -2,8 +2,10 @@
 // the OpenGL renderer on whatever driver the machine has (Mesa's software rasteriser
 // without a GPU), against the same scene's frame undrawn, measured in the same run.
 // DemoSceneDrawn reports the milliseconds a drawn frame takes, its ratio to the undrawn
-// frame and the cores the machine has (the software rasteriser uses them all). Without
-// a driver the drawn benchmarks are skipped with the driver's message.
+// frame and the cores the machine has (the software rasteriser uses them all);
+// DemoSceneRedrawn the same frame drawn again with nothing changed, and the uploads that
+// made (none: what is uploaded is kept while it does not change). Without a driver the
+// drawn benchmarks are skipped with the driver's message.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include "platform/content/content_types.h"
 #include "platform/device/application.h"
 #include "platform/loop/engine.h"
+#include "platform/render/frame_description.h"
 #include "platform/render/gl/screen_capture.h"
 #include "platform/scenes/scene_manager.h"
 
@@ -42,8 +45,14 @@ struct DemoScene {
         for (int i = 0; i < 60; ++i) frame();
     }
     void frame() { engine.step(kFrameTime); }
+    // What the last frame draws, as the renderer is given it.
+    const arl::FrameDescription& describe() {
+        arl::describeFrame(engine.draws(), kWidth, kHeight, description);
+        return description;
+    }
 
     arl::Engine engine;
+    arl::FrameDescription description;
     bool opened = false;
 };
 
@@ -61,7 +70,7 @@ void DemoSceneDrawn(benchmark::State& state, const std::string& name) {
     if (!capture.ready(error)) return state.SkipWithError(error.c_str());
     const auto drawn = [&] {
         scene.frame();
-        return capture.capture(scene.engine.draws(), kWidth, kHeight, error).has_value();
+        return capture.capture(scene.describe(), error).has_value();
     };
     if (!drawn()) return state.SkipWithError(error.c_str());  // uploads textures once
     double drawnSeconds = 0.0, undrawnSeconds = 0.0;
@@ -75,6 +84,25 @@ void DemoSceneDrawn(benchmark::State& state, const std::string& name) {
     state.counters["cores"] = std::thread::hardware_concurrency();
 }
 
+// The frame drawn again with nothing changed since it was last drawn: what a window
+// pays each frame for a still scene, where every upload can be kept.
+void DemoSceneRedrawn(benchmark::State& state, const std::string& name) {
+    DemoScene scene(name);
+    if (!scene.opened) return state.SkipWithError("the scene did not open");
+    arl::gl::ScreenCapture capture;
+    std::string error;
+    if (!capture.ready(error)) return state.SkipWithError(error.c_str());
+    scene.frame();
+    const auto drawn = [&] { return capture.capture(scene.describe(), error).has_value(); };
+    if (!drawn()) return state.SkipWithError(error.c_str());
+    const int uploadsBefore = capture.uploads().total();
+    double seconds = 0.0;
+    for (auto _ : state) seconds += bench::secondsOf(drawn);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ms/redrawn frame"] = seconds / n * 1e3;
+    state.counters["uploads/redrawn frame"] = (capture.uploads().total() - uploadsBefore) / n;
+}
+
 const bool registered = [] {
     for (const char* name : kScenes) {
         benchmark::RegisterBenchmark((std::string("DemoSceneUndrawn/") + name).c_str(),
@@ -82,6 +110,9 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("DemoSceneDrawn/") + name).c_str(),
                                      DemoSceneDrawn, std::string(name))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("DemoSceneRedrawn/") + name).c_str(),
+                                     DemoSceneRedrawn, std::string(name))
             ->Unit(benchmark::kMillisecond);
     }
     return true;

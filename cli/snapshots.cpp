@@ -120,8 +120,8 @@ void Snapshots::takeDue() {
     const int width = engine_.application().screenWidth();
     const int height = engine_.application().screenHeight();
     std::string error;
-    const auto picture =
-        captureFailed_ ? std::nullopt : capture_.capture(engine_.draws(), width, height, error);
+    if (!captureFailed_) describeFrame(engine_.draws(), width, height, frame_);
+    const auto picture = captureFailed_ ? std::nullopt : capture_.capture(frame_, error);
     if (!picture && !captureFailed_) {
         captureFailed_ = true;
         failed_(fmt::format("snapshot: {}", error));

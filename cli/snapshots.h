@@ -10,6 +10,7 @@
 
 #include "cli/contact_sheet.h"
 #include "platform/core/signal.h"
+#include "platform/render/frame_description.h"
 #include "platform/render/gl/screen_capture.h"
 
 namespace arl {
@@ -83,6 +84,7 @@ private:
     Noted noted_;
     Written written_;
     Failed failed_;
+    FrameDescription frame_;  // kept for its room
     gl::ScreenCapture capture_;
     bool captureFailed_ = false;
     Connection rendered_;

@@ -91,12 +91,14 @@ struct OverlayQuad {
     glm::vec4 colour{1.0f};
     std::shared_ptr<const Picture> picture;
     std::array<glm::vec2, 4> uv{};
+
+    bool operator==(const OverlayQuad&) const = default;
 };
 
 enum class PrimitiveMode : std::uint8_t { Lines };
 
-// What the frame would draw. Headless nothing reaches a screen; the lists are what a
-// renderer behind the engine would be given, and what tests and watches read. The lists
+// What the frame would draw. Headless nothing reaches a screen; the lists are what tests
+// and watches read, and what a frame's description for a renderer is resolved from. The lists
 // of one frame are cleared at its start and keep their room, so a steady scene records
 // without allocating. They name the cameras, renderers, meshes and materials of their
 // frame: read the names as keys, as an object destroyed at the frame's end is gone.
@@ -183,8 +185,9 @@ public:
         currentCamera_ = nullptr;
         camerasRendered.invoke();
     }
-    // Raised once every camera and its after-render callbacks are done: the moment a
-    // render backend draws the frame's lists, while every object they name still exists.
+    // Raised once every camera and its after-render callbacks are done: the moment to
+    // describe the frame for a render backend (describeFrame), while every object the
+    // lists name still exists.
     Signal<> camerasRendered;
 
 private:

@@ -173,6 +173,7 @@ void Mesh::setGeometry(std::vector<glm::vec3> vertices, std::vector<std::uint32_
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     subMeshes_ = std::move(subMeshes);
+    ++version_;
 }
 
 void Mesh::checkPerVertex(std::size_t count, std::string_view what) const {
@@ -184,11 +185,13 @@ void Mesh::checkPerVertex(std::size_t count, std::string_view what) const {
 void Mesh::setUV(std::vector<glm::vec2> uv) {
     checkPerVertex(uv.size(), "texture coordinates");
     uv_ = std::move(uv);
+    ++version_;
 }
 
 void Mesh::setNormals(std::vector<glm::vec3> normals) {
     checkPerVertex(normals.size(), "normals");
     normals_ = std::move(normals);
+    ++version_;
 }
 
 std::span<const std::string_view> Mesh::primitiveNames() { return kPrimitiveNames; }

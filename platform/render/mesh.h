@@ -22,6 +22,8 @@ class AssetStore;
 struct SubMesh {
     std::uint32_t indexStart = 0;
     std::uint32_t indexCount = 0;
+
+    bool operator==(const SubMesh&) const = default;
 };
 
 // Geometry an object is drawn with: vertex positions, triangle indices into them, and the
@@ -51,6 +53,10 @@ public:
     // Throws std::invalid_argument, the mesh unchanged, unless there is one a vertex or none.
     void setNormals(std::vector<glm::vec3> normals);
 
+    // Counts the changes to what is drawn (geometry, texture coordinates, normals), so a
+    // render backend uploads the mesh again only when it has changed.
+    std::uint64_t version() const { return version_; }
+
     // Replaces the geometry. No sub-meshes given means one over all the indices. Throws
     // std::invalid_argument, naming the mesh and what is wrong, when the index count or a
     // sub-mesh's run is not a whole number of triangles, an index names no vertex, or a
@@ -78,6 +84,7 @@ private:
     std::vector<SubMesh> subMeshes_;
     std::vector<glm::vec2> uv_;
     std::vector<glm::vec3> normals_;
+    std::uint64_t version_ = 0;
 };
 
 // The built-in primitives are assets under this prefix ("Builtin/Cube"), so content and

@@ -19,6 +19,8 @@ public:
 
     // Throws std::invalid_argument for a side that is not from 1 to kMaxSize.
     RenderTexture(int width, int height, const std::string& name = {});
+
+    bool isRenderTarget() const override { return true; }
 };
 
 }  // namespace arl

@@ -13,9 +13,9 @@ public:
     // Unlit lines and triangles in their vertex colours, for immediate-mode drawing; it
     // honours the blend, cull and depth-write integer properties of its material.
     static constexpr std::string_view kVertexColour = "Internal/VertexColour";
-    // The lesson surfaces: a surface cut away above the world height "_CutoffHeight" with
-    // an edge made ragged by "_NoiseStrength"; a moon lit from the direction
-    // "Vector3_BB28AB1D"; day and night from the fraction of a turn "Vector1_4385052A".
+    // The lesson surfaces: a surface cut away above a world height with a ragged edge; a
+    // moon lit from a direction; day and night from a fraction of a turn. The table of
+    // surface shaders (surface_shader.h) says what each draws and which properties it reads.
     static constexpr std::string_view kDissolve = "Internal/Dissolve";
     static constexpr std::string_view kMoonPhase = "Internal/MoonPhase";
     static constexpr std::string_view kDayNight = "Internal/DayNight";

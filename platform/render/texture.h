@@ -28,6 +28,9 @@ public:
     // is not from 1 to kMaxSize.
     Texture(int width, int height, std::string name = {});
 
+    // Whether cameras draw its picture (a render texture) rather than code setting it.
+    virtual bool isRenderTarget() const { return false; }
+
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }

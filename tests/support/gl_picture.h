@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/device/application.h"
+#include "platform/render/frame_description.h"
 #include "platform/render/gl/screen_capture.h"
 #include "platform/render/picture.h"
 #include "support/engine_fixture.h"
@@ -32,11 +33,13 @@ protected:
     }
     Picture draw() {
         std::string error;
-        auto image = capture.capture(engine.draws(), kSide, kSide, error);
+        describeFrame(engine.draws(), kSide, kSide, frame);
+        auto image = capture.capture(frame, error);
         EXPECT_TRUE(image) << error;
         return image ? *image : Picture(kSide, kSide);
     }
 
+    FrameDescription frame;
     gl::ScreenCapture capture;
 };
 

@@ -4,7 +4,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_render_state.h"
 #include "platform/render/gl/gl_texture.h"
+#include "platform/render/gl/gl_upload_cache.h"
 
 namespace arl::gl {
 
@@ -34,6 +36,9 @@ void main() { fragColour = texture(uPicture, vUv) * vColour; }
 
 constexpr GLuint kPosition = 0, kUv = 1, kColour = 2;
 
+// Drawn over what is there, in the order given; depth neither hides nor is written.
+constexpr RenderState kOverlayState{.depthTest = false, .cullBackFaces = false, .blend = true};
+
 struct Vertex {
     glm::vec2 position;
     glm::vec2 uv;
@@ -42,60 +47,28 @@ struct Vertex {
 
 }  // namespace
 
-GlOverlayPass::GlOverlayPass() : program_(linkProgram(kVertex, kFragment)) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+GlOverlayPass::GlOverlayPass(UploadCache& uploads, RenderStateSetter& state)
+    : uploads_(uploads),
+      state_(state),
+      program_(linkProgram(kVertex, kFragment)),
+      pixelsAt_(uniformLocation(program_, "uPixels")),
+      vertexArray_(makeVertexArray()),
+      buffer_(makeBuffer()) {
+    glUseProgram(program_.id());
+    glUniform1i(uniformLocation(program_, "uPicture"), 0);
+    glBindVertexArray(vertexArray_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     floatAttribute(kPosition, 2, sizeof(Vertex), offsetof(Vertex, position));
     floatAttribute(kUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
     floatAttribute(kColour, 4, sizeof(Vertex), offsetof(Vertex, colour));
     glBindVertexArray(0);
-    // What a quad without a picture samples.
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = makeTexture(1, 1, white, GL_CLAMP_TO_EDGE);
 }
 
-GlOverlayPass::~GlOverlayPass() {
-    for (const auto& entry : pictures_) glDeleteTextures(1, &entry.second.id);
-    glDeleteTextures(1, &white_);
-    glDeleteBuffers(1, &buffer_);
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
-}
-
-// Pictures do not change, so one is uploaded once for as long as it lives.
 GLuint GlOverlayPass::texture(const std::shared_ptr<const Picture>& picture) {
-    if (!picture || picture->width <= 0 || picture->height <= 0) return white_;
-    Uploaded& up = pictures_[picture.get()];
-    if (up.id != 0 && up.picture.expired()) {  // a gone picture's address, taken again
-        glDeleteTextures(1, &up.id);
-        up.id = 0;
-    }
-    if (up.id == 0) {
-        up.picture = picture;
-        // A picture's rows start at the bottom, as a texture's do.
-        up.id =
-            makeTexture(picture->width, picture->height, picture->rgba.data(), GL_CLAMP_TO_EDGE);
-    }
-    return up.id;
-}
-
-// A picture made later may take a gone one's address: its upload must not be reused.
-void GlOverlayPass::dropGonePictures() {
-    std::erase_if(pictures_, [](const auto& entry) {
-        if (!entry.second.picture.expired()) return false;
-        glDeleteTextures(1, &entry.second.id);
-        return true;
-    });
-}
-
-// A quad is two triangles, whichever way it winds; quads showing one picture in a row
-// are drawn together.
-void GlOverlayPass::draw(const DrawList& draws, int width, int height) {
-    draws.overlayQuads(quads_);
-    dropGonePictures();
-    drawQuads(quads_, width, height);
+    if (!picture || picture->width <= 0 || picture->height <= 0) return white_.id();
+    return uploads_.picture(picture);
 }
 
 void GlOverlayPass::drawQuads(const std::vector<OverlayQuad>& quads, int width, int height) {
@@ -108,15 +81,11 @@ void GlOverlayPass::drawQuads(const std::vector<OverlayQuad>& quads, int width, 
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     glViewport(0, 0, width, height);
-    glUseProgram(program_);
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uPixels"), 1, GL_FALSE,
-                       glm::value_ptr(pixels));
-    glUniform1i(glGetUniformLocation(program_, "uPicture"), 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    blendOverOpaque();
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(pixelsAt_, 1, GL_FALSE, glm::value_ptr(pixels));
+    state_.apply(kOverlayState);
+    glBindVertexArray(vertexArray_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);

@@ -2,16 +2,15 @@
 
 namespace arl::gl {
 
-GLuint makeTexture(int width, int height, const void* rgba, GLint wrap, GLint filter) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+TextureObject makeTexture(int width, int height, const void* rgba, GLint wrap, GLint filter) {
+    TextureObject texture = makeTextureObject();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     uploadPixels(width, height, rgba);
-    return id;
+    return texture;
 }
 
 void uploadPixels(int width, int height, const void* rgba) {

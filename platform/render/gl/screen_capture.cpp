@@ -34,15 +34,18 @@ bool ScreenCapture::ready(std::string& error) {
     return false;
 }
 
-std::optional<Picture> ScreenCapture::capture(const DrawList& draws, int width, int height,
-                                              std::string& error) {
+std::optional<Picture> ScreenCapture::capture(const FrameDescription& frame, std::string& error) {
     if (!ready(error)) return std::nullopt;
     try {
-        return renderer_->render(draws, width, height, kBackground);
+        return renderer_->render(frame, kBackground);
     } catch (const std::runtime_error& e) {
         error = e.what();
         return std::nullopt;
     }
+}
+
+UploadCounts ScreenCapture::uploads() const {
+    return renderer_ ? renderer_->uploads() : UploadCounts{};
 }
 
 }  // namespace arl::gl

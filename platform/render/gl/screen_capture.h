@@ -6,10 +6,11 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/render/gl/gl_upload_cache.h"
 #include "platform/render/picture.h"
 
 namespace arl {
-class DrawList;
+struct FrameDescription;
 }
 
 namespace arl::gl {
@@ -17,7 +18,7 @@ namespace arl::gl {
 class GlContext;
 class GlFrameRenderer;
 
-// Pictures of what a frame's draw lists show, for snapshots. Nothing is made until the
+// Pictures of what a frame's description shows, for snapshots. Nothing is made until the
 // first picture is asked for, so a program that takes none pays nothing for it; then a
 // headless context and a renderer are made once and kept. When the driver cannot give a
 // context, every capture fails with the same message and none tries again.
@@ -31,10 +32,10 @@ public:
     ScreenCapture(const ScreenCapture&) = delete;
     ScreenCapture& operator=(const ScreenCapture&) = delete;
 
-    // The picture of `draws` on a `width` x `height` screen; nullopt with `error` when
-    // nothing can draw it.
-    std::optional<Picture> capture(const DrawList& draws, int width, int height,
-                                   std::string& error);
+    // The picture of `frame`; nullopt with `error` when nothing can draw it.
+    std::optional<Picture> capture(const FrameDescription& frame, std::string& error);
+    // The uploads the renderer has made (none before the first picture).
+    UploadCounts uploads() const;
     // Makes the context and renderer if not yet tried; false with `error` when they
     // cannot be made.
     bool ready(std::string& error);

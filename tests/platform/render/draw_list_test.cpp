@@ -14,6 +14,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "support/drawer.h"
 #include "support/engine_fixture.h"
 #include "support/math_expect.h"
 
@@ -23,14 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-// Runs `draw` after each camera renders.
-class Drawer : public Behaviour {
-public:
-    static constexpr std::string_view kTypeName = "Drawer";
-    std::function<void(DrawList&)> draw;
-    void OnRenderObject() override { draw(engine().draws()); }
-};
 
 class DrawListTest : public EngineTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/device/application.h"
@@ -218,6 +219,62 @@ TEST_F(GlRender, ATextureIsUploadedAgainOnlyWhenItIsApplied) {
     texture->setPixel(0, 0, kGreen);
     EXPECT_EQ(hue(snap(), 48, 48), 0) << "a pixel set but not applied is not sampled";
     texture->apply();
+    EXPECT_EQ(hue(snap(), 48, 48), 1);
+}
+
+TEST_F(GlRender, AFrameDrawnAgainWithNothingChangedUploadsNothingAndAChangeUploadsOnlyItself) {
+    auto m = material(kWhite);
+    auto texture = stripes({kRed});
+    m->setMainTexture(texture);
+    Mesh quad("Quad");
+    const Mesh& builtin = *builtinMesh(engine.assets(), "Quad");
+    quad.setGeometry(builtin.vertices(), builtin.indices());
+    quad.setUV(builtin.uv());
+    SceneObject& o = object("Shape");
+    o.addComponent<MeshFilter>().setMesh(&quad);
+    o.addComponent<MeshRenderer>().setSharedMaterial(m.get());
+    auto picture = std::make_shared<Picture>(1, 1);
+    camera->setBackground(picture);
+    SceneObject& second = object("Second");
+    second.transform().setPosition({0, 0, -1});
+    second.addComponent<Camera>();
+
+    EXPECT_EQ(hue(snap(), 48, 48), 0);
+    const gl::UploadCounts first = capture.uploads();
+    EXPECT_EQ(first.meshes, 1) << "once, though two cameras draw it";
+    EXPECT_EQ(first.textures, 1);
+    EXPECT_EQ(first.pictures, 1);
+    snap();
+    EXPECT_EQ(capture.uploads().total(), first.total()) << "the next frame changes nothing";
+
+    texture->setPixel(0, 0, kGreen);
+    texture->apply();
+    EXPECT_EQ(hue(snap(), 48, 48), 1);
+    EXPECT_EQ(capture.uploads().textures, 2);
+    EXPECT_EQ(capture.uploads().meshes, 1);
+
+    quad.setUV({});
+    snap();
+    EXPECT_EQ(capture.uploads().meshes, 2);
+    EXPECT_EQ(capture.uploads().textures, 2);
+    EXPECT_EQ(capture.uploads().pictures, 1);
+}
+
+// A texture made where a gone one was, at the same version, is not taken for it.
+TEST_F(GlRender, ATextureMadeAtAGoneOnesAddressIsUploadedAfresh) {
+    auto m = material(kWhite);
+    std::optional<Texture> slot;
+    const auto place = [&](const glm::vec4& colour) {
+        slot.reset();
+        slot.emplace(1, 1);
+        slot->setPixel(0, 0, colour);
+        slot->apply();
+        m->setMainTexture(std::shared_ptr<Texture>(&*slot, [](Texture*) {}));
+    };
+    shape("Quad", *m);
+    place(kRed);
+    EXPECT_EQ(hue(snap(), 48, 48), 0);
+    place(kGreen);
     EXPECT_EQ(hue(snap(), 48, 48), 1);
 }
 

@@ -135,6 +135,21 @@ TEST(Mesh, GeometryThatIsNotWholeTrianglesOfItsVerticesIsRefusedAndLeavesTheMesh
     }
 }
 
+TEST(Mesh, EachChangeToWhatIsDrawnCountsAVersionAndARefusedOneDoesNot) {
+    Mesh mesh("Tri");
+    EXPECT_EQ(mesh.version(), 0u);
+    mesh.setGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    EXPECT_EQ(mesh.version(), 1u);
+    mesh.setUV({{0, 0}, {1, 0}, {0, 1}});
+    EXPECT_EQ(mesh.version(), 2u);
+    mesh.setNormals({});
+    EXPECT_EQ(mesh.version(), 3u);
+    EXPECT_THROW(mesh.setGeometry({{0, 0, 0}}, {0, 1, 2}), std::invalid_argument);
+    EXPECT_THROW(mesh.setUV({{0, 0}}), std::invalid_argument);
+    mesh.setName("Renamed");
+    EXPECT_EQ(mesh.version(), 3u) << "nothing drawn changed";
+}
+
 class MeshContent : public ContentTest {};
 
 TEST_F(MeshContent, AMeshAssetGivesItsGeometryAndSubMeshes) {
