@@ -296,5 +296,33 @@ TEST_F(AnimatorTest, OnlyEnabledAnimatorsStepAndAnEngineWithoutThemHasAnEmptyLis
     EXPECT_EQ(engine.animators().size(), 0u);
 }
 
+// Frame times are floats, so their sums fall a hair short of the times they are meant to
+// reach: 25 frames of 0.02 s, 3 of 0.1 s. Such a time counts as reached in that frame.
+TEST_F(AnimatorTest, TimesReachedOnlyByRoundingCountAsReachedOnce) {
+    SceneObject& walker = object("Walker");
+    auto& listener = walker.addComponent<Listener>();
+    animated(walker, R"({"kind": "AnimatorController",
+  "clips": {"Walk": {"length": 1, "events": [{"time": 0.5, "function": "Step"}]}},
+  "states": [{"name": "Walk", "clip": "Walk"}]})");
+    frames(24, 0.02f);
+    EXPECT_THAT(listener.heard, IsEmpty());
+    frames(1, 0.02f);
+    EXPECT_THAT(listener.heard, ElementsAre("Step"));
+    frames(5, 0.02f);
+    EXPECT_THAT(listener.heard, ElementsAre("Step")) << "an event is called once per play";
+
+    // A cut of 0.3 s that began in the first frame is done after three frames more.
+    Animator& animator = animated(object("Switch"), R"({"kind": "AnimatorController",
+  "parameters": {"Switch": {"type": "bool"}},
+  "states": [{"name": "Off", "transitions": [{"to": "On", "duration": 0.3,
+                "conditions": [{"parameter": "Switch", "is": "true"}]}]},
+             {"name": "On"}]})");
+    animator.setBool("Switch", true);
+    frames(3, 0.1f);
+    EXPECT_EQ(animator.stateName(), "Off");
+    frames(1, 0.1f);
+    EXPECT_EQ(animator.stateName(), "On");
+}
+
 }  // namespace
 }  // namespace arl::testing
