@@ -321,5 +321,22 @@ TEST_F(ContentScene, AZeroRotationAndOversizedNumbersAreFaultsNotValues) {
                             "angles in degrees or 4 numbers x, y, z, w"));
 }
 
+// Two objects with one path: references name the first in the file, and so do paths
+// through it.
+TEST_F(ContentScene, WhenTwoObjectsShareAPathTheFirstInTheFileIsMeant) {
+    files["scenes/S.json"] = R"({"objects": [
+  {"name": "Holder", "components": [{"type": "Sample", "target": "Twin", "picture": "Twin/Eye"}]},
+  {"name": "Twin", "children": [{"name": "Eye", "components": [{"type": "Image"}]}]},
+  {"name": "Twin", "children": [{"name": "Eye", "components": [{"type": "Image"}]}]}
+]})";
+    Scene& scene = engine.scenes().createScene("Live");
+    ASSERT_TRUE(readS(scene)) << ::testing::PrintToString(texts(errors));
+    ASSERT_EQ(scene.rootObjects().size(), 3u);
+    SceneObject& first = *scene.rootObjects()[1];
+    const auto& s = *scene.rootObjects()[0]->getComponent<Sample>();
+    EXPECT_EQ(&s.target.get(), &first);
+    EXPECT_EQ(&s.picture.get(), first.findChild("Eye")->getComponent<Image>());
+}
+
 }  // namespace
 }  // namespace arl::testing
