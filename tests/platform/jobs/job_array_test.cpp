@@ -90,5 +90,21 @@ TEST_F(JobArrayTest, ArraysNeverReleasedAreNamedAtShutdown) {
     EXPECT_THAT(report, HasSubstr("released at shutdown"));
 }
 
+// A copy of a disposed array stays disposed when a new array takes over its slot and
+// buffer: releasing it again does not free the new array.
+TEST_F(JobArrayTest, ACopyOfADisposedArrayNeverReachesTheArrayThatReusesItsSlot) {
+    JobArray<int> array(jobs, 8, Allocator::ShortTerm);
+    const JobArray<int> copy = array;
+    array.dispose();
+    JobArray<int> next(jobs, 8, Allocator::ShortTerm);
+    next[0] = 5;
+    EXPECT_FALSE(copy.isCreated());
+    JobArray<int>(copy).dispose();
+    EXPECT_TRUE(next.isCreated());
+    EXPECT_EQ(next[0], 5);
+    EXPECT_EQ(jobs.liveArrays(), 1);
+    next.dispose();
+}
+
 }  // namespace
 }  // namespace arl
