@@ -338,5 +338,49 @@ TEST_F(ContentScene, WhenTwoObjectsShareAPathTheFirstInTheFileIsMeant) {
     EXPECT_EQ(&s.picture.get(), first.findChild("Eye")->getComponent<Image>());
 }
 
+// A whole-number field takes a number with no fraction however it is written, within 32
+// bits; 1.5 is a fault, not a value rounded or cut.
+TEST_F(ContentScene, AWholeNumberFieldTakesOnlyWholeNumbers) {
+    struct Case {
+        const char* written;
+        std::int32_t read;  // when it is read
+        const char* fault;  // when it is not
+    };
+    const Case cases[] = {
+        {"7", 7, ""},
+        {"2.0", 2, ""},
+        {"1e3", 1000, ""},
+        {"-2147483648", -2147483648, ""},
+        {"2147483647", 2147483647, ""},
+        {"1.5", 0, "expected a whole number"},
+        {"-0.5", 0, "expected a whole number"},
+        {"2147483648", 0, "expected a whole number"},
+        {"-2147483649", 0, "expected a whole number"},
+        {"\"3\"", 0, "expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        auto content = files;
+        content["scenes/S.json"] = std::string(R"({"objects": [{"name": "A", "components": [)") +
+                                   R"({"type": "Sample", "count": )" + c.written + "}]}]}";
+        ContentFolder folder(engine, testTypes(), std::make_shared<MemorySource>(content));
+        ContentErrors faults;
+        auto build = folder.readBuild(faults);
+        ASSERT_TRUE(build);
+        Scene scene(engine, engine.lifecycle(), "S", 0);
+        const bool read = folder.readScene(build->front(), scene, faults);
+        if (*c.fault) {
+            EXPECT_FALSE(read);
+            EXPECT_THAT(
+                texts(faults),
+                ElementsAre(std::string("scenes/S.json:1: objects[0].components[0].count: ") +
+                            c.fault));
+        } else {
+            ASSERT_TRUE(read) << ::testing::PrintToString(texts(faults));
+            EXPECT_EQ(scene.rootObjects()[0]->getComponent<Sample>()->count, c.read);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace arl::testing
