@@ -295,5 +295,29 @@ TEST_F(CamControllerTest, NoFrameAllocates) {
     EXPECT_NE(cam.transform().position(), before) << "it did move";
 }
 
+// Moving the pointer up with the right button held tilts the view up, and so does an
+// upward drag of one finger: a negative angle about the right axis.
+TEST_F(CamControllerTest, AnUpwardMouseMoveTiltsTheViewUp) {
+    desktopDevice();
+    CamController& desk = controller(0);
+    input().pointerMove({500.0f, 500.0f});
+    step();
+    input().pointerDown({500.0f, 500.0f}, MouseButton::Secondary);
+    step();
+    input().pointerMove({500.0f, 540.0f});  // "Mouse Y" = 4, 4 * 0.5 = 2 degrees
+    step();
+    expectVecNear(desk.transform().forward(), angleAxis(-2.0f, kRight) * kForward, 1e-5f);
+    EXPECT_GT(desk.transform().forward().y, 0.0f);
+}
+
+TEST_F(CamControllerTest, AnUpwardDragOfOneFingerTiltsTheViewUp) {
+    CamController& cam = controller(0);
+    input().touchBegin(0, {500.0f, 500.0f});
+    step();
+    input().touchMove(0, {500.0f, 540.0f});  // 40 px * 0.25 = 10 degrees
+    step();
+    expectVecNear(cam.transform().forward(), angleAxis(-10.0f, kRight) * kForward, 1e-5f);
+}
+
 }  // namespace
 }  // namespace arl::testing
