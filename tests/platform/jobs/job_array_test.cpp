@@ -106,5 +106,22 @@ TEST_F(JobArrayTest, ACopyOfADisposedArrayNeverReachesTheArrayThatReusesItsSlot)
     next.dispose();
 }
 
+// A short-term array takes the smallest spare buffer that fits, so a large one stays for
+// a large array.
+TEST_F(JobArrayTest, AShortTermArrayTakesTheSmallestSpareBufferThatFits) {
+    JobArray<int> large(jobs, 1000, Allocator::ShortTerm);
+    JobArray<int> small(jobs, 10, Allocator::ShortTerm);
+    const int* largeBuffer = large.elements().data();
+    const int* smallBuffer = small.elements().data();
+    large.dispose();
+    small.dispose();
+    JobArray<int> next(jobs, 8, Allocator::ShortTerm);
+    EXPECT_EQ(next.elements().data(), smallBuffer);
+    JobArray<int> big(jobs, 900, Allocator::ShortTerm);
+    EXPECT_EQ(big.elements().data(), largeBuffer);
+    next.dispose();
+    big.dispose();
+}
+
 }  // namespace
 }  // namespace arl

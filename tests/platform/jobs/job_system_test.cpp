@@ -191,5 +191,23 @@ TEST_F(JobsTest, CompleteAllAfterACompletedJobLeavesItsRecordFreeOnce) {
     b.dispose();
 }
 
+// A record that held a failed job reports the failure of the next job that fails in it.
+TEST_F(JobsTest, EachFailingJobReportsItsFailureInARecordReused) {
+    for (int i = 0; i < 2; ++i) {
+        ScheduledJob handle = jobs.scheduleParallel(Throws{}, 10, 2);
+        EXPECT_THROW(handle.complete(), std::runtime_error) << "job " << i;
+    }
+}
+
+// A job may wait only for jobs of its own engine.
+TEST_F(JobsTest, ADependencyOnAnotherEnginesJobIsRefused) {
+    JobSystem other(log);
+    JobArray<int> out(other, 10, Allocator::LongTerm);
+    ScheduledJob theirs = other.scheduleParallel(Squares{out, 0}, 10, 5);
+    EXPECT_THROW(jobs.scheduleParallel(Throws{}, 10, 5, theirs), std::invalid_argument);
+    theirs.complete();
+    out.dispose();
+}
+
 }  // namespace
 }  // namespace arl
