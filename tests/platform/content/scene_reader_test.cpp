@@ -382,5 +382,22 @@ TEST_F(ContentScene, AWholeNumberFieldTakesOnlyWholeNumbers) {
     }
 }
 
+// A path starts at a root object: a child's name alone is no path. A misspelt member of a
+// rectangle is matched with the rectangle's own members, anchoredPosition among them.
+TEST_F(ContentScene, PathsStartAtTheRootsAndRectangleMembersAreSuggested) {
+    files["scenes/S.json"] = R"({"objects": [
+  {"name": "Holder", "components": [{"type": "Sample", "target": "Pic"}]},
+  {"name": "Canvas", "children": [{"name": "Pic", "rect": {"anchoredPositon": [1, 2]}}]}
+]})";
+    Scene scene(engine, engine.lifecycle(), "S", 0);
+    EXPECT_FALSE(readS(scene));
+    EXPECT_THAT(texts(errors),
+                ElementsAre("scenes/S.json:2: objects[0].components[0].target: no object \"Pic\" "
+                            "in the scene",
+                            "scenes/S.json:3: objects[1].children[0].rect.anchoredPositon: "
+                            "RectTransform has no field \"anchoredPositon\"; did you mean "
+                            "\"anchoredPosition\"?"));
+}
+
 }  // namespace
 }  // namespace arl::testing
