@@ -11,6 +11,7 @@
 #include "cli/app_cli.h"
 #include "platform/render/gl/screen_capture.h"
 #include "platform/render/picture.h"
+#include "support/temp_folder.h"
 
 namespace arl::cli {
 namespace {
@@ -35,13 +36,8 @@ Outcome runArlessons(std::vector<std::string> args) {
 
 class ArlessonsProgram : public ::testing::Test {
 protected:
-    ArlessonsProgram()
-        : dataDir(std::filesystem::temp_directory_path() /
-                  ("arlessons-cli-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
-    ~ArlessonsProgram() override { std::filesystem::remove_all(dataDir); }
-    std::filesystem::path dataDir;
+    testing::TempFolder temp{"arlessons-cli"};
+    const std::filesystem::path dataDir = temp.path();
 };
 
 TEST_F(ArlessonsProgram, RunPrintsSceneEventsWithTheirFrames) {

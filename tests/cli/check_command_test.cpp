@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/app_cli.h"
+#include "support/temp_folder.h"
 
 namespace arl::cli {
 namespace {
@@ -35,21 +36,16 @@ std::filesystem::path demoContent() {
 // A copy of the demo content to break, removed afterwards.
 class CheckCommand : public ::testing::Test {
 protected:
-    CheckCommand()
-        : content(std::filesystem::temp_directory_path() /
-                  ("arlessons-check-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(content);
+    CheckCommand() {
         std::filesystem::copy(demoContent(), content, std::filesystem::copy_options::recursive);
     }
-    ~CheckCommand() override { std::filesystem::remove_all(content); }
 
     void write(const std::string& path, const std::string& bytes) {
         std::ofstream(content / path, std::ios::binary) << bytes;
     }
 
-    std::filesystem::path content;
+    testing::TempFolder temp{"arlessons-check"};
+    const std::filesystem::path content = temp.path();
 };
 
 TEST_F(CheckCommand, CleanContentExitsWithZero) {

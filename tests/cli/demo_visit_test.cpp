@@ -27,6 +27,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
+#include "support/temp_folder.h"
 
 // The demo content shipped with the program and its demo visit, played end to end: the
 // start-up loader, the main scene with its intro, language and carousel, the AR topic
@@ -76,25 +77,16 @@ std::vector<std::string> textsOf(const std::vector<Printed>& lines, const std::s
 class DemoVisit : public ::testing::Test {
 protected:
     // The tracking flags are process-wide: each visit starts from a fresh launch.
-    void SetUp() override {
-        app::ARManager::resetSharedFlags();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("arlessons-demo-visit-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-    }
-    void TearDown() override {
-        app::ARManager::resetSharedFlags();
-        std::filesystem::remove_all(dataDir);
-    }
+    void SetUp() override { app::ARManager::resetSharedFlags(); }
+    void TearDown() override { app::ARManager::resetSharedFlags(); }
 
     std::string storedLanguage() const {
         return SettingsStore::openFile(SettingsStore::fileIn(dataDir), [](const std::string&) {})
             .getString("Lang");
     }
 
-    std::filesystem::path dataDir;
+    testing::TempFolder temp{"arlessons-demo-visit"};
+    const std::filesystem::path dataDir = temp.path();
 };
 
 TEST_F(DemoVisit, TheShippedContentChecksClean) {

@@ -265,5 +265,20 @@ TEST(InputScript, AnyBytesGiveErrorsNotCrashes) {
     EXPECT_FALSE(parsed.errors.empty());
 }
 
+// A script saved with CRLF line ends reads as the same script: no carriage return is left
+// on a name, a comment or a bare line.
+TEST(InputScript, CrlfLineEndsReadAsLineFeeds) {
+    const auto parsed = parseInputScript(
+        "at 1\r\ntarget found Page1\r\n\r\nkey down Space # space\r\nquit", "s.txt");
+    ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
+    const auto& a = parsed.script.actions;
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].name, "Page1");
+    EXPECT_EQ(a[0].time, 1.0);
+    EXPECT_EQ(a[1].key, Key::Space);
+    EXPECT_EQ(a[1].line, 4);
+    EXPECT_EQ(a[2].kind, Kind::Quit);
+}
+
 }  // namespace
 }  // namespace arl::cli

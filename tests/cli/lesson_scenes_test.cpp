@@ -10,6 +10,7 @@
 
 #include "cli/app_cli.h"
 #include "support/case_names.h"
+#include "support/temp_folder.h"
 
 // The demo's lesson scenes, each played from a copy of the demo content whose build
 // starts with it, driven and watched as a learner's session would be.
@@ -35,18 +36,10 @@ struct SceneCase {
 // A copy of the demo content whose build holds one scene, and runs of it.
 class LessonFolder : public ::testing::Test {
 protected:
-    LessonFolder()
-        : dir(fs::temp_directory_path() /
-              ("arlessons-lesson-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               testing::testName(
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    LessonFolder() {
         fs::copy(kContent / "assets", dir / "assets", fs::copy_options::recursive);
         fs::copy(kContent / "scenes", dir / "scenes", fs::copy_options::recursive);
     }
-    ~LessonFolder() override { fs::remove_all(dir); }
 
     // Runs `scene` alone with the script's lines; the output. The run must be clean.
     std::string run(const std::string& scene, const std::vector<std::string>& script,
@@ -78,7 +71,8 @@ protected:
         return found;
     }
 
-    fs::path dir;
+    testing::TempFolder temp{"arlessons-lesson"};
+    const fs::path dir = temp.path();
 };
 
 class LessonScene : public LessonFolder, public ::testing::WithParamInterface<SceneCase> {};

@@ -171,5 +171,22 @@ TEST_F(ScriptPlayerTest, LocationLinesReachTheServiceInTheFrameOfTheirTime) {
     EXPECT_EQ(location.status(), LocationStatus::Failed) << "consent withdrawn while running";
 }
 
+// An event happens in the first frame whose running time reaches its time: with frames
+// of 0.5 s, "at 1" is the second frame's and "at 1.2" the third's.
+TEST_F(ScriptPlayerTest, AnEventLandsInTheFirstFrameThatReachesItsTime) {
+    play("at 1\nclick 5 5\nat 1.2\nclick 7 7\n");
+    std::vector<std::string> frames;
+    while (!player().finished()) {
+        player().beforeFrame(0.5f);
+        std::vector<InputEvent> events;
+        engine.input().script().collectFrame(events);
+        engine.step(0.5f);
+        std::string seen;
+        for (const auto& e : events) seen += (seen.empty() ? "" : "; ") + describe(e);
+        frames.push_back(seen);
+    }
+    EXPECT_THAT(frames, ElementsAre("", "down 5,5", "up 5,5; down 7,7", "up 7,7"));
+}
+
 }  // namespace
 }  // namespace arl::cli

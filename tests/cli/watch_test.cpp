@@ -474,5 +474,17 @@ TEST(WatchParse, MalformedExpressionsAreRefused) {
     }
 }
 
+// A watch that found its value once has had one, even when its object goes later.
+TEST_F(EngineTest, AWatchThatOnceHadAValueStaysResolvedWhenItsObjectGoes) {
+    SceneObject& bar = object("Bar");
+    bar.addComponent<Image>();
+    Watch w = watch("Bar:Image.fillAmount");
+    EXPECT_EQ(w.changed(engine), "1");
+    engine.destroy(bar);
+    frames(1);
+    EXPECT_NE(w.changed(engine), std::nullopt) << "the value is gone";
+    EXPECT_TRUE(w.resolved());
+}
+
 }  // namespace
 }  // namespace arl::testing

@@ -295,5 +295,63 @@ TEST_F(CamControllerTest, NoFrameAllocates) {
     EXPECT_NE(cam.transform().position(), before) << "it did move";
 }
 
+// Moving the pointer up with the right button held tilts the view up, and so does an
+// upward drag of one finger: a negative angle about the right axis.
+TEST_F(CamControllerTest, AnUpwardMouseMoveTiltsTheViewUp) {
+    desktopDevice();
+    CamController& desk = controller(0);
+    input().pointerMove({500.0f, 500.0f});
+    step();
+    input().pointerDown({500.0f, 500.0f}, MouseButton::Secondary);
+    step();
+    input().pointerMove({500.0f, 540.0f});  // "Mouse Y" = 4, 4 * 0.5 = 2 degrees
+    step();
+    expectVecNear(desk.transform().forward(), angleAxis(-2.0f, kRight) * kForward, 1e-5f);
+    EXPECT_GT(desk.transform().forward().y, 0.0f);
+}
+
+TEST_F(CamControllerTest, AnUpwardDragOfOneFingerTiltsTheViewUp) {
+    CamController& cam = controller(0);
+    input().touchBegin(0, {500.0f, 500.0f});
+    step();
+    input().touchMove(0, {500.0f, 540.0f});  // 40 px * 0.25 = 10 degrees
+    step();
+    expectVecNear(cam.transform().forward(), angleAxis(-10.0f, kRight) * kForward, 1e-5f);
+}
+
+// A cycle needs exactly three fingers landing: four in one frame ask for nothing.
+TEST_F(CamControllerTest, FourFingersLandingInOneFrameDoNotCycle) {
+    CamController& cam = controller(1);
+    input().touchBegin(0, {100, 100}).touchBegin(1, {200, 100}).touchBegin(2, {300, 100});
+    input().touchBegin(3, {400, 100});
+    step();
+    EXPECT_EQ(cam.cameraIndex(), 0);
+}
+
+// Once latched, flight lasts while one finger stays, even one that was never tapped twice.
+TEST_F(CamControllerTest, FlightGoesOnWithTheFingerThatStaysWhenTheTappingOneLifts) {
+    CamController& cam = controller(0);
+    mobile.Moving = true;
+    input().touchBegin(0, {500, 500}).touchBegin(1, {800, 500});
+    step();
+    input().touchEnd(0, {500, 500});
+    step();  // the frame it lifts still lists it
+    const glm::vec3 before = cam.transform().position();
+    step();
+    EXPECT_TRUE(mobile.Moving);
+    EXPECT_NEAR(cam.transform().position().z - before.z, 3.0f * kFrame, 1e-5f);
+}
+
+// Both fingers moving up pan up by the smaller of their movements.
+TEST_F(CamControllerTest, TwoFingersMovingUpPanUpByTheirCommonPart) {
+    CamController& cam = controller(0);
+    input().touchBegin(0, {400, 500}).touchBegin(1, {600, 500});
+    step();
+    input().touchMove(0, {400, 510}).touchMove(1, {600, 520});
+    step();
+    const float spread = std::sqrt(200.0f * 200.0f + 100.0f) - 200.0f;
+    expectVecNear(cam.transform().position(), {0.0f, 10.0f * 0.5f, spread * 0.1f}, 1e-4f);
+}
+
 }  // namespace
 }  // namespace arl::testing

@@ -163,5 +163,29 @@ TEST_F(MouseLookTest, NoFrameAllocates) {
     EXPECT_EQ(allocationsAddedBy(*look, 20, frame), 0);
 }
 
+// Held above the press point the view tilts up: a tenth of the 1920 px height is 0.4
+// degrees a frame.
+TEST_F(MoveCameraTest, HeldAboveThePressPointTheViewTiltsUp) {
+    input().pointerDown({500.0f, 900.0f});
+    step();
+    input().pointerMove({500.0f, 1092.0f});
+    step();
+    expectVecNear(t().forward(), angleAxis(-0.4f, kRight) * kForward, 1e-5f);
+    EXPECT_GT(t().forward().y, 0.0f);
+}
+
+// Only the frame the button goes down turns the view: holding it and moving on does not.
+TEST_F(MouseLookTest, XAndYTurnsOnlyInTheFrameOfThePress) {
+    input().pointerDown({0.0f, 0.0f});
+    engine.step(0.02f);
+    const glm::vec3 pressed = euler();
+    input().pointerMove({20.0f, 10.0f});
+    engine.step(0.02f);
+    input().pointerMove({40.0f, 20.0f});
+    engine.step(0.02f);
+    EXPECT_EQ(euler(), pressed);
+    EXPECT_EQ(look->accumulatedX(), 0.0f);
+}
+
 }  // namespace
 }  // namespace arl::testing

@@ -296,5 +296,95 @@ TEST_F(AnimatorTest, OnlyEnabledAnimatorsStepAndAnEngineWithoutThemHasAnEmptyLis
     EXPECT_EQ(engine.animators().size(), 0u);
 }
 
+// Frame times are floats, so their sums fall a hair short of the times they are meant to
+// reach: 25 frames of 0.02 s, 3 of 0.1 s. Such a time counts as reached in that frame.
+TEST_F(AnimatorTest, TimesReachedOnlyByRoundingCountAsReachedOnce) {
+    SceneObject& walker = object("Walker");
+    auto& listener = walker.addComponent<Listener>();
+    animated(walker, R"({"kind": "AnimatorController",
+  "clips": {"Walk": {"length": 1, "events": [{"time": 0.5, "function": "Step"}]}},
+  "states": [{"name": "Walk", "clip": "Walk"}]})");
+    frames(24, 0.02f);
+    EXPECT_THAT(listener.heard, IsEmpty());
+    frames(1, 0.02f);
+    EXPECT_THAT(listener.heard, ElementsAre("Step"));
+    frames(5, 0.02f);
+    EXPECT_THAT(listener.heard, ElementsAre("Step")) << "an event is called once per play";
+
+    // A cut of 0.3 s that began in the first frame is done after three frames more.
+    Animator& animator = animated(object("Switch"), R"({"kind": "AnimatorController",
+  "parameters": {"Switch": {"type": "bool"}},
+  "states": [{"name": "Off", "transitions": [{"to": "On", "duration": 0.3,
+                "conditions": [{"parameter": "Switch", "is": "true"}]}]},
+             {"name": "On"}]})");
+    animator.setBool("Switch", true);
+    frames(3, 0.1f);
+    EXPECT_EQ(animator.stateName(), "Off");
+    frames(1, 0.1f);
+    EXPECT_EQ(animator.stateName(), "On");
+
+    // An exit time of one play of a 0.3 s clip is reached in the third frame of 0.1 s.
+    Animator& intro = animated(object("Intro"), R"({"kind": "AnimatorController",
+  "clips": {"Intro": {"length": 0.3}},
+  "states": [{"name": "Intro", "clip": "Intro", "transitions": [{"to": "Idle", "exitTime": 1}]},
+             {"name": "Idle"}]})");
+    frames(2, 0.1f);
+    EXPECT_EQ(intro.stateName(), "Intro");
+    frames(1, 0.1f);
+    EXPECT_EQ(intro.stateName(), "Idle");
+}
+
+// Gives its animator another controller, or none, from an animation event.
+class Swapper : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "Swapper";
+    AnimatorController* next = nullptr;
+    std::vector<std::string> heard;
+    void describe(Reflector& r) override {
+        r.bind("Swap", [this] {
+            heard.push_back("Swap");
+            object().getComponent<Animator>()->setController(next);
+        });
+        r.bind("After", [this] { heard.push_back("After"); });
+    }
+};
+
+// An event that changes the controller ends the old clip's events and steps at once; the
+// animator goes on with what it was given.
+TEST_F(AnimatorTest, AnEventThatChangesTheControllerEndsTheOldClipsStep) {
+    constexpr std::string_view kSwapping = R"({"kind": "AnimatorController",
+  "clips": {"Go": {"length": 1, "events": [{"time": 0.1, "function": "Swap"},
+                                           {"time": 0.1, "function": "After"}]}},
+  "states": [{"name": "Go", "clip": "Go", "transitions": [{"to": "Gone", "exitTime": 0}]},
+             {"name": "Gone"}]})";
+    for (const bool toNone : {false, true}) {
+        SCOPED_TRACE(toNone ? "to none" : "to another");
+        SceneObject& o = object("Swapping");
+        auto& swapper = o.addComponent<Swapper>();
+        animated(o, kSwapping);
+        if (!toNone) swapper.next = &readController(engine, kSwitch, "animators/other");
+        frames(1, 0.1f);
+        EXPECT_THAT(swapper.heard, ElementsAre("Swap"));
+        frames(2, 0.1f);
+        EXPECT_EQ(o.getComponent<Animator>()->stateName(), toNone ? "" : "Open");
+        engine.destroy(o);
+        frames(1);
+    }
+}
+
+// A behaviour destroyed this frame hears no more events; with none left to hear one, the
+// animator says so.
+TEST_F(AnimatorTest, ABehaviourBeingDestroyedHearsNoEvent) {
+    SceneObject& walker = object("Walker");
+    auto& listener = walker.addComponent<Listener>();
+    animated(walker, R"({"kind": "AnimatorController",
+  "clips": {"Walk": {"length": 1, "events": [{"time": 0, "function": "Step"}]}},
+  "states": [{"name": "Walk", "clip": "Walk"}]})");
+    engine.destroy(listener);
+    frames(1);
+    EXPECT_THAT(messages(), ElementsAre("Animator on \"Walker\": no behaviour on it has the "
+                                        "operation \"Step\" that clip \"Walk\" calls"));
+}
+
 }  // namespace
 }  // namespace arl::testing

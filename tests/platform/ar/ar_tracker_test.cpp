@@ -284,5 +284,22 @@ TEST_F(ArTrackerTest, ARenamedTargetOrButtonIsAskedAboutUnderItsNewName) {
     EXPECT_TRUE(button.isPressed());
 }
 
+// The tracker runs while any AR camera is enabled: disabling one of two keeps it running,
+// with no second start; disabling the last stops it.
+TEST_F(ArTrackerTest, DisablingOneOfTwoCamerasKeepsTheTrackerRunning) {
+    keeper("Focus", false);
+    ArCamera& first = camera();
+    ArCamera& second = camera();
+    frames(1);
+    first.setEnabled(false);
+    frames(2);
+    EXPECT_TRUE(tracker().isStarted());
+    EXPECT_TRUE(tracker().camera().isRunning());
+    EXPECT_THAT(journal, ElementsAre("Focus.started"));
+    second.setEnabled(false);
+    EXPECT_FALSE(tracker().isStarted());
+    EXPECT_FALSE(tracker().camera().isRunning());
+}
+
 }  // namespace
 }  // namespace arl::testing

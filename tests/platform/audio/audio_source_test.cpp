@@ -186,5 +186,17 @@ TEST_F(AudioSources, ACopyKeepsTheClipAndSettings) {
     EXPECT_TRUE(copied->mute());
 }
 
+// A position set from code lies within the clip: before its start is its start, past its
+// end is its end, and without a clip there is only the start.
+TEST_F(AudioSources, ThePositionSetFromCodeIsKeptWithinTheClip) {
+    for (const auto [given, kept] : {std::pair{0.25, 0.25}, {-0.5, 0.0}, {1.0, 1.0}, {3.0, 1.0}}) {
+        source->setTime(given);
+        EXPECT_DOUBLE_EQ(source->time(), kept) << given;
+    }
+    source->setClip(nullptr);
+    source->setTime(0.5);
+    EXPECT_DOUBLE_EQ(source->time(), 0.0);
+}
+
 }  // namespace
 }  // namespace arl::testing

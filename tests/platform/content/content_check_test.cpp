@@ -222,5 +222,21 @@ TEST_F(CheckContent, EveryFieldAndArgumentThatNamesASceneIsLookedUpInTheBuild) {
     }
 }
 
+// An asset that cannot be read is reported once, however many fields name it; each field
+// that names it says so.
+TEST_F(CheckContent, AFaultyAssetNamedTwiceIsReportedOnce) {
+    files["assets/audio/broken.json"] = R"({"kind": "AudioClip", "length": -1})";
+    files["scenes/Scene1.json"] = R"({"objects": [
+  {"name": "A", "components": [{"type": "Sample", "clip": "audio/broken"}]},
+  {"name": "B", "components": [{"type": "Sample", "clip": "audio/broken"}]}
+]})";
+    EXPECT_THAT(texts(check().errors),
+                ElementsAre("assets/audio/broken.json:1: length: a length cannot be negative",
+                            "scenes/Scene1.json:2: objects[0].components[0].clip: asset "
+                            "\"audio/broken\" could not be read",
+                            "scenes/Scene1.json:3: objects[1].components[0].clip: asset "
+                            "\"audio/broken\" could not be read"));
+}
+
 }  // namespace
 }  // namespace arl::testing

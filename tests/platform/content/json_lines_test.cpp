@@ -115,5 +115,28 @@ TEST(ContentJson, LargeObjectsKeepTheirOrderAndFindDuplicateKeys) {
     EXPECT_EQ(error.message, "duplicate key \"k7\"");
 }
 
+// The sixteenth member is where the search for a repeated key changes hands: a repeat of
+// any earlier member is found wherever it comes, and an object of distinct keys of any
+// size is read.
+TEST(ContentJson, ARepeatedKeyIsFoundOnEitherSideOfTheSixteenthMember) {
+    struct Case {
+        int before;    // distinct members ahead of the repeat: k0, k1, ...
+        int repeated;  // the member the repeat names again
+    };
+    for (const Case c : {Case{1, 0}, Case{15, 0}, Case{15, 14}, Case{16, 0}, Case{16, 15},
+                         Case{17, 0}, Case{17, 16}, Case{30, 3}}) {
+        std::string text = "{";
+        for (int i = 0; i < c.before; ++i) text += "\"k" + std::to_string(i) + "\": 0,\n";
+        JsonDocument doc;
+        JsonDocument::ParseError error;
+        EXPECT_TRUE(doc.parse(text + "\"last\": 0}", error))
+            << c.before << " members: " << error.message;
+        EXPECT_FALSE(doc.parse(text + "\"k" + std::to_string(c.repeated) + "\": 1}", error))
+            << "k" << c.repeated << " again after " << c.before << " members";
+        EXPECT_EQ(error.message, "duplicate key \"k" + std::to_string(c.repeated) + "\"");
+        EXPECT_EQ(error.line, c.before + 1);
+    }
+}
+
 }  // namespace
 }  // namespace arl::testing

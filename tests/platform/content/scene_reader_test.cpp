@@ -321,5 +321,83 @@ TEST_F(ContentScene, AZeroRotationAndOversizedNumbersAreFaultsNotValues) {
                             "angles in degrees or 4 numbers x, y, z, w"));
 }
 
+// Two objects with one path: references name the first in the file, and so do paths
+// through it.
+TEST_F(ContentScene, WhenTwoObjectsShareAPathTheFirstInTheFileIsMeant) {
+    files["scenes/S.json"] = R"({"objects": [
+  {"name": "Holder", "components": [{"type": "Sample", "target": "Twin", "picture": "Twin/Eye"}]},
+  {"name": "Twin", "children": [{"name": "Eye", "components": [{"type": "Image"}]}]},
+  {"name": "Twin", "children": [{"name": "Eye", "components": [{"type": "Image"}]}]}
+]})";
+    Scene& scene = engine.scenes().createScene("Live");
+    ASSERT_TRUE(readS(scene)) << ::testing::PrintToString(texts(errors));
+    ASSERT_EQ(scene.rootObjects().size(), 3u);
+    SceneObject& first = *scene.rootObjects()[1];
+    const auto& s = *scene.rootObjects()[0]->getComponent<Sample>();
+    EXPECT_EQ(&s.target.get(), &first);
+    EXPECT_EQ(&s.picture.get(), first.findChild("Eye")->getComponent<Image>());
+}
+
+// A whole-number field takes a number with no fraction however it is written, within 32
+// bits; 1.5 is a fault, not a value rounded or cut.
+TEST_F(ContentScene, AWholeNumberFieldTakesOnlyWholeNumbers) {
+    struct Case {
+        const char* written;
+        std::int32_t read;  // when it is read
+        const char* fault;  // when it is not
+    };
+    const Case cases[] = {
+        {"7", 7, ""},
+        {"2.0", 2, ""},
+        {"1e3", 1000, ""},
+        {"-2147483648", -2147483648, ""},
+        {"2147483647", 2147483647, ""},
+        {"1.5", 0, "expected a whole number"},
+        {"-0.5", 0, "expected a whole number"},
+        {"2147483648", 0, "expected a whole number"},
+        {"-2147483649", 0, "expected a whole number"},
+        {"\"3\"", 0, "expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        auto content = files;
+        content["scenes/S.json"] = std::string(R"({"objects": [{"name": "A", "components": [)") +
+                                   R"({"type": "Sample", "count": )" + c.written + "}]}]}";
+        ContentFolder folder(engine, testTypes(), std::make_shared<MemorySource>(content));
+        ContentErrors faults;
+        auto build = folder.readBuild(faults);
+        ASSERT_TRUE(build);
+        Scene scene(engine, engine.lifecycle(), "S", 0);
+        const bool read = folder.readScene(build->front(), scene, faults);
+        if (*c.fault) {
+            EXPECT_FALSE(read);
+            EXPECT_THAT(
+                texts(faults),
+                ElementsAre(std::string("scenes/S.json:1: objects[0].components[0].count: ") +
+                            c.fault));
+        } else {
+            ASSERT_TRUE(read) << ::testing::PrintToString(texts(faults));
+            EXPECT_EQ(scene.rootObjects()[0]->getComponent<Sample>()->count, c.read);
+        }
+    }
+}
+
+// A path starts at a root object: a child's name alone is no path. A misspelt member of a
+// rectangle is matched with the rectangle's own members, anchoredPosition among them.
+TEST_F(ContentScene, PathsStartAtTheRootsAndRectangleMembersAreSuggested) {
+    files["scenes/S.json"] = R"({"objects": [
+  {"name": "Holder", "components": [{"type": "Sample", "target": "Pic"}]},
+  {"name": "Canvas", "children": [{"name": "Pic", "rect": {"anchoredPositon": [1, 2]}}]}
+]})";
+    Scene scene(engine, engine.lifecycle(), "S", 0);
+    EXPECT_FALSE(readS(scene));
+    EXPECT_THAT(texts(errors),
+                ElementsAre("scenes/S.json:2: objects[0].components[0].target: no object \"Pic\" "
+                            "in the scene",
+                            "scenes/S.json:3: objects[1].children[0].rect.anchoredPositon: "
+                            "RectTransform has no field \"anchoredPositon\"; did you mean "
+                            "\"anchoredPosition\"?"));
+}
+
 }  // namespace
 }  // namespace arl::testing

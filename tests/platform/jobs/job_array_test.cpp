@@ -90,5 +90,38 @@ TEST_F(JobArrayTest, ArraysNeverReleasedAreNamedAtShutdown) {
     EXPECT_THAT(report, HasSubstr("released at shutdown"));
 }
 
+// A copy of a disposed array stays disposed when a new array takes over its slot and
+// buffer: releasing it again does not free the new array.
+TEST_F(JobArrayTest, ACopyOfADisposedArrayNeverReachesTheArrayThatReusesItsSlot) {
+    JobArray<int> array(jobs, 8, Allocator::ShortTerm);
+    const JobArray<int> copy = array;
+    array.dispose();
+    JobArray<int> next(jobs, 8, Allocator::ShortTerm);
+    next[0] = 5;
+    EXPECT_FALSE(copy.isCreated());
+    JobArray<int>(copy).dispose();
+    EXPECT_TRUE(next.isCreated());
+    EXPECT_EQ(next[0], 5);
+    EXPECT_EQ(jobs.liveArrays(), 1);
+    next.dispose();
+}
+
+// A short-term array takes the smallest spare buffer that fits, so a large one stays for
+// a large array.
+TEST_F(JobArrayTest, AShortTermArrayTakesTheSmallestSpareBufferThatFits) {
+    JobArray<int> large(jobs, 1000, Allocator::ShortTerm);
+    JobArray<int> small(jobs, 10, Allocator::ShortTerm);
+    const int* largeBuffer = large.elements().data();
+    const int* smallBuffer = small.elements().data();
+    large.dispose();
+    small.dispose();
+    JobArray<int> next(jobs, 8, Allocator::ShortTerm);
+    EXPECT_EQ(next.elements().data(), smallBuffer);
+    JobArray<int> big(jobs, 900, Allocator::ShortTerm);
+    EXPECT_EQ(big.elements().data(), largeBuffer);
+    next.dispose();
+    big.dispose();
+}
+
 }  // namespace
 }  // namespace arl

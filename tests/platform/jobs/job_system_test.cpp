@@ -158,5 +158,56 @@ TEST_F(JobsTest, BadRangesAreRefused) {
     EXPECT_THROW(jobs.scheduleParallel(Throws{}, -1, 10), std::invalid_argument);
 }
 
+// A completed job's handle stays complete when a later job takes its record: it neither
+// waits for that job nor takes its fault. With one thread jobs run only inside complete().
+TEST_F(JobsTest, AStaleHandleNeverReachesTheJobThatReusesItsRecord) {
+    jobs.setThreadCount(1);
+    JobArray<int> out(jobs, 10, Allocator::LongTerm);
+    ScheduledJob first = jobs.scheduleParallel(Squares{out, 0}, 10, 10);
+    first.complete();
+    const ScheduledJob second = jobs.scheduleParallel(Throws{}, 10, 10);
+    EXPECT_TRUE(first.isCompleted());
+    EXPECT_FALSE(second.isCompleted());
+    EXPECT_NO_THROW(first.complete());
+    EXPECT_FALSE(second.isCompleted()) << "the stale handle ran nothing";
+    EXPECT_THROW(ScheduledJob(second).complete(), std::runtime_error);
+    out.dispose();
+}
+
+// completeAll() after a job was completed leaves that job's record free once: the next
+// two jobs get records of their own and each computes its own result.
+TEST_F(JobsTest, CompleteAllAfterACompletedJobLeavesItsRecordFreeOnce) {
+    JobArray<int> a(jobs, 50, Allocator::LongTerm);
+    JobArray<int> b(jobs, 50, Allocator::LongTerm);
+    jobs.scheduleParallel(Squares{a, 0}, 50, 10).complete();
+    jobs.completeAll();
+    ScheduledJob first = jobs.scheduleParallel(Squares{a, 1}, 50, 10);
+    ScheduledJob second = jobs.scheduleParallel(Squares{b, 2}, 50, 10);
+    first.complete();
+    second.complete();
+    EXPECT_EQ(a[49], 49 * 49 + 1);
+    EXPECT_EQ(b[49], 49 * 49 + 2);
+    a.dispose();
+    b.dispose();
+}
+
+// A record that held a failed job reports the failure of the next job that fails in it.
+TEST_F(JobsTest, EachFailingJobReportsItsFailureInARecordReused) {
+    for (int i = 0; i < 2; ++i) {
+        ScheduledJob handle = jobs.scheduleParallel(Throws{}, 10, 2);
+        EXPECT_THROW(handle.complete(), std::runtime_error) << "job " << i;
+    }
+}
+
+// A job may wait only for jobs of its own engine.
+TEST_F(JobsTest, ADependencyOnAnotherEnginesJobIsRefused) {
+    JobSystem other(log);
+    JobArray<int> out(other, 10, Allocator::LongTerm);
+    ScheduledJob theirs = other.scheduleParallel(Squares{out, 0}, 10, 5);
+    EXPECT_THROW(jobs.scheduleParallel(Throws{}, 10, 5, theirs), std::invalid_argument);
+    theirs.complete();
+    out.dispose();
+}
+
 }  // namespace
 }  // namespace arl

@@ -208,5 +208,60 @@ TEST_F(FrameLoop, BehavioursWithoutPerFrameCallbacksLeaveThePhaseLists) {
     EXPECT_EQ(engine.lifecycle().phaseListSize(Phase::FixedUpdate), 0u);
 }
 
+// Ends the application in the update of the given frame.
+struct QuitsInFrame : Behaviour {
+    static constexpr std::string_view kTypeName = "QuitsInFrame";
+    std::uint64_t frame = 0;
+    void Update() override {
+        if (engine().time().frameCount == frame) engine().application().quit();
+    }
+};
+
+TEST_F(FrameLoop, RunStepsTheFramesAskedForAtTheTargetFrameRateUntilTheAppQuits) {
+    engine.application().setTargetFrameRate(30);
+    engine.run(3);
+    EXPECT_EQ(engine.time().frameCount, 3u);
+    EXPECT_NEAR(engine.time().time, 0.1, 1e-6);
+    engine.run(0);
+    EXPECT_EQ(engine.time().frameCount, 3u);
+
+    object("Quit").addComponent<QuitsInFrame>().frame = 5;
+    engine.run(10);
+    EXPECT_EQ(engine.time().frameCount, 5u) << "the frame that quits is the last";
+}
+
+// Destroys another object from its own OnDestroy.
+struct TakesAlong : Behaviour {
+    static constexpr std::string_view kTypeName = "TakesAlong";
+    Ref<SceneObject> other;
+    void OnDestroy() override { engine().destroy(*other); }
+};
+
+TEST_F(FrameLoop, AnObjectDestroyedFromOnDestroyGoesAtTheEndOfTheSameFrame) {
+    SceneObject& first = object("First");
+    SceneObject& second = object("Second");
+    first.addComponent<TakesAlong>().other = second;
+    addRecorder(second, journal, "Second");
+    frames(1);
+    journal.clear();
+    engine.destroy(first);
+    frames(1);
+    EXPECT_EQ(journal.back(), "Second.OnDestroy");
+    EXPECT_EQ(engine.find("Second"), nullptr);
+    EXPECT_TRUE(scene.rootObjects().empty());
+}
+
+TEST_F(FrameLoop, ABehaviourIsActiveAndEnabledOnlyWhenItAndEveryParentAreOn) {
+    SceneObject& parent = object("Parent");
+    auto& behaviour = addRecorder(object("Child", &parent), journal, "Child");
+    EXPECT_TRUE(behaviour.isActiveAndEnabled());
+    parent.setActive(false);
+    EXPECT_TRUE(behaviour.object().activeSelf());
+    EXPECT_FALSE(behaviour.isActiveAndEnabled()) << "below an inactive parent";
+    parent.setActive(true);
+    behaviour.setEnabled(false);
+    EXPECT_FALSE(behaviour.isActiveAndEnabled());
+}
+
 }  // namespace
 }  // namespace arl::testing

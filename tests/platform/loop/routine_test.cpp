@@ -159,5 +159,38 @@ TEST_F(Routines, AnErrorEndsTheRoutineAndIsLogged) {
     EXPECT_EQ(engine.routines().runningCount(), 0u);
 }
 
+// Stops every routine of its owner from inside one of them: the rest of that step runs,
+// and neither routine resumes.
+class SelfStopper : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "SelfStopper";
+    std::vector<std::string> steps;
+    Routine waiting() {
+        co_await nextFrame();
+        steps.push_back("waiting resumed");
+    }
+    Routine stopping() {
+        steps.push_back("stopping");
+        co_await nextFrame();
+        stopAllRoutines();
+        steps.push_back("after the stop");
+        co_await nextFrame();
+        steps.push_back("stopping resumed");
+    }
+};
+
+TEST_F(Routines, StopAllFromInsideAnOwnRoutineEndsItAfterItsStep) {
+    auto& owner = object("Owner").addComponent<SelfStopper>();
+    owner.startRoutine(owner.stopping());
+    owner.startRoutine(owner.waiting());
+    frames(3);
+    EXPECT_THAT(owner.steps, ElementsAre("stopping", "after the stop"));
+    EXPECT_EQ(engine.routines().runningCount(), 0u);
+    owner.startRoutine(owner.waiting());
+    frames(1);
+    EXPECT_THAT(owner.steps, ElementsAre("stopping", "after the stop", "waiting resumed"))
+        << "the owner may start routines again";
+}
+
 }  // namespace
 }  // namespace arl::testing

@@ -138,5 +138,14 @@ TEST_F(NavigationTest, CornersThatAreNotNumbersAreLeftOut) {
     EXPECT_EQ(NavMesh::build(only, NavigationSettings{}), nullptr);
 }
 
+// Trigger colliders are zones, not ground: a trigger wall is no part of the mesh, and the
+// agent walks through it as if it were not there.
+TEST_F(NavigationTest, TriggerCollidersAreLeftOutOfTheMesh) {
+    box(floor, {3.5f, 1.0f, 0}, {4, 2, 8}).setTrigger(true);
+    steer({2, 0, 0}, 120);
+    EXPECT_NEAR(position().x, 4.0f, 0.15f);
+    EXPECT_NEAR(position().y, 0.0f, kHeightTolerance);
+}
+
 }  // namespace
 }  // namespace arl::testing

@@ -512,5 +512,37 @@ TEST_F(GlOverlay, ArabicAndFrenchLabelsMatchTheirGolden) {
     expectMatchesGolden(snap(), "overlay_texts");
 }
 
+// Draws a red line across the view after the first camera renders, and only then.
+class FirstCameraLine : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "FirstCameraLine";
+    void OnRenderObject() override {
+        DrawList& draws = engine().draws();
+        if (draws.cameraRenders().size() != 1) return;
+        draws.begin(PrimitiveMode::Lines);
+        draws.color(kRed);
+        draws.vertex3(-5, 0, 0);
+        draws.vertex3(5, 0, 0);
+        draws.end();
+    }
+};
+
+// Lines drawn after one camera rendered belong to that camera's picture alone.
+TEST_F(GlRender, LinesDrawnForOneCameraShowOnlyInIt) {
+    camera->rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    SceneObject& eye = object("Second camera");
+    eye.transform().setPosition({0, 0, -1});
+    eye.addComponent<Camera>().rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    object("Drawer").addComponent<FirstCameraLine>();
+    const Picture image = snap();
+    const auto red = [&](int x) {
+        int found = 0;
+        for (int y = 46; y <= 50; ++y) found += hue(image, x, y) == 0 ? 1 : 0;
+        return found;
+    };
+    EXPECT_GT(red(24), 0) << "the first camera's half";
+    EXPECT_EQ(red(72), 0) << "the second camera's half";
+}
+
 }  // namespace
 }  // namespace arl::testing

@@ -136,5 +136,18 @@ TEST_F(ParticleTest, TheSeedChoosesTheDirectionsAndRunsRepeatThem) {
     EXPECT_EQ(first[1].position, glm::vec3(0.0f));
 }
 
+// A rate with a fraction carries what is not yet a whole particle over to later steps.
+TEST_F(ParticleTest, AFractionalRateCarriesItsFractionOver) {
+    ParticleSystem& p = stream();
+    p.setEmissionRate(2.5f);
+    p.setLifetime(10.0f);
+    frames(1, 0.3f);
+    EXPECT_EQ(p.particleCount(), 0u) << "three quarters of a particle";
+    frames(3, 0.3f);
+    EXPECT_EQ(p.particleCount(), 3u) << "2.5 a second for 1.2 s";
+    frames(4, 0.3f);
+    EXPECT_EQ(p.particleCount(), 6u);
+}
+
 }  // namespace
 }  // namespace arl::testing

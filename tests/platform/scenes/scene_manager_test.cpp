@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/time.h"
+#include "platform/scenes/keep_alive.h"
 #include "platform/ui/pointer_handler.h"
 #include "support/engine_fixture.h"
 #include "support/ui_fixture.h"
@@ -282,6 +283,25 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"OneFrameFromAClick", "Quick", true, 1},
         SwitchCase{"OneFrameFromUpdate", "Quick", false, 2}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+// KeepAlive on an object deep in a hierarchy keeps the whole hierarchy, from its root,
+// from its first frame on: not yet at creation, and through single-mode loads after.
+TEST_F(SceneLoading, KeepAliveKeepsItsWholeHierarchyFromItsFirstFrame) {
+    engine.scenes().openFirstScene(0);
+    SceneObject& rig = engine.createObject("Rig");
+    SceneObject& camera = engine.createObject("Camera", &rig);
+    engine.createObject("Target", &camera).addComponent<KeepAlive>();
+    Scene& kept = engine.scenes().keepAliveScene();
+    EXPECT_EQ(rig.scene().name(), "Boot");
+    engine.step(kFrame);
+    ASSERT_EQ(&rig.scene(), &kept);
+    ASSERT_EQ(&camera.scene(), &kept);
+    engine.scenes().loadSceneAsync("Topic");
+    for (int i = 0; i < 3; ++i) engine.step(kFrame);
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Topic");
+    EXPECT_EQ(engine.find("Rig/Camera/Target"), camera.findChild("Target"));
+    EXPECT_EQ(engine.find("BootRoot"), nullptr);
+}
 
 }  // namespace
 }  // namespace arl::testing

@@ -227,5 +227,17 @@ TEST_F(TransitionTest, AdvancesAfterTheTweensOfTheSameFrame) {
     EXPECT_NEAR(scale(other).x, 59.0f / 60.0f, 1e-4f);
 }
 
+// Frame times are floats: three frames of 0.1 s sum to a hair under 0.3 s. The transition
+// still ends in the third frame, on its target, rather than a frame late.
+TEST_F(TransitionTest, FramesThatFallShortOfTheDurationOnlyByRoundingEndIt) {
+    SceneObject& item = object("Item");
+    transitions().moveLocalX(item, 10.0f, 0.3f, Curve::Linear);
+    frames(2, 0.1f);
+    EXPECT_TRUE(transitions().isRunning(item, TransitionProperty::LocalX));
+    frames(1, 0.1f);
+    EXPECT_FALSE(transitions().isRunning(item, TransitionProperty::LocalX));
+    EXPECT_EQ(x(item), 10.0f);
+}
+
 }  // namespace
 }  // namespace arl::testing

@@ -79,5 +79,21 @@ TEST_F(JoystickTest, DisablingItPutsItAtRest) {
     expectValue({0, 0});
 }
 
+// A second finger pressing on the stick while the first holds it takes nothing over: its
+// moves and its lift leave the first finger's value.
+TEST_F(JoystickTest, ASecondFingerOnTheStickDoesNotTakeItOver) {
+    script().touchBegin(0, kCentre + glm::vec2(50, 0));
+    frames(1);
+    script().touchBegin(1, kCentre + glm::vec2(0, -20)).nextFrame().touchMove(1, kCentre);
+    frames(2);
+    expectValue({0.5f, 0});
+    script().touchEnd(1, kCentre);
+    frames(1);
+    expectValue({0.5f, 0});
+    script().touchMove(0, kCentre + glm::vec2(0, 30));
+    frames(1);
+    expectValue({0, 0.3f});
+}
+
 }  // namespace
 }  // namespace arl::testing

@@ -351,5 +351,15 @@ TEST_F(PointerButtons, EventsReachTheElementDuringTheInputMomentOfTheFrame) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+// A group that lets raycasts through lets its children's through too, unless a child's
+// own group ignores the groups above it.
+TEST_F(PointerTopmost, AGroupIgnoringItsParentsBlocksRaycastsAgain) {
+    back.addComponent<CanvasGroup>().setBlocksRaycasts(false);
+    EXPECT_EQ(under({250, 250}), "nothing");
+    child.addComponent<CanvasGroup>().setIgnoreParentGroups(true);
+    EXPECT_EQ(under({250, 250}), "Child");
+    EXPECT_EQ(under({150, 150}), "nothing") << "its parent still lets them through";
+}
+
 }  // namespace
 }  // namespace arl::testing
