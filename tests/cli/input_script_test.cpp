@@ -277,7 +277,7 @@ TEST(InputScript, CrlfLineEndsReadAsLineFeeds) {
     EXPECT_EQ(a[0].time, 1.0);
     EXPECT_EQ(a[1].key, Key::Space);
     EXPECT_EQ(a[1].line, 4);
-    EXPECT_EQ(a[2].kind, Kind::Quit);
+    EXPECT_EQ(a[2].event->name, "quit");
 }
 
 }  // namespace
