@@ -24,8 +24,32 @@ const std::vector<std::string_view> kObjectProperties = {
     "active",   "activeInHierarchy", "position",         "localPosition",
     "rotation", "eulerAngles",       "localEulerAngles", "scale"};
 
-// The device's location status; no object has a property "status", so the two never meet.
-constexpr std::string_view kLocationStatus = "location.status";
+// The device's location service: its status and what the app's last start asked for. No
+// object has a property of these names, so the two never meet.
+constexpr std::string_view kLocation = "location.";
+const std::vector<std::string_view> kLocationMembers = {"status", "desiredAccuracy",
+                                                        "updateDistance"};
+
+bool isLocationWatch(std::string_view expression) {
+    if (!expression.starts_with(kLocation)) return false;
+    const std::string_view member = expression.substr(kLocation.size());
+    return std::find(kLocationMembers.begin(), kLocationMembers.end(), member) !=
+           kLocationMembers.end();
+}
+
+// The service's status, or a start argument; nothing, with `note` saying why, before the
+// app first started the service.
+std::optional<std::string> locationValue(const LocationService& location, std::string_view member,
+                                         std::string& note) {
+    if (member == "status") return std::string(locationStatusName(location.status()));
+    const std::optional<float> asked =
+        member == "desiredAccuracy" ? location.desiredAccuracy() : location.updateDistance();
+    if (!asked) {
+        note = "(not started)";
+        return std::nullopt;
+    }
+    return logValue(*asked);
+}
 
 // The draw list of the frame just run: "draws.instanced", "draws.instance(0,5)".
 constexpr std::string_view kDraws = "draws.";
@@ -198,8 +222,9 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
                                   const ComponentRegistry* registry) {
     Watch w;
     w.expression_ = std::string(expression);
-    if (expression == kLocationStatus) {
-        w.locationStatus_ = true;
+    if (isLocationWatch(expression)) {
+        w.member_ = std::string(expression.substr(kLocation.size()));
+        w.location_ = true;
         return w;
     }
     if (expression.starts_with(kDraws)) {
@@ -253,7 +278,7 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
 
 std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
                                         std::string& note) const {
-    if (locationStatus_) return std::string(locationStatusName(engine.location().status()));
+    if (location_) return locationValue(engine.location(), member_, note);
     const Numbers show(style.precise);
     if (drawList_) return drawValue(engine.draws(), member_, show, note);
     // Inactive objects count: their active flag is worth watching.
@@ -295,6 +320,7 @@ std::optional<std::string> Watch::changed(Engine& engine, const WatchStyle& styl
 std::string Watch::whyMissing(Engine& engine, const std::vector<std::string>& knownPaths) const {
     // Of the draw list only an instance can be missing.
     if (drawList_) return "no frame drew that instance";
+    if (location_) return "the app never started the location service";
     SceneObject* o = engine.find(path_, false);
     if (!o) return fmt::format("no object at '{}'{}", path_, didYouMeanPath(path_, knownPaths));
     Component* c = componentOf(*o, component_);

@@ -168,8 +168,14 @@ TEST_F(EngineTest, MaterialWatchesReadTextureOffsetsAndPixels) {
              Case{"Sky:MeshRenderer.material._BaseMap.pixel(0,-1)",
                   "(no pixel (0, -1) in a 4x2 texture)"},
              Case{"Sky:MeshRenderer.material._DetailMap.pixel(0,0)", "(no texture '_DetailMap')"},
+             Case{"Sky:MeshRenderer.material._BaseMap.applyCount", "0"},
+             Case{"Sky:MeshRenderer.material._DetailMap.applyCount", "(no texture '_DetailMap')"},
          })
         EXPECT_EQ(watch(c.expression).read(engine), c.value) << c.expression;
+    // A picture drawn from pixels never applied is told apart from one applied.
+    painted->apply();
+    painted->apply();
+    EXPECT_EQ(watch("Sky:MeshRenderer.material._BaseMap.applyCount").read(engine), "2");
 
     // The renderer's own instance, once it has one, is what it draws with.
     renderer.material().setTextureOffset("_BaseMap", {3.0f, 0.0f});
@@ -187,6 +193,9 @@ TEST_F(EngineTest, MaterialWatchesReadTextureOffsetsAndPixels) {
     std::string error;
     EXPECT_TRUE(
         Watch::parse("Sky:MeshRenderer.material._BaseMap.pixel(127,0)", error, &types.components))
+        << error;
+    EXPECT_TRUE(
+        Watch::parse("Sky:MeshRenderer.material._BaseMap.applyCount", error, &types.components))
         << error;
 }
 
@@ -419,17 +428,26 @@ TEST_F(EngineTest, AWatchThatNeverFoundItsValueSaysWhatWasMeant) {
     EXPECT_TRUE(found.resolved());
 }
 
-TEST_F(EngineTest, TheLocationStatusIsWatchedBesideAnObjectNamedLocation) {
+TEST_F(EngineTest, TheLocationServiceIsWatchedBesideAnObjectNamedLocation) {
     object("location");
     Watch status = watch("location.status");
+    Watch accuracy = watch("location.desiredAccuracy");
+    Watch distance = watch("location.updateDistance");
     Watch active = watch("location.active");
     EXPECT_EQ(status.changed(engine), "stopped");
+    EXPECT_EQ(accuracy.changed(engine), "(not started)");
+    EXPECT_EQ(accuracy.whyMissing(engine, {}), "the app never started the location service");
     engine.location().setEnabledByUser(true);
-    engine.location().start();
+    engine.location().start(5.0f, 2.5f);
     EXPECT_EQ(status.changed(engine), "initializing");
     EXPECT_EQ(status.changed(engine), std::nullopt);
     EXPECT_TRUE(status.resolved());
+    EXPECT_EQ(accuracy.changed(engine), "5");
+    EXPECT_TRUE(accuracy.resolved());
+    EXPECT_EQ(distance.read(engine), "2.5");
     EXPECT_EQ(active.read(engine), "True") << "the object's own properties are still watched";
+    std::string error;
+    EXPECT_FALSE(Watch::parse("location.accuracy", error)) << "an object has no such property";
 }
 
 TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatrix) {
