@@ -51,16 +51,25 @@ std::optional<std::string> locationValue(const LocationService& location, std::s
     return logValue(*asked);
 }
 
-// The draw list of the frame just run: "draws.instanced", "draws.instance(0,5)".
+// The draw list of the frame just run: "draws.instanced", "draws.instance(0,5)",
+// "draws.line(2)".
 constexpr std::string_view kDraws = "draws.";
 constexpr std::string_view kInstance = "instance";
+constexpr std::string_view kLine = "line";
 const std::vector<std::string_view> kDrawMembers = {"instanced", "lines", "debugLines",
-                                                    "instance(CALL,INDEX)"};
+                                                    "instance(CALL,INDEX)", "line(INDEX)"};
 
 // The call and instance of a member "instance(CALL,INDEX)".
 std::optional<std::array<std::size_t, 2>> instanceOf(std::string_view member) {
     if (!member.starts_with(kInstance)) return std::nullopt;
     return memberArguments<std::size_t, 2>(member.substr(kInstance.size()));
+}
+
+// The index of a member "line(INDEX)".
+std::optional<std::size_t> lineOf(std::string_view member) {
+    if (!member.starts_with(kLine)) return std::nullopt;
+    const auto index = memberArguments<std::size_t, 1>(member.substr(kLine.size()));
+    return index ? std::optional((*index)[0]) : std::nullopt;
 }
 
 // A matrix row by row, each row as a 4-vector prints.
@@ -74,11 +83,18 @@ std::string matrixValue(const glm::mat4& m, const Show& show) {
 
 bool isDrawMember(std::string_view member) {
     return member == "instanced" || member == "lines" || member == "debugLines" ||
-           instanceOf(member).has_value();
+           instanceOf(member).has_value() || lineOf(member).has_value();
 }
 
-// Counts of the frame's instanced calls and lines, or one instance's matrix; nothing,
-// with `note` saying why, for an instance the frame did not draw.
+// A line's ends, each with its colour: "(0.00, 0.00, 0.00) (1.00, 0.00, 0.00, 1.00) to ...".
+template <class Show>
+std::string lineValue(const LineSegment& line, const Show& show) {
+    return fmt::format("{} {} to {} {}", show(line.from), show(line.colour), show(line.to),
+                       show(line.toColour));
+}
+
+// Counts of the frame's instanced calls and lines, one instance's matrix or one line;
+// nothing, with `note` saying why, for an instance or a line the frame did not draw.
 template <class Show>
 std::optional<std::string> drawValue(const DrawList& draws, std::string_view member,
                                      const Show& show, std::string& note) {
@@ -86,6 +102,12 @@ std::optional<std::string> drawValue(const DrawList& draws, std::string_view mem
     if (member == "instanced") return count(draws.instancedDraws().size());
     if (member == "lines") return count(draws.lines().size());
     if (member == "debugLines") return count(draws.debugLines().size());
+    if (const auto line = lineOf(member)) {
+        if (*line < draws.lines().size()) return lineValue(draws.lines()[*line], show);
+        note =
+            fmt::format("(no line {} in this frame (there are {}))", *line, draws.lines().size());
+        return std::nullopt;
+    }
     const auto at = instanceOf(member);
     try {
         return matrixValue(draws.instanceMatrix((*at)[0], (*at)[1]), show);
@@ -318,8 +340,9 @@ std::optional<std::string> Watch::changed(Engine& engine, const WatchStyle& styl
 }
 
 std::string Watch::whyMissing(Engine& engine, const std::vector<std::string>& knownPaths) const {
-    // Of the draw list only an instance can be missing.
-    if (drawList_) return "no frame drew that instance";
+    // Of the draw list only an instance or a line can be missing.
+    if (drawList_)
+        return fmt::format("no frame drew that {}", lineOf(member_) ? "line" : "instance");
     if (location_) return "the app never started the location service";
     SceneObject* o = engine.find(path_, false);
     if (!o) return fmt::format("no object at '{}'{}", path_, didYouMeanPath(path_, knownPaths));

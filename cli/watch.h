@@ -28,18 +28,19 @@ struct WatchStyle {
 // localPosition, rotation, eulerAngles, localEulerAngles, scale) or
 // `PATH:Component.field` for any declared field of a component, private ones included,
 // and for the working state it declares beside its fields (Reflector::state), read by the
-// same lookup: `enabled` of any component that can be switched off,
-// `playing` of audio sources, video players and particle systems, `material.PROPERTY` of
-// renderers (with `.offset`, `.pixel(X,Y)` and `.applyCount` of a texture property), `touching` of
+// same lookup: `enabled` of any component that can be switched off, `playing` of audio
+// sources, video players and particle systems, `material.PROPERTY` of renderers (with
+// `.offset`, `.pixel(X,Y)` and `.applyCount` of a texture property), `touching` of
 // colliders, `particleCount` of particle systems, and of animators `state` (the current
 // state's name) and each parameter of their controller by its name.
 // PATH is an object path, optionally starting with its scene's name
 // ("Scene1/Menu/Carousel:swipe_menu.scroll_pos"). `location.status` watches the device's
 // location service, whatever is loaded, and `location.desiredAccuracy` and
-// `location.updateDistance` what the app's last start of it asked for. `draws.instanced`,
-// `draws.lines` and `draws.debugLines` count the instanced draw calls, immediate-mode line segments
-// and live debug lines of the frame just run; `draws.instance(CALL,INDEX)` is the matrix of one
-// instance of one instanced call.
+// `location.updateDistance` what the app's last start of it asked for.
+// `draws.instanced`, `draws.lines` and `draws.debugLines` count the instanced draw calls,
+// immediate-mode line segments and live debug lines of the frame just run;
+// `draws.instance(CALL,INDEX)` is the matrix of one instance of one instanced call and
+// `draws.line(INDEX)` one line segment's ends and colours.
 class Watch {
 public:
     // Null, with `error` set, when the expression cannot be read. Given the registry of

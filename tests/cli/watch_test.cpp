@@ -465,7 +465,10 @@ TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatri
     DrawList& draws = engine.draws();
     draws.drawMeshInstanced(*cube, 0, material, matrices, 2);
     draws.begin(PrimitiveMode::Lines);
-    for (int i = 0; i < 6; ++i) draws.vertex(glm::vec3(static_cast<float>(i)));
+    for (int i = 0; i < 6; ++i) {
+        draws.color(glm::vec4(static_cast<float>(i) / 5.0f, 0.0f, 1.0f, 1.0f));
+        draws.vertex(glm::vec3(static_cast<float>(i)));
+    }
     draws.end();
     draws.debugLine({0, 0, 0}, {0, 1, 0}, {0, 1, 0, 1}, 100.0f);
     EXPECT_EQ(instanced.read(engine), "1");
@@ -476,6 +479,15 @@ TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatri
               "(0.00, 0.00, 0.00, 1.00)]");
     EXPECT_EQ(watch("draws.instance(0,2)").read(engine),
               "(instanced draw call 0 has no instance 2 (it has 2))");
+    // Each line with its ends and the colour at each end.
+    EXPECT_EQ(watch("draws.line(1)").read(engine),
+              "(2.00, 2.00, 2.00) (0.40, 0.00, 1.00, 1.00) to (3.00, 3.00, 3.00) "
+              "(0.60, 0.00, 1.00, 1.00)");
+    EXPECT_EQ(watch("draws.line(0)").read(engine, {true, {}}),
+              "(0, 0, 0) (0, 0, 1, 1) to (1, 1, 1) (0.2, 0, 1, 1)");
+    Watch missingLine = watch("draws.line(3)");
+    EXPECT_EQ(missingLine.changed(engine), "(no line 3 in this frame (there are 3))");
+    EXPECT_EQ(missingLine.whyMissing(engine, {}), "no frame drew that line");
 
     frames(1);  // a new frame starts with empty lists; debug lines last
     EXPECT_EQ(instanced.read(engine), "0");
@@ -485,7 +497,8 @@ TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatri
 
 TEST(WatchParse, MalformedExpressionsAreRefused) {
     for (const char* bad : {"NoDot", ".active", "Panel:Image", "Panel:.x", "Panel.colour",
-                            "draws.line", "draws.instance(1)", "draws.instance(a,b)"}) {
+                            "draws.line", "draws.instance(1)", "draws.instance(a,b)",
+                            "draws.line(1,2)", "draws.line(-1)", "draws.lines(0)"}) {
         std::string error;
         EXPECT_FALSE(Watch::parse(bad, error).has_value()) << bad;
         EXPECT_FALSE(error.empty());
