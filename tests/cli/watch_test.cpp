@@ -5,6 +5,8 @@
 
 #include "app/cameras/CamController.h"
 #include "app/cameras/GravityCamera.h"
+#include "app/cameras/MobileCamera.h"
+#include "app/devscenes/Print.h"
 #include "app/registry.h"
 #include "cli/watch.h"
 #include "platform/audio/audio_source.h"
@@ -311,6 +313,40 @@ TEST_F(EngineTest, WatchesPrintEveryKindOfFieldAndTheRestOfTheState) {
     EXPECT_EQ(watch("Walker:NavMeshAgent.velocity").read(engine, {true, {}}), "(0.5, 0, -1.25)");
     EXPECT_EQ(watch("Lamp:MeshRenderer.material._Color").read(engine, {true, {}}),
               "(1, 0.5, 0, 1)");
+}
+
+// A hit raised through an event is watched field by field, as the handlers heard it.
+TEST_F(EngineTest, AnEventsWatchReadsTheRecordItWasLastRaisedWith) {
+    auto& shooter = object("Shooter").addComponent<app::Print>();
+    Watch damage = watch("Shooter:Print.m_MyEvent.damage");
+    EXPECT_EQ(damage.read(engine), "(not raised yet)");
+    shooter.m_MyEvent.invoke(app::HitEventArgs(12.5f, true));
+    EXPECT_EQ(damage.read(engine), "12.5");
+    EXPECT_EQ(watch("Shooter:Print.m_MyEvent.IsDead").read(engine), "True");
+    shooter.m_MyEvent.invoke(app::HitEventArgs(50.0f, false));
+    EXPECT_EQ(damage.read(engine), "50");
+    EXPECT_EQ(watch("Shooter:Print.m_MyEvent").read(engine), "0 bindings");
+
+    ContentTypes types;
+    app::registerAppTypes(types);
+    std::string error;
+    EXPECT_TRUE(Watch::parse("Shooter:Print.m_MyEvent.IsDead", error, &types.components)) << error;
+    for (const char* bad : {"Shooter:Print.m_MyEvent.damag", "Shooter:Print.m_MyEvent.",
+                            "Panel:Button.onClick.damage"})
+        EXPECT_FALSE(Watch::parse(bad, error, &types.components))
+            << bad << ": no such record field";
+}
+
+// The touch mode's flight latch belongs to the mode asset; its controllers show it.
+TEST_F(EngineTest, ACameraControllersWatchShowsItsTouchModesFlightLatch) {
+    app::MobileCamera mobile;
+    auto& cameras = object("Rig").addComponent<app::CamController>();
+    Watch moving = watch("Rig:CamController.MobileCamera.Moving");
+    EXPECT_EQ(moving.read(engine), "(no MobileCamera)");
+    cameras.MobileCamera = &mobile;
+    EXPECT_EQ(moving.read(engine), "False");
+    mobile.Moving = true;
+    EXPECT_EQ(moving.read(engine), "True");
 }
 
 // What a parse with the content's classes lets through: members with arguments by their
