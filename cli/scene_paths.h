@@ -17,6 +17,11 @@ namespace arl::cli {
 // then the objects kept alive.
 std::vector<Scene*> searchedScenes(Engine& engine);
 
+// Every object at `path`, inactive ones too, in the order Engine::find meets them: with
+// the path's first name taken as a scene's, then as a root object's; scenes in search
+// order, each in the order of its tree. Objects waiting to be destroyed are left out.
+std::vector<SceneObject*> objectsAt(Engine& engine, std::string_view path);
+
 // The path the program shows for an object and finds it by: its scene's name, then the
 // names from the scene's root ("Scene1/MainCanvas/UI/Open").
 std::string objectPath(const SceneObject& object);

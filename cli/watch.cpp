@@ -1,6 +1,7 @@
 #include "cli/watch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include <fmt/format.h>
@@ -21,8 +22,23 @@ namespace arl::cli {
 namespace {
 
 const std::vector<std::string_view> kObjectProperties = {
-    "active",   "activeInHierarchy", "position",         "localPosition",
-    "rotation", "eulerAngles",       "localEulerAngles", "scale"};
+    "active",      "activeInHierarchy", "position", "localPosition", "rotation",
+    "eulerAngles", "localEulerAngles",  "scale",    "count"};
+
+// How many objects are at the path: a property of the path rather than of one object.
+constexpr std::string_view kCount = "count";
+
+// Where a path "PATH#N" (N in digits) has its '#'; npos for a path without one, so an
+// object named "Item#A" is still found by its name.
+std::size_t numberMark(std::string_view path) {
+    const auto hash = path.rfind('#');
+    if (hash == std::string_view::npos || hash == 0 || hash + 1 == path.size())
+        return std::string_view::npos;
+    const std::string_view digits = path.substr(hash + 1);
+    const bool allDigits =
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return allDigits ? hash : std::string_view::npos;
+}
 
 // The device's location service: its status and what the app's last start asked for. No
 // object has a property of these names, so the two never meet.
@@ -291,6 +307,21 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
             return std::nullopt;
         }
     }
+    if (const auto hash = numberMark(w.path_); hash != std::string::npos) {
+        const std::string_view digits = std::string_view(w.path_).substr(hash + 1);
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), w.number_);
+        if (read.ec != std::errc() || w.number_ == 0) {
+            error = fmt::format("'{}': expected PATH#N, N from 1, for the Nth object at PATH",
+                                expression);
+            return std::nullopt;
+        }
+        w.path_.resize(hash);
+        if (w.component_.empty() && w.member_ == kCount) {
+            error =
+                fmt::format("'{}': PATH.count counts the objects at PATH, without #N", expression);
+            return std::nullopt;
+        }
+    }
     if (w.path_.empty()) {
         error = fmt::format("'{}': expected an object path", expression);
         return std::nullopt;
@@ -303,8 +334,9 @@ std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
     if (location_) return locationValue(engine.location(), member_, note);
     const Numbers show(style.precise);
     if (drawList_) return drawValue(engine.draws(), member_, show, note);
-    // Inactive objects count: their active flag is worth watching.
-    SceneObject* o = engine.find(path_, false);
+    if (component_.empty() && member_ == kCount)
+        return logValue(static_cast<int>(objectsAt(engine, path_).size()));
+    SceneObject* o = object(engine);
     if (!o) {
         note = "(no object)";
         return std::nullopt;
@@ -322,6 +354,13 @@ std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
         return std::nullopt;
     }
     return std::visit([&style](const auto& v) { return valueText(v, style); }, *found);
+}
+
+SceneObject* Watch::object(Engine& engine) const {
+    // Inactive objects count: their active flag is worth watching.
+    if (number_ == 0) return engine.find(path_, false);
+    const std::vector<SceneObject*> all = objectsAt(engine, path_);
+    return number_ <= all.size() ? all[number_ - 1] : nullptr;
 }
 
 std::string Watch::read(Engine& engine, const WatchStyle& style) const {
@@ -344,7 +383,10 @@ std::string Watch::whyMissing(Engine& engine, const std::vector<std::string>& kn
     if (drawList_)
         return fmt::format("no frame drew that {}", lineOf(member_) ? "line" : "instance");
     if (location_) return "the app never started the location service";
-    SceneObject* o = engine.find(path_, false);
+    SceneObject* o = object(engine);
+    if (!o && number_ > 0)
+        return fmt::format("no object #{} at '{}' (there are {})", number_, path_,
+                           objectsAt(engine, path_).size());
     if (!o) return fmt::format("no object at '{}'{}", path_, didYouMeanPath(path_, knownPaths));
     Component* c = componentOf(*o, component_);
     if (!c)

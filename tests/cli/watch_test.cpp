@@ -531,6 +531,46 @@ TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatri
     EXPECT_EQ(debugLines.read(engine), "1");
 }
 
+// Objects that share a path are counted, and each is watched by its number among them.
+TEST_F(EngineTest, ObjectsThatShareAPathAreCountedAndWatchedOneByOne) {
+    SceneObject& list = object("List");
+    SceneObject& first = object("Item", &list);
+    SceneObject& second = object("Item", &list);
+    object("Item#A", &list);  // a '#' not followed by a number is part of a name
+    second.setActive(false);
+    second.transform().setLocalPosition({0.0f, 2.0f, 0.0f});
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"List/Item.count", "2"},
+             Case{"Test/List/Item.count", "2"},
+             Case{"List/Nothing.count", "0"},
+             Case{"List/Item#1.active", "True"},
+             Case{"List/Item#2.active", "False"},
+             Case{"Test/List/Item#2.localPosition", "(0.00, 2.00, 0.00)"},
+             Case{"List/Item#3.active", "(no object)"},
+             Case{"List/Item#A.active", "True"},
+         })
+        EXPECT_EQ(watch(c.expression).read(engine), c.value) << c.expression;
+    Watch third = watch("List/Item#3.active");
+    third.changed(engine);
+    EXPECT_EQ(third.whyMissing(engine, {}), "no object #3 at 'List/Item' (there are 2)");
+
+    second.addComponent<Image>().setFillAmount(0.5f);
+    EXPECT_EQ(watch("List/Item#2:Image.fillAmount").read(engine), "0.5");
+    engine.destroy(first);  // an object waiting to be destroyed leaves the count at once
+    EXPECT_EQ(watch("List/Item.count").read(engine), "1");
+    EXPECT_EQ(watch("List/Item#1:Image.fillAmount").read(engine), "0.5");
+
+    for (const char* bad :
+         {"List/Item#0.active", "List/Item#2.count", "List/Item#99999999999999999999999.active"}) {
+        std::string error;
+        EXPECT_FALSE(Watch::parse(bad, error)) << bad;
+    }
+}
+
 TEST(WatchParse, MalformedExpressionsAreRefused) {
     for (const char* bad : {"NoDot", ".active", "Panel:Image", "Panel:.x", "Panel.colour",
                             "draws.line", "draws.instance(1)", "draws.instance(a,b)",
