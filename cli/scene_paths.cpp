@@ -55,6 +55,12 @@ std::vector<SceneObject*> objectsAt(Engine& engine, std::string_view path) {
     return found;
 }
 
+Component* componentNamed(const SceneObject& object, std::string_view type) {
+    for (const auto& c : object.components())
+        if (c->typeName() == type) return c.get();
+    return nullptr;
+}
+
 std::vector<Scene*> searchedScenes(Engine& engine) {
     std::vector<Scene*> scenes = engine.scenes().loadedScenes();
     scenes.push_back(&engine.scenes().keepAliveScene());

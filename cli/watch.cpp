@@ -230,12 +230,6 @@ bool hasMember(Component& c, std::string_view member) {
     return declaredMember(c, member) != nullptr;
 }
 
-Component* componentOf(SceneObject& o, std::string_view type) {
-    for (const auto& c : o.components())
-        if (c->typeName() == type) return c.get();
-    return nullptr;
-}
-
 std::vector<std::string_view> componentNames(const SceneObject& o) {
     std::vector<std::string_view> names;
     for (const auto& c : o.components()) names.push_back(c->typeName());
@@ -342,7 +336,7 @@ std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
         return std::nullopt;
     }
     if (component_.empty()) return objectValue(*o, member_, show);
-    Component* c = componentOf(*o, component_);
+    Component* c = componentNamed(*o, component_);
     if (!c) {
         note = fmt::format("(no {})", component_);
         return std::nullopt;
@@ -388,7 +382,7 @@ std::string Watch::whyMissing(Engine& engine, const std::vector<std::string>& kn
         return fmt::format("no object #{} at '{}' (there are {})", number_, path_,
                            objectsAt(engine, path_).size());
     if (!o) return fmt::format("no object at '{}'{}", path_, didYouMeanPath(path_, knownPaths));
-    Component* c = componentOf(*o, component_);
+    Component* c = componentNamed(*o, component_);
     if (!c)
         return fmt::format("'{}' has no {}{}", path_, component_,
                            didYouMean(component_, componentNames(*o)));
