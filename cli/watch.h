@@ -35,7 +35,7 @@ struct WatchStyle {
 // state's name) and each parameter of their controller by its name.
 // PATH is an object path, optionally starting with its scene's name
 // ("Scene1/Menu/Carousel:swipe_menu.scroll_pos"), and may end in `#N` for the Nth of the
-// objects that share it ("Scene1/Menu/Items/Item#2.active"); `PATH.count` counts them.
+// objects that share it ("List/Item#2.active"); `PATH.count` counts them.
 // `location.status` watches the device's location service, whatever is loaded, and
 // `location.desiredAccuracy` and `location.updateDistance` what the app's last start of it asked
 // for. `draws.instanced`, `draws.lines` and `draws.debugLines` count the instanced draw calls,
