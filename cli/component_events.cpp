@@ -19,8 +19,8 @@ namespace {
 class ValuesOnly final : public FieldTargets {
 public:
     void reference(RefBase&, const ContentNode& node, const DeclaredField& field) override {
-        node.error(fmt::format("a script sets no reference: {} refers to objects or assets",
-                               field.name));
+        node.error(
+            fmt::format("a script sets no reference: {} refers to objects or assets", field.name));
     }
     void event(EventBase&, const ContentNode& node) override {
         node.error("a script sets no event's bindings");
@@ -37,8 +37,7 @@ std::optional<DeclaredField> fieldOf(Component& component, const ComponentTarget
         if (f.name == name) return f;
         known.push_back(f.name);
     }
-    why = fmt::format("{} has no field \"{}\"{}", target.component, name,
-                      didYouMean(name, known));
+    why = fmt::format("{} has no field \"{}\"{}", target.component, name, didYouMean(name, known));
     return std::nullopt;
 }
 
@@ -101,9 +100,8 @@ ComponentTarget ComponentTarget::readWithValue(std::string_view text, std::strin
     ComponentTarget read = ComponentTarget::read(target);
     if (read.field.empty())
         throw BadLine(fmt::format("expected PATH:Class.field, found '{}'", target));
-    const auto start = space == std::string_view::npos
-                           ? std::string_view::npos
-                           : text.find_first_not_of(" \t", space);
+    const auto start = space == std::string_view::npos ? std::string_view::npos
+                                                       : text.find_first_not_of(" \t", space);
     if (start == std::string_view::npos)
         throw BadLine(fmt::format("expected a value for {}", target));
     value = std::string(text.substr(start));
