@@ -67,15 +67,18 @@ const ScriptEvent& readName(std::string_view verb, Words& w) {
 }
 
 // Reads one event line into `action`; throws BadLine.
-void readEvent(std::string_view verb, Words& w, ScriptAction& a) {
+void readEvent(std::string_view verb, Words& w, ScriptAction& a,
+               const ComponentRegistry* registry) {
     a.event = &readName(verb, w);
     a.event->read(w, a);
     w.end();
+    if (registry && a.event->check) a.event->check(a, *registry);
 }
 
 }  // namespace
 
-ScriptParse parseInputScript(std::string_view text, std::string_view sourceName) {
+ScriptParse parseInputScript(std::string_view text, std::string_view sourceName,
+                             const ComponentRegistry* registry) {
     ScriptParse result;
     double now = 0.0;
     int lineNumber = 0;
@@ -107,7 +110,7 @@ ScriptParse parseInputScript(std::string_view text, std::string_view sourceName)
                 ScriptAction a{};
                 a.line = lineNumber;
                 a.time = now;
-                readEvent(verb, w, a);
+                readEvent(verb, w, a, registry);
                 result.script.actions.push_back(std::move(a));
             }
         } catch (const BadLine& e) {

@@ -11,6 +11,10 @@
 #include "platform/device/location_service.h"
 #include "platform/input/input_types.h"
 
+namespace arl {
+class ComponentRegistry;
+}
+
 namespace arl::cli {
 
 // A place on the screen: pixels, or the scene object at a path (its position when the
@@ -34,7 +38,8 @@ struct ScriptAction {
     Key key = Key::None;
     MouseButton button = MouseButton::Primary;  // down, up, click and drag
     glm::vec3 vector{0.0f};                     // acceleration; mouse movement in x, y
-    std::string name;                           // targets and virtual buttons
+    std::string name;   // targets and virtual buttons; PATH:Class[.field] of a component
+    std::string value;  // the value a `set` gives a field, as content writes it
     LocationStatus locationStatus = LocationStatus::Stopped;
     LocationFix fix;
 };
@@ -48,7 +53,9 @@ struct ScriptParse {
     std::vector<std::string> errors;  // "NAME:LINE: message", one per bad line
 };
 
-// Reads a script; every bad line is reported with its number. Never throws.
-ScriptParse parseInputScript(std::string_view text, std::string_view sourceName);
+// Reads a script; every bad line is reported with its number. Never throws. Given the
+// registry of the content's classes, lines that name a component are checked against it.
+ScriptParse parseInputScript(std::string_view text, std::string_view sourceName,
+                             const ComponentRegistry* registry = nullptr);
 
 }  // namespace arl::cli

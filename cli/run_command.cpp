@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/registry.h"
+#include "cli/component_events.h"
 #include "cli/content_dir.h"
 #include "cli/input_script.h"
 #include "cli/run_printer.h"
@@ -125,6 +126,12 @@ std::string hitText(Engine& engine, const ScriptEffect& e, Json& fields) {
             return namedHit<VirtualButton>(
                 engine, "virtual button", e.action.name,
                 [](VirtualButton& b) { return b.buttonName(); }, fields);
+        case EventNames::Component: {
+            SceneObject* on = targetObject(engine, e.action);
+            if (!on) return {};
+            fields["hit"] = objectPath(*on);
+            return fmt::format("on {}", objectPath(*on));
+        }
         case EventNames::Nothing: return {};
     }
     return {};
@@ -205,7 +212,7 @@ bool Run::readScript(std::ostream& err) {
         err << "arlessons: cannot read the script " << scriptName_ << "\n";
         return false;
     }
-    ScriptParse parsed = parseInputScript(*text, scriptName_);
+    ScriptParse parsed = parseInputScript(*text, scriptName_, &types_->components);
     for (const auto& e : parsed.errors) err << e << "\n";
     script_ = std::move(parsed.script);
     eventCount_ = script_.actions.size();

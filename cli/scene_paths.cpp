@@ -28,7 +28,38 @@ std::string_view withoutScene(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// Adds the objects at `path` among `objects` and below them to `found`, in tree order.
+void collectAt(const std::vector<SceneObject*>& objects, std::string_view path,
+               std::vector<SceneObject*>& found) {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (SceneObject* o : objects) {
+        if (o->name() != head) continue;
+        if (slash == std::string_view::npos)
+            found.push_back(o);
+        else
+            collectAt(o->children(), path.substr(slash + 1), found);
+    }
+}
+
 }  // namespace
+
+std::vector<SceneObject*> objectsAt(Engine& engine, std::string_view path) {
+    std::vector<SceneObject*> found;
+    const std::vector<Scene*> scenes = searchedScenes(engine);
+    if (const auto slash = path.find('/'); slash != std::string_view::npos)
+        for (Scene* scene : scenes)
+            if (scene->name() == path.substr(0, slash))
+                collectAt(scene->rootObjects(), path.substr(slash + 1), found);
+    for (Scene* scene : scenes) collectAt(scene->rootObjects(), path, found);
+    return found;
+}
+
+Component* componentNamed(const SceneObject& object, std::string_view type) {
+    for (const auto& c : object.components())
+        if (c->typeName() == type) return c.get();
+    return nullptr;
+}
 
 std::vector<Scene*> searchedScenes(Engine& engine) {
     std::vector<Scene*> scenes = engine.scenes().loadedScenes();

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace arl {
+class Component;
 class Engine;
 class Scene;
 class SceneObject;
@@ -16,6 +17,14 @@ namespace arl::cli {
 // The scenes in the order Engine::find searches them: the loaded scenes in load order,
 // then the objects kept alive.
 std::vector<Scene*> searchedScenes(Engine& engine);
+
+// Every object at `path`, inactive ones too, in the order Engine::find meets them: with
+// the path's first name taken as a scene's, then as a root object's; scenes in search
+// order, each in the order of its tree. Objects waiting to be destroyed are left out.
+std::vector<SceneObject*> objectsAt(Engine& engine, std::string_view path);
+
+// The first component of the class `type` on `object`; null when it has none.
+Component* componentNamed(const SceneObject& object, std::string_view type);
 
 // The path the program shows for an object and finds it by: its scene's name, then the
 // names from the scene's root ("Scene1/MainCanvas/UI/Open").

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "cli/component_events.h"
 #include "cli/input_script.h"
 #include "cli/script_player.h"
 #include "cli/script_words.h"
@@ -104,6 +105,20 @@ void readLocationFix(Words& w, ScriptAction& a) {
     }
 }
 
+// `PATH:Class`, a component: PATH may hold spaces.
+void readComponent(Words& w, ScriptAction& a) {
+    a.name = std::string(w.restAsWritten("a component, PATH:Class"));
+    if (!ComponentTarget::read(a.name).field.empty())
+        throw BadLine(fmt::format("expected PATH:Class, found '{}'", a.name));
+}
+
+// `PATH:Class.field VALUE`, the value as a content file writes it.
+void readFieldAndValue(Words& w, ScriptAction& a) {
+    const std::string_view text = w.restAsWritten("a field, PATH:Class.field, and its value");
+    const ComponentTarget target = ComponentTarget::readWithValue(text, a.value);
+    a.name = fmt::format("{}:{}.{}", target.path, target.component, target.field);
+}
+
 // How events reach the engine.
 
 using Parts = EventParts;
@@ -197,6 +212,28 @@ const ScriptEvent kEvents[] = {
     {"location fix", readLocationFix,
      [](Parts& p) { p.at(0, [](Reach& r) { r.engine.location().setFix(r.action.fix); }); },
      EventNames::Nothing, kLocationEvent},
+    {"enable",
+     readComponent,
+     [](Parts& p) {
+         p.attempt(0, [](Reach& r) { return switchComponent(r.engine, r.action, true); });
+     },
+     EventNames::Component,
+     {},
+     checkSwitchable},
+    {"disable",
+     readComponent,
+     [](Parts& p) {
+         p.attempt(0, [](Reach& r) { return switchComponent(r.engine, r.action, false); });
+     },
+     EventNames::Component,
+     {},
+     checkSwitchable},
+    {"set",
+     readFieldAndValue,
+     [](Parts& p) { p.attempt(0, [](Reach& r) { return setComponentField(r.engine, r.action); }); },
+     EventNames::Component,
+     {},
+     checkFieldValue},
 };
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <span>
 #include <string_view>
 
+namespace arl {
+class ComponentRegistry;
+}
+
 namespace arl::cli {
 
 struct ScriptAction;
@@ -14,6 +18,7 @@ enum class EventNames {
     Nothing,
     ImageTarget,    // the image target of the action's name
     VirtualButton,  // the virtual button of the action's name
+    Component,      // the component the action names, PATH:Class
 };
 
 // One kind of script line: its words, how the rest of the line is read and how the event
@@ -32,6 +37,9 @@ struct ScriptEvent {
     // For a verb of several events, how an unknown second word is reported ("{0}" the
     // word, "{1}" the nearest known one); empty: "expected 'key down' or 'key up'".
     std::string_view unknownWord = {};
+    // Checks the action against the content's classes when the reader is given them;
+    // throws BadLine. Null for an event that names no class.
+    void (*check)(const ScriptAction& action, const ComponentRegistry& registry) = nullptr;
 
     std::string_view verb() const { return name.substr(0, name.find(' ')); }
     // The verb's second word; empty when the event is its verb alone.

@@ -70,8 +70,12 @@ void ScriptPlayer::tookEffect(const ScriptAction& action, Progress& progress,
 }
 
 void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, const ScriptPoint& point) {
+    skip(action, progress, fmt::format("no active object at '{}'", point.objectPath));
+}
+
+void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, std::string why) {
     progress.skipped = true;
-    report_({action, std::nullopt, fmt::format("no active object at '{}'", point.objectPath)});
+    report_({action, std::nullopt, std::move(why)});
 }
 
 void ScriptPlayer::beforeFrame(float frameTime) {
@@ -126,6 +130,19 @@ void EventParts::atPlace(std::uint64_t framesAfter, PartAt part) {
                        return p.skip(reach.action, *progress, reach.action.at);
                    part(reach, pixels);
                    p.tookEffect(reach.action, *progress, pixels);
+               });
+}
+
+void EventParts::attempt(std::uint64_t framesAfter, Attempt part) {
+    placed_ = true;
+    ScriptPlayer& p = player_;
+    p.schedule({frame_ + framesAfter, index_},
+               [&p, part, progress = progress_, reach = EventReach{p.engine_, p.input_, action()}] {
+                   std::string why = part(reach);
+                   if (why.empty())
+                       p.tookEffect(reach.action, *progress);
+                   else
+                       p.skip(reach.action, *progress, std::move(why));
                });
 }
 

@@ -41,6 +41,9 @@ class EventParts {
 public:
     using Part = void (*)(const EventReach& reach);
     using PartAt = void (*)(const EventReach& reach, glm::vec2 pixels);
+    // A part that may find nothing to act on: it returns why the event is skipped, or ""
+    // when it took effect.
+    using Attempt = std::string (*)(const EventReach& reach);
 
     const ScriptAction& action() const;
     void at(std::uint64_t framesAfter, Part part);
@@ -48,6 +51,9 @@ public:
     // there the event is skipped, with the parts after it; the first part to find its
     // place reports the event.
     void atPlace(std::uint64_t framesAfter, PartAt part);
+    // A part that reports the event itself: as taking effect, or skipped for the reason
+    // it gives.
+    void attempt(std::uint64_t framesAfter, Attempt part);
     // The action's drag: its ends are looked up now; the pointer goes down at the first,
     // moves a step a frame over its duration, and lets go at the second.
     void drag();
@@ -67,7 +73,7 @@ private:
     std::uint64_t frame_;
     float frameTime_;
     std::shared_ptr<Progress> progress_;
-    bool placed_ = false;  // a part at a place reports the event
+    bool placed_ = false;  // a part reports the event (one at a place, or an attempt)
 };
 
 // Plays an input script into an engine: before each frame, hands the engine's scripted
@@ -109,6 +115,7 @@ private:
     void tookEffect(const ScriptAction& action, Progress& progress,
                     std::optional<glm::vec2> at = std::nullopt);
     void skip(const ScriptAction& action, Progress& progress, const ScriptPoint& point);
+    void skip(const ScriptAction& action, Progress& progress, std::string why);
 
     InputScript script_;
     Engine& engine_;

@@ -75,6 +75,14 @@ std::string Words::rest(const char* what) {
     return out;
 }
 
+std::string_view Words::restAsWritten(const char* what) {
+    if (empty()) throw BadLine(fmt::format("expected {}", what));
+    const char* begin = words_[at_].data();
+    const char* end = words_.back().data() + words_.back().size();
+    at_ = words_.size();
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
 void Words::end() {
     if (!empty()) throw BadLine(fmt::format("unexpected '{}'", words_[at_]));
 }

@@ -44,6 +44,8 @@ public:
     ScriptPoint point();
     // The words left, joined by single spaces.
     std::string rest(const char* what);
+    // The rest of the line from the next word to the end of the last, spaces as written.
+    std::string_view restAsWritten(const char* what);
     // Throws when a word is left.
     void end();
 

@@ -1,6 +1,7 @@
 #include "cli/watch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include <fmt/format.h>
@@ -21,22 +22,70 @@ namespace arl::cli {
 namespace {
 
 const std::vector<std::string_view> kObjectProperties = {
-    "active",   "activeInHierarchy", "position",         "localPosition",
-    "rotation", "eulerAngles",       "localEulerAngles", "scale"};
+    "active",      "activeInHierarchy", "position", "localPosition", "rotation",
+    "eulerAngles", "localEulerAngles",  "scale",    "count"};
 
-// The device's location status; no object has a property "status", so the two never meet.
-constexpr std::string_view kLocationStatus = "location.status";
+// How many objects are at the path: a property of the path rather than of one object.
+constexpr std::string_view kCount = "count";
 
-// The draw list of the frame just run: "draws.instanced", "draws.instance(0,5)".
+// Where a path "PATH#N" (N in digits) has its '#'; npos for a path without one, so an
+// object named "Item#A" is still found by its name.
+std::size_t numberMark(std::string_view path) {
+    const auto hash = path.rfind('#');
+    if (hash == std::string_view::npos || hash == 0 || hash + 1 == path.size())
+        return std::string_view::npos;
+    const std::string_view digits = path.substr(hash + 1);
+    const bool allDigits =
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return allDigits ? hash : std::string_view::npos;
+}
+
+// The device's location service: its status and what the app's last start asked for. No
+// object has a property of these names, so the two never meet.
+constexpr std::string_view kLocation = "location.";
+const std::vector<std::string_view> kLocationMembers = {"status", "desiredAccuracy",
+                                                        "updateDistance"};
+
+bool isLocationWatch(std::string_view expression) {
+    if (!expression.starts_with(kLocation)) return false;
+    const std::string_view member = expression.substr(kLocation.size());
+    return std::find(kLocationMembers.begin(), kLocationMembers.end(), member) !=
+           kLocationMembers.end();
+}
+
+// The service's status, or a start argument; nothing, with `note` saying why, before the
+// app first started the service.
+std::optional<std::string> locationValue(const LocationService& location, std::string_view member,
+                                         std::string& note) {
+    if (member == "status") return std::string(locationStatusName(location.status()));
+    const std::optional<float> asked =
+        member == "desiredAccuracy" ? location.desiredAccuracy() : location.updateDistance();
+    if (!asked) {
+        note = "(not started)";
+        return std::nullopt;
+    }
+    return logValue(*asked);
+}
+
+// The draw list of the frame just run: "draws.instanced", "draws.instance(0,5)",
+// "draws.line(2)".
 constexpr std::string_view kDraws = "draws.";
 constexpr std::string_view kInstance = "instance";
+constexpr std::string_view kLine = "line";
 const std::vector<std::string_view> kDrawMembers = {"instanced", "lines", "debugLines",
-                                                    "instance(CALL,INDEX)"};
+                                                    "instance(CALL,INDEX)", "line(INDEX)"};
 
 // The call and instance of a member "instance(CALL,INDEX)".
 std::optional<std::array<std::size_t, 2>> instanceOf(std::string_view member) {
     if (!member.starts_with(kInstance)) return std::nullopt;
     return memberArguments<std::size_t, 2>(member.substr(kInstance.size()));
+}
+
+// The index of a member "line(INDEX)".
+std::optional<std::size_t> lineOf(std::string_view member) {
+    if (!member.starts_with(kLine)) return std::nullopt;
+    const auto index = memberArguments<std::size_t, 1>(member.substr(kLine.size()));
+    return index ? std::optional((*index)[0]) : std::nullopt;
 }
 
 // A matrix row by row, each row as a 4-vector prints.
@@ -50,11 +99,18 @@ std::string matrixValue(const glm::mat4& m, const Show& show) {
 
 bool isDrawMember(std::string_view member) {
     return member == "instanced" || member == "lines" || member == "debugLines" ||
-           instanceOf(member).has_value();
+           instanceOf(member).has_value() || lineOf(member).has_value();
 }
 
-// Counts of the frame's instanced calls and lines, or one instance's matrix; nothing,
-// with `note` saying why, for an instance the frame did not draw.
+// A line's ends, each with its colour: "(0.00, 0.00, 0.00) (1.00, 0.00, 0.00, 1.00) to ...".
+template <class Show>
+std::string lineValue(const LineSegment& line, const Show& show) {
+    return fmt::format("{} {} to {} {}", show(line.from), show(line.colour), show(line.to),
+                       show(line.toColour));
+}
+
+// Counts of the frame's instanced calls and lines, one instance's matrix or one line;
+// nothing, with `note` saying why, for an instance or a line the frame did not draw.
 template <class Show>
 std::optional<std::string> drawValue(const DrawList& draws, std::string_view member,
                                      const Show& show, std::string& note) {
@@ -62,6 +118,12 @@ std::optional<std::string> drawValue(const DrawList& draws, std::string_view mem
     if (member == "instanced") return count(draws.instancedDraws().size());
     if (member == "lines") return count(draws.lines().size());
     if (member == "debugLines") return count(draws.debugLines().size());
+    if (const auto line = lineOf(member)) {
+        if (*line < draws.lines().size()) return lineValue(draws.lines()[*line], show);
+        note =
+            fmt::format("(no line {} in this frame (there are {}))", *line, draws.lines().size());
+        return std::nullopt;
+    }
     const auto at = instanceOf(member);
     try {
         return matrixValue(draws.instanceMatrix((*at)[0], (*at)[1]), show);
@@ -168,12 +230,6 @@ bool hasMember(Component& c, std::string_view member) {
     return declaredMember(c, member) != nullptr;
 }
 
-Component* componentOf(SceneObject& o, std::string_view type) {
-    for (const auto& c : o.components())
-        if (c->typeName() == type) return c.get();
-    return nullptr;
-}
-
 std::vector<std::string_view> componentNames(const SceneObject& o) {
     std::vector<std::string_view> names;
     for (const auto& c : o.components()) names.push_back(c->typeName());
@@ -198,8 +254,9 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
                                   const ComponentRegistry* registry) {
     Watch w;
     w.expression_ = std::string(expression);
-    if (expression == kLocationStatus) {
-        w.locationStatus_ = true;
+    if (isLocationWatch(expression)) {
+        w.member_ = std::string(expression.substr(kLocation.size()));
+        w.location_ = true;
         return w;
     }
     if (expression.starts_with(kDraws)) {
@@ -244,6 +301,21 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
             return std::nullopt;
         }
     }
+    if (const auto hash = numberMark(w.path_); hash != std::string::npos) {
+        const std::string_view digits = std::string_view(w.path_).substr(hash + 1);
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), w.number_);
+        if (read.ec != std::errc() || w.number_ == 0) {
+            error = fmt::format("'{}': expected PATH#N, N from 1, for the Nth object at PATH",
+                                expression);
+            return std::nullopt;
+        }
+        w.path_.resize(hash);
+        if (w.component_.empty() && w.member_ == kCount) {
+            error =
+                fmt::format("'{}': PATH.count counts the objects at PATH, without #N", expression);
+            return std::nullopt;
+        }
+    }
     if (w.path_.empty()) {
         error = fmt::format("'{}': expected an object path", expression);
         return std::nullopt;
@@ -253,17 +325,18 @@ std::optional<Watch> Watch::parse(std::string_view expression, std::string& erro
 
 std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
                                         std::string& note) const {
-    if (locationStatus_) return std::string(locationStatusName(engine.location().status()));
+    if (location_) return locationValue(engine.location(), member_, note);
     const Numbers show(style.precise);
     if (drawList_) return drawValue(engine.draws(), member_, show, note);
-    // Inactive objects count: their active flag is worth watching.
-    SceneObject* o = engine.find(path_, false);
+    if (component_.empty() && member_ == kCount)
+        return logValue(static_cast<int>(objectsAt(engine, path_).size()));
+    SceneObject* o = object(engine);
     if (!o) {
         note = "(no object)";
         return std::nullopt;
     }
     if (component_.empty()) return objectValue(*o, member_, show);
-    Component* c = componentOf(*o, component_);
+    Component* c = componentNamed(*o, component_);
     if (!c) {
         note = fmt::format("(no {})", component_);
         return std::nullopt;
@@ -275,6 +348,13 @@ std::optional<std::string> Watch::value(Engine& engine, const WatchStyle& style,
         return std::nullopt;
     }
     return std::visit([&style](const auto& v) { return valueText(v, style); }, *found);
+}
+
+SceneObject* Watch::object(Engine& engine) const {
+    // Inactive objects count: their active flag is worth watching.
+    if (number_ == 0) return engine.find(path_, false);
+    const std::vector<SceneObject*> all = objectsAt(engine, path_);
+    return number_ <= all.size() ? all[number_ - 1] : nullptr;
 }
 
 std::string Watch::read(Engine& engine, const WatchStyle& style) const {
@@ -293,11 +373,16 @@ std::optional<std::string> Watch::changed(Engine& engine, const WatchStyle& styl
 }
 
 std::string Watch::whyMissing(Engine& engine, const std::vector<std::string>& knownPaths) const {
-    // Of the draw list only an instance can be missing.
-    if (drawList_) return "no frame drew that instance";
-    SceneObject* o = engine.find(path_, false);
+    // Of the draw list only an instance or a line can be missing.
+    if (drawList_)
+        return fmt::format("no frame drew that {}", lineOf(member_) ? "line" : "instance");
+    if (location_) return "the app never started the location service";
+    SceneObject* o = object(engine);
+    if (!o && number_ > 0)
+        return fmt::format("no object #{} at '{}' (there are {})", number_, path_,
+                           objectsAt(engine, path_).size());
     if (!o) return fmt::format("no object at '{}'{}", path_, didYouMeanPath(path_, knownPaths));
-    Component* c = componentOf(*o, component_);
+    Component* c = componentNamed(*o, component_);
     if (!c)
         return fmt::format("'{}' has no {}{}", path_, component_,
                            didYouMean(component_, componentNames(*o)));

@@ -28,17 +28,20 @@ struct WatchStyle {
 // localPosition, rotation, eulerAngles, localEulerAngles, scale) or
 // `PATH:Component.field` for any declared field of a component, private ones included,
 // and for the working state it declares beside its fields (Reflector::state), read by the
-// same lookup: `enabled` of any component that can be switched off,
-// `playing` of audio sources, video players and particle systems, `material.PROPERTY` of
-// renderers (with `.offset` and `.pixel(X,Y)` of a texture property), `touching` of
+// same lookup: `enabled` of any component that can be switched off, `playing` of audio
+// sources, video players and particle systems, `material.PROPERTY` of renderers (with
+// `.offset`, `.pixel(X,Y)` and `.applyCount` of a texture property), `touching` of
 // colliders, `particleCount` of particle systems, and of animators `state` (the current
 // state's name) and each parameter of their controller by its name.
 // PATH is an object path, optionally starting with its scene's name
-// ("Scene1/Menu/Carousel:swipe_menu.scroll_pos"). `location.status` watches the device's
-// location service, whatever is loaded. `draws.instanced`, `draws.lines` and
-// `draws.debugLines` count the instanced draw calls, immediate-mode line segments and
-// live debug lines of the frame just run; `draws.instance(CALL,INDEX)` is the matrix of
-// one instance of one instanced call.
+// ("Scene1/Menu/Carousel:swipe_menu.scroll_pos"), and may end in `#N` for the Nth of the
+// objects that share it ("List/Item#2.active"); `PATH.count` counts them.
+// `location.status` watches the device's location service, whatever is loaded, and
+// `location.desiredAccuracy` and `location.updateDistance` what the app's last start of it asked
+// for. `draws.instanced`, `draws.lines` and `draws.debugLines` count the instanced draw calls,
+// immediate-mode line segments and live debug lines of the frame just run;
+// `draws.instance(CALL,INDEX)` is the matrix of one instance of one instanced call and
+// `draws.line(INDEX)` one line segment's ends and colours.
 class Watch {
 public:
     // Null, with `error` set, when the expression cannot be read. Given the registry of
@@ -61,13 +64,16 @@ private:
     // The value, or nothing with `note` saying what is missing.
     std::optional<std::string> value(Engine& engine, const WatchStyle& style,
                                      std::string& note) const;
+    // The object the path names, or its Nth of those that share it; null when missing.
+    SceneObject* object(Engine& engine) const;
 
     std::string expression_;
     std::string path_;
     std::string component_;  // empty: an object property
     std::string member_;
-    bool locationStatus_ = false;  // the device's, not an object's
-    bool drawList_ = false;        // the engine's draw list, not an object's
+    std::size_t number_ = 0;  // PATH#N: the Nth object at the path; 0 for the first found
+    bool location_ = false;   // the device's location service, not an object
+    bool drawList_ = false;   // the engine's draw list, not an object's
     std::optional<std::string> last_;
     bool resolved_ = false;
 };

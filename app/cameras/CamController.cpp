@@ -57,6 +57,12 @@ void CamController::describe(Reflector& r) {
     r("MobileCamera", MobileCamera);
     r.state("PreviousPosition", PreviousPosition);
     r.state("CameraIndex", CameraIndex);
+    // The touch mode's forward-flight latch, which the mode asset holds for every
+    // controller that shares it.
+    r.state("MobileCamera.Moving", [this]() -> StateValue {
+        if (const app::MobileCamera* mobile = MobileCamera.tryGet()) return mobile->Moving;
+        return StateText{"(no MobileCamera)"};
+    });
 }
 
 }  // namespace arl::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/reflection.h"
+
 namespace arl::app {
 
 // What a hit did: the damage dealt and whether it was the last one. Raised through
@@ -10,6 +12,12 @@ struct HitEventArgs {
 
     float damage = 0.0f;
     bool IsDead = false;
+
+    // Its fields, which a run may watch on the event that raised it.
+    void describe(Reflector& r) {
+        r("damage", damage);
+        r("IsDead", IsDead);
+    }
 };
 
 }  // namespace arl::app

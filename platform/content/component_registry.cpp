@@ -1,6 +1,7 @@
 #include "platform/content/component_registry.h"
 
 #include "platform/content/content_errors.h"
+#include "platform/core/event.h"
 
 namespace arl {
 
@@ -39,11 +40,48 @@ public:
     std::vector<DeclaredField> fields;
 };
 
+// Finds one field of a record by its name.
+class RecordFieldFinder final : public Reflector {
+public:
+    explicit RecordFieldFinder(std::string_view name) : name_(name) {}
+    void field(std::string_view name, FieldPtr field) override {
+        if (!found && name == name_) found = field;
+    }
+    bool fieldsOnly() const override { return true; }
+
+    std::optional<FieldPtr> found;
+
+private:
+    std::string_view name_;
+};
+
+// How to read the field `name` of the record `event` was last raised with; null when the
+// event carries no such field.
+StateRead raisedRecordField(EventBase& event, std::string_view name) {
+    const std::optional<RecordField> record = event.record();
+    if (!record) return {};
+    RecordFieldFinder finder(name);
+    record->describe(finder);
+    if (!finder.found) return {};
+    return [&event, field = *finder.found]() -> std::optional<StateValue> {
+        if (!event.raised()) return StateText{"(not raised yet)"};
+        return field;
+    };
+}
+
 class MemberFinder final : public Reflector {
 public:
     explicit MemberFinder(std::string_view member) : member_(member) {}
     void field(std::string_view name, FieldPtr field) override {
-        if (!read && name == member_) read = [field] { return std::optional<StateValue>(field); };
+        if (read) return;
+        if (name == member_) {
+            read = [field] { return std::optional<StateValue>(field); };
+        } else if (auto* const* event = std::get_if<EventBase*>(&field);
+                   event && member_.size() > name.size() && member_.starts_with(name) &&
+                   member_[name.size()] == '.') {
+            // "m_MyEvent.damage": a field of the record the event last carried.
+            read = raisedRecordField(**event, member_.substr(name.size() + 1));
+        }
     }
     void stateEntry(std::string_view name, const StateLookup& lookup,
                     const std::vector<std::string_view>&) override {

@@ -54,7 +54,9 @@ std::vector<DeclaredField> declaredFieldsWithDomains(Component& component);
 
 // How to read the field or the working state a component declares under `member`
 // ("isOn", "material._Color"), the first of them in declaration order; null when it
-// declares none. Watches and tests read fields and state alike through this.
+// declares none. A member may also name a field of the record an event field was last
+// raised with ("m_MyEvent.damage"). Watches and tests read fields and state alike
+// through this.
 StateRead declaredMember(Component& component, std::string_view member);
 // What a member may name: the fields' names and the forms of the state, in declaration
 // order ("scroll_pos", "material.PROPERTY.offset").

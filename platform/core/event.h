@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -33,13 +36,33 @@ public:
     const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
     void addPersistent(Component& target, std::string method, Argument argument = {});
 
+    // For an event of a record type that declares its fields (HitEventArgs), the record it
+    // was last raised with, a default one before it was first raised; else nothing.
+    virtual std::optional<RecordField> record() { return std::nullopt; }
+    // Whether the event was raised since it was made.
+    bool raised() const { return raised_; }
+
 protected:
     // Each binding gets its own argument; one without gets `eventArgument`.
     void invokePersistent(const Argument& eventArgument = {});
 
+    bool raised_ = false;
+
 private:
     std::vector<PersistentCall> persistent_;
 };
+
+namespace detail {
+// The one argument of an event; nothing for an event of none or of several.
+template <class... Args>
+struct SoleArgument {
+    using type = void;
+};
+template <class A>
+struct SoleArgument<A> {
+    using type = std::remove_cvref_t<A>;
+};
+}  // namespace detail
 
 // An authoring-time event: the bindings from scene data run first, in their order, then
 // the listeners added at run time, in theirs. Removing all listeners clears only the
@@ -68,6 +91,8 @@ public:
     std::size_t runtimeListenerCount() const { return runtime_.count(); }
 
     void invoke(Args... args) {
+        raised_ = true;
+        if constexpr (kKeepsRecord) last_ = (args, ...);
         if constexpr (sizeof...(Args) == 1 && (EventRecordType<std::remove_cvref_t<Args>> && ...))
             invokePersistent(Argument{EventRecord::of(args...)});
         else
@@ -75,8 +100,25 @@ public:
         runtime_.invoke(args...);
     }
 
+    std::optional<RecordField> record() override {
+        if constexpr (kKeepsRecord)
+            return RecordField(last_);
+        else
+            return std::nullopt;
+    }
+
 private:
+    using Sole = typename detail::SoleArgument<Args...>::type;
+    static constexpr bool kKeepsRecord = [] {
+        if constexpr (std::is_void_v<Sole>)
+            return false;
+        else
+            return DescribedRecord<Sole>;
+    }();
+
     Signal<Args...> runtime_;
+    // The last record raised, for watches; nothing kept for other events.
+    [[no_unique_address]] std::conditional_t<kKeepsRecord, Sole, std::monostate> last_{};
 };
 
 }  // namespace arl

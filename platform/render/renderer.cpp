@@ -36,9 +36,10 @@ void Renderer::OnDisable() { engine().draws().removeRenderer(*this); }
 namespace {
 
 // What a member "material.PROPERTY" reads: the property's value, or of a texture property
-// its offset (".offset") or one pixel of its texture (".pixel(X,Y)").
+// its offset (".offset"), one pixel of its texture (".pixel(X,Y)") or how many times its
+// texture was applied (".applyCount").
 struct MaterialMember {
-    enum class Part { Value, Offset, Pixel };
+    enum class Part { Value, Offset, Pixel, ApplyCount };
     std::string property;
     Part part = Part::Value;
     std::array<int, 2> pixel{};
@@ -46,6 +47,7 @@ struct MaterialMember {
 
 constexpr std::string_view kOffset = ".offset";
 constexpr std::string_view kPixel = ".pixel";
+constexpr std::string_view kApplyCount = ".applyCount";
 
 // `rest` is what follows "material." in the member.
 std::optional<MaterialMember> materialMemberOf(std::string_view rest) {
@@ -60,6 +62,9 @@ std::optional<MaterialMember> materialMemberOf(std::string_view rest) {
     } else if (rest.ends_with(kOffset)) {
         property = rest.substr(0, rest.size() - kOffset.size());
         m.part = MaterialMember::Part::Offset;
+    } else if (rest.ends_with(kApplyCount)) {
+        property = rest.substr(0, rest.size() - kApplyCount.size());
+        m.part = MaterialMember::Part::ApplyCount;
     }
     if (property.empty()) return std::nullopt;
     m.property = std::string(property);
@@ -67,7 +72,8 @@ std::optional<MaterialMember> materialMemberOf(std::string_view rest) {
 }
 
 // A property of the material `m` (a float, a vector, "keyword on"), a texture property's
-// offset or a pixel of its texture as an RGBA colour; a note when there is none.
+// offset, a pixel of its texture as an RGBA colour or its texture's apply count; a note
+// when there is none.
 StateValue materialValue(const Material* m, const MaterialMember& member) {
     if (!m) return StateText{"(no material)"};
     const std::string_view property = member.property;
@@ -81,9 +87,12 @@ StateValue materialValue(const Material* m, const MaterialMember& member) {
         case MaterialMember::Part::Offset:
             if (!m->hasTextureProperty(property)) return missing;
             return m->getTextureOffset(property);
-        case MaterialMember::Part::Pixel: {
+        case MaterialMember::Part::Pixel:
+        case MaterialMember::Part::ApplyCount: {
             const Texture* texture = m->getTexture(property);
             if (!texture) return StateText{fmt::format("(no texture '{}')", property)};
+            if (member.part == MaterialMember::Part::ApplyCount)
+                return static_cast<std::int32_t>(texture->applyCount());
             const auto [x, y] = member.pixel;
             if (x < 0 || y < 0 || x >= texture->width() || y >= texture->height())
                 return StateText{fmt::format("(no pixel ({}, {}) in a {}x{} texture)", x, y,
@@ -99,16 +108,16 @@ StateValue materialValue(const Material* m, const MaterialMember& member) {
 void Renderer::describe(Reflector& r) {
     r("material", sharedMaterial_);
     // The material it draws with: its own instance once it has one, else the shared one.
-    r.stateWithArguments(
-        "material.",
-        {"material.PROPERTY", "material.PROPERTY.offset", "material.PROPERTY.pixel(X,Y)"},
-        [this](std::string_view rest) -> StateRead {
-            auto member = materialMemberOf(rest);
-            if (!member) return {};
-            return [this, member = std::move(*member)] {
-                return std::optional(materialValue(renderedMaterial(), member));
-            };
-        });
+    r.stateWithArguments("material.",
+                         {"material.PROPERTY", "material.PROPERTY.offset",
+                          "material.PROPERTY.pixel(X,Y)", "material.PROPERTY.applyCount"},
+                         [this](std::string_view rest) -> StateRead {
+                             auto member = materialMemberOf(rest);
+                             if (!member) return {};
+                             return [this, member = std::move(*member)] {
+                                 return std::optional(materialValue(renderedMaterial(), member));
+                             };
+                         });
 }
 
 }  // namespace arl

@@ -279,6 +279,44 @@ TEST_F(ArlessonsProgram, EachEventIsPrintedOnceInItsFrameAndASkippedOneFailsTheR
                                        "events applied, 1 skipped, 0 faults"));
 }
 
+// Lines that switch a component or set a field are checked against the content's classes
+// before anything runs, and each is printed with the object it reached.
+TEST_F(ArlessonsProgram, ScriptLinesSwitchComponentsAndSetFieldsAtTheirMoment) {
+    std::filesystem::create_directories(dataDir);
+    const auto script = dataDir / "visit.txt";
+    std::ofstream(script) << "at 0.6\ndisable Canvas:Canvas\nset Canvas:Canvas.sortingOrder 3\n"
+                             "wait 0.1\nenable Scene1/Canvas:Canvas\ndisable Nowhere:Canvas\n";
+    const auto r =
+        runArlessons({"run", kVisit, "--script", script.string(), "--seconds", "1", "--watch",
+                      "Canvas:Canvas.enabled", "--watch", "Canvas:Canvas.sortingOrder"});
+    EXPECT_EQ(r.code, 1) << "an event was skipped";
+    const std::string name = script.string();
+    EXPECT_THAT(
+        linesOf(r.out, "script"),
+        ::testing::ElementsAre(
+            "    36     0.600 script " + name + ":2: disable Canvas:Canvas: on Scene1/Canvas",
+            "    36     0.600 script " + name +
+                ":3: set Canvas:Canvas.sortingOrder 3: on Scene1/Canvas",
+            "    42     0.700 script " + name + ":5: enable Scene1/Canvas:Canvas: on Scene1/Canvas",
+            "    42     0.700 script " + name +
+                ":6: disable Nowhere:Canvas: skipped: no object at 'Nowhere'"));
+    EXPECT_THAT(r.out, HasSubstr("    36     0.600 watch  Canvas:Canvas.enabled = False\n"));
+    EXPECT_THAT(r.out, HasSubstr("    36     0.600 watch  Canvas:Canvas.sortingOrder = 3\n"));
+    EXPECT_THAT(r.out, HasSubstr("    42     0.700 watch  Canvas:Canvas.enabled = True\n"));
+
+    std::ofstream(script) << "set Canvas:Canvas.sortingOrder 0.5\nset Canvas:Canvas.sortOrder 1\n"
+                             "enable Canvas:Canvs\n";
+    const auto bad = runArlessons({"run", kVisit, "--script", script.string()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_THAT(bad.out, Not(HasSubstr("scene")));
+    EXPECT_THAT(bad.err,
+                HasSubstr(name + ":1: Canvas:Canvas.sortingOrder: expected a whole number"));
+    EXPECT_THAT(bad.err,
+                HasSubstr(name + ":2: Canvas:Canvas.sortOrder: Canvas has no field \"sortOrder\"; "
+                                 "did you mean \"sortingOrder\"?"));
+    EXPECT_THAT(bad.err, HasSubstr(name + ":3: unknown component \"Canvs\"; did you mean"));
+}
+
 TEST_F(ArlessonsProgram, ASceneThatCannotBeLoadedIsAFaultOfTheRun) {
     const auto content = dataDir / "content";
     std::filesystem::create_directories(dataDir);

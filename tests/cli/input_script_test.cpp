@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/registry.h"
 #include "cli/input_script.h"
 #include "cli/script_events.h"
+#include "platform/content/content_types.h"
 
 namespace arl::cli {
 namespace {
@@ -250,6 +252,60 @@ TEST(InputScript, LocationLinesGiveConsentStatusAndFixes) {
     EXPECT_EQ(a[4].fix.altitude, 0.0f);
     EXPECT_EQ(a[4].fix.timestamp, 0.0);
     EXPECT_EQ(a[5].event->name, "location disable");
+}
+
+// A component is named as watches name it; a field's value is written as content writes
+// it, spaces and all, and checked, given the content's classes, as content is.
+TEST(InputScript, ComponentLinesNameAComponentOrAFieldAndItsValue) {
+    const ScriptParse parsed = parseInputScript(
+        "disable Scene1/My Panel:Image\nenable Bar:Image\n"
+        "set Scene1/Title:Text.text \"Two  spaces\"\nset Bar:Image.color   [1, 0, 0, 1]\n",
+        "s.txt");
+    ASSERT_THAT(parsed.errors, ElementsAre());
+    const auto& a = parsed.script.actions;
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].event->name, "disable");
+    EXPECT_EQ(a[0].name, "Scene1/My Panel:Image");
+    EXPECT_EQ(a[1].event->name, "enable");
+    EXPECT_EQ(a[2].name, "Scene1/Title:Text.text");
+    EXPECT_EQ(a[2].value, "\"Two  spaces\"");
+    EXPECT_EQ(a[3].value, "[1, 0, 0, 1]");
+
+    ContentTypes types;
+    app::registerAppTypes(types);
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"disable Bar", "expected PATH:Class, found 'Bar'"},
+             Case{"disable Bar:Image.color", "expected PATH:Class, found 'Bar:Image.color'"},
+             Case{"disable Bar:Imag", "unknown component \"Imag\"; did you mean \"Image\"?"},
+             Case{"enable", "expected a component, PATH:Class"},
+             Case{"set Bar:Image 1", "expected PATH:Class.field, found 'Bar:Image'"},
+             Case{"set Bar:Image.color", "expected a value for Bar:Image.color"},
+             Case{"set Bar:Image.fillAmout 1",
+                  "Bar:Image.fillAmout: Image has no field \"fillAmout\"; did you mean "
+                  "\"fillAmount\"?"},
+             Case{"set Bar:Image.fillAmount 1.5", "Bar:Image.fillAmount: 1.5 is outside 0 to 1"},
+             Case{"set Bar:Image.fillAmount \"half\"", "Bar:Image.fillAmount: expected a number"},
+             Case{"set Bar:Image.color [1, 0]", "Bar:Image.color: expected 4 numbers"},
+             Case{"set Bar:Image.sprite \"ui/bar\"",
+                  "Bar:Image.sprite: a script sets no reference"},
+             Case{"set Bar:Button.onClick []", "Bar:Button.onClick: a script sets no event"},
+             Case{"set Bar:Image.fillAmount 1 2", "Bar:Image.fillAmount: "},
+         }) {
+        const ScriptParse bad = parseInputScript(c.line, "s.txt", &types.components);
+        ASSERT_EQ(bad.errors.size(), 1u) << c.line;
+        EXPECT_THAT(bad.errors[0], ::testing::HasSubstr(std::string("s.txt:1: ") + c.error))
+            << c.line;
+    }
+    for (const char* good :
+         {"disable Bar:Image", "enable Bar:CamController", "set Bar:Image.fillAmount 0.5",
+          "set Bar:Image.color [1, 0, 0, 1]", "set Bar:Text.text \"Hello\"",
+          "set Bar:CamController.PortalCameras []"})
+        EXPECT_THAT(parseInputScript(good, "s.txt", &types.components).errors, ElementsAre())
+            << good;
 }
 
 TEST(InputScript, TimeNeverRunsBackwards) {

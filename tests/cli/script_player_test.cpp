@@ -9,6 +9,7 @@
 #include "platform/ar/tracking_source.h"
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
+#include "platform/ui/image.h"
 #include "support/engine_fixture.h"
 
 namespace arl::cli {
@@ -149,6 +150,30 @@ TEST_F(ScriptPlayerTest, AnEventIsReportedOnceWhereItFirstTookEffectOrWhyItWasSk
     const std::string missing = " skipped: no active object at 'Missing'";
     EXPECT_THAT(reports, ElementsAre("1" + missing, "2 at 3,4", "3", "4" + missing, "5" + missing,
                                      "6 at 0,0", "7" + missing));
+}
+
+TEST_F(ScriptPlayerTest, ComponentLinesSwitchAndSetInTheFrameOfTheirTimeOrSayWhatIsMissing) {
+    SceneObject& bar = object("Bar");
+    bar.setActive(false);  // a component of an inactive object is still reached
+    auto& image = bar.addComponent<Image>();
+    object("Empty");
+    play(
+        "disable Bar:Image\nset Bar:Image.fillAmount 0.25\nset Bar:Image.color [1, 0, 0, 1]\n"
+        "wait 0.05\nenable Test/Bar:Image\nset Bar:Image.fillAmount 2\ndisable Nowhere:Image\n"
+        "set Empty:Image.fillAmount 1\nset Bar:Image.fillAmout 1\n");
+    frame();
+    EXPECT_FALSE(image.enabled());
+    EXPECT_EQ(image.fillAmount(), 0.25f);
+    EXPECT_EQ(image.color(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    frame();
+    EXPECT_FALSE(image.enabled()) << "not yet 0.05 s";
+    while (!player().finished()) frame();
+    EXPECT_TRUE(image.enabled());
+    EXPECT_EQ(image.fillAmount(), 0.25f) << "a value outside the field's domain changes nothing";
+    // Read without the content's classes, what the checks would refuse is skipped instead.
+    EXPECT_THAT(skipped,
+                ElementsAre("2 is outside 0 to 1", "no object at 'Nowhere'", "'Empty' has no Image",
+                            "Image has no field \"fillAmout\"; did you mean \"fillAmount\"?"));
 }
 
 TEST_F(ScriptPlayerTest, LocationLinesReachTheServiceInTheFrameOfTheirTime) {

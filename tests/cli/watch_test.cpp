@@ -5,6 +5,8 @@
 
 #include "app/cameras/CamController.h"
 #include "app/cameras/GravityCamera.h"
+#include "app/cameras/MobileCamera.h"
+#include "app/devscenes/Print.h"
 #include "app/registry.h"
 #include "cli/watch.h"
 #include "platform/audio/audio_source.h"
@@ -168,8 +170,14 @@ TEST_F(EngineTest, MaterialWatchesReadTextureOffsetsAndPixels) {
              Case{"Sky:MeshRenderer.material._BaseMap.pixel(0,-1)",
                   "(no pixel (0, -1) in a 4x2 texture)"},
              Case{"Sky:MeshRenderer.material._DetailMap.pixel(0,0)", "(no texture '_DetailMap')"},
+             Case{"Sky:MeshRenderer.material._BaseMap.applyCount", "0"},
+             Case{"Sky:MeshRenderer.material._DetailMap.applyCount", "(no texture '_DetailMap')"},
          })
         EXPECT_EQ(watch(c.expression).read(engine), c.value) << c.expression;
+    // A picture drawn from pixels never applied is told apart from one applied.
+    painted->apply();
+    painted->apply();
+    EXPECT_EQ(watch("Sky:MeshRenderer.material._BaseMap.applyCount").read(engine), "2");
 
     // The renderer's own instance, once it has one, is what it draws with.
     renderer.material().setTextureOffset("_BaseMap", {3.0f, 0.0f});
@@ -187,6 +195,9 @@ TEST_F(EngineTest, MaterialWatchesReadTextureOffsetsAndPixels) {
     std::string error;
     EXPECT_TRUE(
         Watch::parse("Sky:MeshRenderer.material._BaseMap.pixel(127,0)", error, &types.components))
+        << error;
+    EXPECT_TRUE(
+        Watch::parse("Sky:MeshRenderer.material._BaseMap.applyCount", error, &types.components))
         << error;
 }
 
@@ -304,6 +315,40 @@ TEST_F(EngineTest, WatchesPrintEveryKindOfFieldAndTheRestOfTheState) {
               "(1, 0.5, 0, 1)");
 }
 
+// A hit raised through an event is watched field by field, as the handlers heard it.
+TEST_F(EngineTest, AnEventsWatchReadsTheRecordItWasLastRaisedWith) {
+    auto& shooter = object("Shooter").addComponent<app::Print>();
+    Watch damage = watch("Shooter:Print.m_MyEvent.damage");
+    EXPECT_EQ(damage.read(engine), "(not raised yet)");
+    shooter.m_MyEvent.invoke(app::HitEventArgs(12.5f, true));
+    EXPECT_EQ(damage.read(engine), "12.5");
+    EXPECT_EQ(watch("Shooter:Print.m_MyEvent.IsDead").read(engine), "True");
+    shooter.m_MyEvent.invoke(app::HitEventArgs(50.0f, false));
+    EXPECT_EQ(damage.read(engine), "50");
+    EXPECT_EQ(watch("Shooter:Print.m_MyEvent").read(engine), "0 bindings");
+
+    ContentTypes types;
+    app::registerAppTypes(types);
+    std::string error;
+    EXPECT_TRUE(Watch::parse("Shooter:Print.m_MyEvent.IsDead", error, &types.components)) << error;
+    for (const char* bad : {"Shooter:Print.m_MyEvent.damag", "Shooter:Print.m_MyEvent.",
+                            "Panel:Button.onClick.damage"})
+        EXPECT_FALSE(Watch::parse(bad, error, &types.components))
+            << bad << ": no such record field";
+}
+
+// The touch mode's flight latch belongs to the mode asset; its controllers show it.
+TEST_F(EngineTest, ACameraControllersWatchShowsItsTouchModesFlightLatch) {
+    app::MobileCamera mobile;
+    auto& cameras = object("Rig").addComponent<app::CamController>();
+    Watch moving = watch("Rig:CamController.MobileCamera.Moving");
+    EXPECT_EQ(moving.read(engine), "(no MobileCamera)");
+    cameras.MobileCamera = &mobile;
+    EXPECT_EQ(moving.read(engine), "False");
+    mobile.Moving = true;
+    EXPECT_EQ(moving.read(engine), "True");
+}
+
 // What a parse with the content's classes lets through: members with arguments by their
 // form, any animator parameter, the renderer's material field itself.
 TEST(WatchParse, StateWithArgumentsIsCheckedByItsForm) {
@@ -419,17 +464,26 @@ TEST_F(EngineTest, AWatchThatNeverFoundItsValueSaysWhatWasMeant) {
     EXPECT_TRUE(found.resolved());
 }
 
-TEST_F(EngineTest, TheLocationStatusIsWatchedBesideAnObjectNamedLocation) {
+TEST_F(EngineTest, TheLocationServiceIsWatchedBesideAnObjectNamedLocation) {
     object("location");
     Watch status = watch("location.status");
+    Watch accuracy = watch("location.desiredAccuracy");
+    Watch distance = watch("location.updateDistance");
     Watch active = watch("location.active");
     EXPECT_EQ(status.changed(engine), "stopped");
+    EXPECT_EQ(accuracy.changed(engine), "(not started)");
+    EXPECT_EQ(accuracy.whyMissing(engine, {}), "the app never started the location service");
     engine.location().setEnabledByUser(true);
-    engine.location().start();
+    engine.location().start(5.0f, 2.5f);
     EXPECT_EQ(status.changed(engine), "initializing");
     EXPECT_EQ(status.changed(engine), std::nullopt);
     EXPECT_TRUE(status.resolved());
+    EXPECT_EQ(accuracy.changed(engine), "5");
+    EXPECT_TRUE(accuracy.resolved());
+    EXPECT_EQ(distance.read(engine), "2.5");
     EXPECT_EQ(active.read(engine), "True") << "the object's own properties are still watched";
+    std::string error;
+    EXPECT_FALSE(Watch::parse("location.accuracy", error)) << "an object has no such property";
 }
 
 TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatrix) {
@@ -447,7 +501,10 @@ TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatri
     DrawList& draws = engine.draws();
     draws.drawMeshInstanced(*cube, 0, material, matrices, 2);
     draws.begin(PrimitiveMode::Lines);
-    for (int i = 0; i < 6; ++i) draws.vertex(glm::vec3(static_cast<float>(i)));
+    for (int i = 0; i < 6; ++i) {
+        draws.color(glm::vec4(static_cast<float>(i) / 5.0f, 0.0f, 1.0f, 1.0f));
+        draws.vertex(glm::vec3(static_cast<float>(i)));
+    }
     draws.end();
     draws.debugLine({0, 0, 0}, {0, 1, 0}, {0, 1, 0, 1}, 100.0f);
     EXPECT_EQ(instanced.read(engine), "1");
@@ -458,6 +515,15 @@ TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatri
               "(0.00, 0.00, 0.00, 1.00)]");
     EXPECT_EQ(watch("draws.instance(0,2)").read(engine),
               "(instanced draw call 0 has no instance 2 (it has 2))");
+    // Each line with its ends and the colour at each end.
+    EXPECT_EQ(watch("draws.line(1)").read(engine),
+              "(2.00, 2.00, 2.00) (0.40, 0.00, 1.00, 1.00) to (3.00, 3.00, 3.00) "
+              "(0.60, 0.00, 1.00, 1.00)");
+    EXPECT_EQ(watch("draws.line(0)").read(engine, {true, {}}),
+              "(0, 0, 0) (0, 0, 1, 1) to (1, 1, 1) (0.2, 0, 1, 1)");
+    Watch missingLine = watch("draws.line(3)");
+    EXPECT_EQ(missingLine.changed(engine), "(no line 3 in this frame (there are 3))");
+    EXPECT_EQ(missingLine.whyMissing(engine, {}), "no frame drew that line");
 
     frames(1);  // a new frame starts with empty lists; debug lines last
     EXPECT_EQ(instanced.read(engine), "0");
@@ -465,9 +531,50 @@ TEST_F(EngineTest, DrawWatchesCountTheFramesCallsAndLinesAndShowAnInstancesMatri
     EXPECT_EQ(debugLines.read(engine), "1");
 }
 
+// Objects that share a path are counted, and each is watched by its number among them.
+TEST_F(EngineTest, ObjectsThatShareAPathAreCountedAndWatchedOneByOne) {
+    SceneObject& list = object("List");
+    SceneObject& first = object("Item", &list);
+    SceneObject& second = object("Item", &list);
+    object("Item#A", &list);  // a '#' not followed by a number is part of a name
+    second.setActive(false);
+    second.transform().setLocalPosition({0.0f, 2.0f, 0.0f});
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"List/Item.count", "2"},
+             Case{"Test/List/Item.count", "2"},
+             Case{"List/Nothing.count", "0"},
+             Case{"List/Item#1.active", "True"},
+             Case{"List/Item#2.active", "False"},
+             Case{"Test/List/Item#2.localPosition", "(0.00, 2.00, 0.00)"},
+             Case{"List/Item#3.active", "(no object)"},
+             Case{"List/Item#A.active", "True"},
+         })
+        EXPECT_EQ(watch(c.expression).read(engine), c.value) << c.expression;
+    Watch third = watch("List/Item#3.active");
+    third.changed(engine);
+    EXPECT_EQ(third.whyMissing(engine, {}), "no object #3 at 'List/Item' (there are 2)");
+
+    second.addComponent<Image>().setFillAmount(0.5f);
+    EXPECT_EQ(watch("List/Item#2:Image.fillAmount").read(engine), "0.5");
+    engine.destroy(first);  // an object waiting to be destroyed leaves the count at once
+    EXPECT_EQ(watch("List/Item.count").read(engine), "1");
+    EXPECT_EQ(watch("List/Item#1:Image.fillAmount").read(engine), "0.5");
+
+    for (const char* bad :
+         {"List/Item#0.active", "List/Item#2.count", "List/Item#99999999999999999999999.active"}) {
+        std::string error;
+        EXPECT_FALSE(Watch::parse(bad, error)) << bad;
+    }
+}
+
 TEST(WatchParse, MalformedExpressionsAreRefused) {
     for (const char* bad : {"NoDot", ".active", "Panel:Image", "Panel:.x", "Panel.colour",
-                            "draws.line", "draws.instance(1)", "draws.instance(a,b)"}) {
+                            "draws.line", "draws.instance(1)", "draws.instance(a,b)",
+                            "draws.line(1,2)", "draws.line(-1)", "draws.lines(0)"}) {
         std::string error;
         EXPECT_FALSE(Watch::parse(bad, error).has_value()) << bad;
         EXPECT_FALSE(error.empty());
