@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ struct ScriptAction {
     LocationStatus locationStatus = LocationStatus::Stopped;
     LocationFix fix;
 };
+
+// The most a script file may hold: 16 MiB, hours of a session with an event every frame,
+// and a bound on what reading and keeping its events costs.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 struct InputScript {
     std::vector<ScriptAction> actions;  // in time order; lines of one time keep their order

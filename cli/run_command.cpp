@@ -1,7 +1,6 @@
 #include "cli/run_command.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -30,6 +29,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
+#include "platform/files/whole_file.h"
 #include "platform/loop/engine.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
@@ -57,14 +57,6 @@ struct Tally {
     std::set<const ScriptAction*> applied;
     std::set<const ScriptAction*> skipped;  // an event skipped part way is skipped
 };
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The lines of a script as written, comments left out, for printing its events.
 std::vector<std::string> eventTexts(std::string_view text) {
@@ -200,16 +192,19 @@ bool Run::readWatches(std::ostream& err) {
 bool Run::readScript(std::ostream& err) {
     if (!options_.script) return true;
     scriptName_ = options_.script->string();
-    auto text = readFile(*options_.script);
-    if (!text) {
-        err << "arlessons: cannot read the script " << scriptName_ << "\n";
+    WholeFile file = readWholeFile(*options_.script, kMaxScriptBytes);
+    if (file.outcome != WholeFile::Outcome::Read) {
+        err << "arlessons: cannot read the script " << scriptName_ << ": " << file.reason
+            << (file.outcome == WholeFile::Outcome::TooLarge ? ", the most a script may hold" : "")
+            << "\n";
         return false;
     }
-    ScriptParse parsed = parseInputScript(*text, scriptName_);
+    const std::string& text = file.text;
+    ScriptParse parsed = parseInputScript(text, scriptName_);
     for (const auto& e : parsed.errors) err << e << "\n";
     script_ = std::move(parsed.script);
     eventCount_ = script_.actions.size();
-    scriptLines_ = eventTexts(*text);
+    scriptLines_ = eventTexts(text);
     return parsed.errors.empty();
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/app_cli.h"
+#include "cli/program_fixture.h"
 #include "platform/render/gl/screen_capture.h"
 #include "platform/render/picture.h"
 
@@ -17,32 +18,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// A start-up scene that loads a main scene over 30 frames.
-const std::string kVisit = ARL_SOURCE_DIR "/tests/cli/fixtures/visit";
-
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome runArlessons(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = runProgram(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-class ArlessonsProgram : public ::testing::Test {
-protected:
-    ArlessonsProgram()
-        : dataDir(std::filesystem::temp_directory_path() /
-                  ("arlessons-cli-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
-    ~ArlessonsProgram() override { std::filesystem::remove_all(dataDir); }
-    std::filesystem::path dataDir;
-};
 
 TEST_F(ArlessonsProgram, RunPrintsSceneEventsWithTheirFrames) {
     const auto r = runArlessons({"run", kVisit, "--frames", "40", "--data-dir", dataDir.string()});

@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/input_script.h"
+#include "cli/program_fixture.h"
+#include "support/memory_limit.h"
+
+namespace arl::cli {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Room enough for a run of the small test content, far from what reading a device whole
+// would take.
+constexpr std::size_t kRunMemory = std::size_t{512} << 20;
+
+// The program run in a child with a memory limit: code and the error stream.
+Outcome runLimited(const std::vector<std::string>& args) {
+    const auto child = testing::runWithMemoryLimit(kRunMemory, [&](std::string& text) {
+        const Outcome r = runArlessons(args);
+        text = r.err;
+        return r.out.empty() ? r.code : 100;
+    });
+    return {child.status, {}, child.text};
+}
+
+TEST_F(ArlessonsProgram, AScriptThatIsNotARegularFileOfAtMostItsSizeIsOneLineAndRunsNothing) {
+    if (testing::kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    std::filesystem::create_directories(dataDir);
+    const auto fifo = dataDir / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto large = dataDir / "large.txt";
+    std::ofstream(large) << "tap 1 1\n";
+    std::filesystem::resize_file(large, kMaxScriptBytes + 1);
+    struct Case {
+        std::string script;
+        std::string why;
+    };
+    for (const Case& c : {
+             Case{dataDir.string(), "it is a folder, not a regular file"},
+             Case{fifo.string(), "it is a named pipe, not a regular file"},
+             Case{"/dev/zero", "it is a device, not a regular file"},
+             Case{large.string(), "it is larger than 16777216 bytes, the most a script may hold"},
+             Case{(dataDir / "none.txt").string(), "No such file or directory"},
+         }) {
+        const Outcome r = runLimited({"run", kVisit, "--script", c.script});
+        EXPECT_EQ(r.code, 1) << c.script;
+        EXPECT_EQ(r.err, "arlessons: cannot read the script " + c.script + ": " + c.why + "\n");
+    }
+}
+
+TEST_F(ArlessonsProgram, AScriptOfExactlyTheMostAScriptMayHoldIsRead) {
+    std::filesystem::create_directories(dataDir);
+    const auto script = dataDir / "long.txt";
+    {
+        std::ofstream out(script);
+        out << "tap 1 1\n#";
+        out << std::string(kMaxScriptBytes - 10, ' ') << "\n";
+    }
+    ASSERT_EQ(std::filesystem::file_size(script), kMaxScriptBytes);
+    const Outcome r = runArlessons({"run", kVisit, "--frames", "2", "--script", script.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("long.txt:1: tap 1 1: at (1, 1) on nothing"));
+}
+
+}  // namespace
+}  // namespace arl::cli
