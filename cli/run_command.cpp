@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -54,22 +53,9 @@ std::string pixelsText(glm::vec2 p) { return fmt::format("({:g}, {:g})", p.x, p.
 struct Tally {
     int scenesLoaded = 0;
     int faults = 0;
-    std::set<const ScriptAction*> applied;
-    std::set<const ScriptAction*> skipped;  // an event skipped part way is skipped
+    int applied = 0;
+    int skipped = 0;  // an event skipped part way is skipped, and not applied
 };
-
-// The lines of a script as written, comments left out, for printing its events.
-std::vector<std::string> eventTexts(std::string_view text) {
-    std::vector<std::string> lines;
-    std::istringstream in{std::string(text)};
-    for (std::string line; std::getline(in, line);) {
-        line = line.substr(0, line.find('#'));
-        const auto begin = line.find_first_not_of(" \t");
-        const auto end = line.find_last_not_of(" \t\r");
-        lines.push_back(begin == std::string::npos ? "" : line.substr(begin, end - begin + 1));
-    }
-    return lines;
-}
 
 // The components of kind T in the searched scenes, with the name `nameOf` gives them.
 template <class T, class Name>
@@ -164,7 +150,7 @@ private:
 
     InputScript script_;
     std::string scriptName_;
-    std::vector<std::string> scriptLines_;
+    std::string scriptText_;  // the script as read, which its events are printed from
     std::size_t eventCount_ = 0;
     std::set<std::string> knownPaths_;
     float frameTime_ = 0.0f;
@@ -199,12 +185,11 @@ bool Run::readScript(std::ostream& err) {
             << "\n";
         return false;
     }
-    const std::string& text = file.text;
-    ScriptParse parsed = parseInputScript(text, scriptName_);
+    scriptText_ = std::move(file.text);
+    ScriptParse parsed = parseInputScript(scriptText_, scriptName_);
     for (const auto& e : parsed.errors) err << e << "\n";
     script_ = std::move(parsed.script);
     eventCount_ = script_.actions.size();
-    scriptLines_ = eventTexts(text);
     return parsed.errors.empty();
 }
 
@@ -337,16 +322,16 @@ void Run::printStart() {
 
 void Run::reportEffect(const ScriptEffect& e) {
     const ScriptAction& a = e.action;
-    const std::size_t index = static_cast<std::size_t>(a.line - 1);
-    const std::string event = index < scriptLines_.size() ? scriptLines_[index] : std::string();
+    const std::string_view event = eventText(scriptText_, a.lineStart);
     Json fields = {{"file", scriptName_}, {"line", a.line}, {"event", event}};
     std::string outcome;
     if (!e.skipped.empty()) {
-        tally_.skipped.insert(&a);
+        ++tally_.skipped;
+        if (e.tookEffectBefore) --tally_.applied;
         fields["skipped"] = e.skipped;
         outcome = fmt::format("skipped: {}", e.skipped);
     } else {
-        tally_.applied.insert(&a);
+        ++tally_.applied;
         outcome = hitText(engine_, e, fields);
     }
     printer_.printAhead(frameTime_, "script",
@@ -373,10 +358,8 @@ void Run::printEnd(std::ostream& err) {
                                        w.whyMissing(engine_, known)),
                            {{"watch", w.expression()}, {"resolved", false}});
 
-    const int skipped = static_cast<int>(tally_.skipped.size());
-    const int applied = static_cast<int>(
-        std::count_if(tally_.applied.begin(), tally_.applied.end(),
-                      [this](const ScriptAction* a) { return !tally_.skipped.contains(a); }));
+    const int skipped = tally_.skipped;
+    const int applied = tally_.applied;
     const int notReached = static_cast<int>(eventCount_) - applied - skipped;
     const auto frames = engine_.time().frameCount;
     std::string summary = fmt::format(
@@ -426,7 +409,7 @@ int Run::play(std::ostream& err) {
     if (!engine_.isRunning()) printer_.print("quit", "the application quit");
     printEnd(err);
     printer_.close();
-    const bool clean = tally_.skipped.empty() && tally_.faults == 0;
+    const bool clean = tally_.skipped == 0 && tally_.faults == 0;
     return clean ? 0 : kFaults;
 }
 

@@ -71,7 +71,8 @@ void ScriptPlayer::tookEffect(const ScriptAction& action, Progress& progress,
 
 void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, const ScriptPoint& point) {
     progress.skipped = true;
-    report_({action, std::nullopt, fmt::format("no active object at '{}'", point.objectPath)});
+    report_({action, std::nullopt, fmt::format("no active object at '{}'", point.objectPath),
+             progress.reported});
 }
 
 void ScriptPlayer::beforeFrame(float frameTime) {

@@ -38,8 +38,7 @@ std::string notRegular(mode_t mode) {
 }
 
 WholeFile tooLarge(std::size_t maxSize) {
-    return failed(WholeFile::Outcome::TooLarge,
-                  fmt::format("it is larger than {} bytes", maxSize));
+    return failed(WholeFile::Outcome::TooLarge, fmt::format("it is larger than {} bytes", maxSize));
 }
 
 }  // namespace
@@ -55,7 +54,8 @@ WholeFile readWholeFile(const std::filesystem::path& file, std::size_t maxSize) 
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return systemFailure(errno);
-    if (!S_ISREG(info.st_mode)) return failed(WholeFile::Outcome::NotRegular, notRegular(info.st_mode));
+    if (!S_ISREG(info.st_mode))
+        return failed(WholeFile::Outcome::NotRegular, notRegular(info.st_mode));
     if (static_cast<std::uintmax_t>(info.st_size) > maxSize) return tooLarge(maxSize);
 
     WholeFile result;

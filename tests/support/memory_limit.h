@@ -43,8 +43,8 @@ inline LimitedRun runWithMemoryLimit(std::size_t extraBytes,
                                      unsigned seconds = 20) {
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
-    const auto limit = static_cast<rlim_t>(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) +
-                                           extraBytes);
+    const auto limit =
+        static_cast<rlim_t>(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + extraBytes);
     int channel[2];
     if (::pipe(channel) != 0) return {};
     std::fflush(nullptr);
