@@ -15,6 +15,7 @@
 #include "cli/check_command.h"
 #include "cli/content_dir.h"
 #include "cli/run_command.h"
+#include "cli/script_words.h"
 #include "cli/snapshots.h"
 #include "cli/tree_command.h"
 #include "platform/content/content_errors.h"
@@ -44,16 +45,37 @@ CLI::Validator frameCount() {
         "N");
 }
 
-// Seconds: 0 or more, or with `positive` more than 0.
-CLI::Validator seconds(bool positive) {
+// The least a time option takes: 0, more than 0, or a value of its own.
+struct Least {
+    double seconds = 0.0;
+    bool included = true;
+};
+constexpr Least kZeroOrMore{0.0, true};
+constexpr Least kMoreThanZero{0.0, false};
+// Between the pictures of a series: their count since the start must stay a whole
+// number, whatever the run's length.
+constexpr Least kSeriesInterval{0.001, true};
+
+// Seconds from `least` to the scripts' most, as the option's value is stored: a float
+// that a number rounds to 0 or to infinity is out of range too.
+template <class Stored>
+CLI::Validator seconds(Least least) {
     return CLI::Validator(
-        [positive](std::string& text) -> std::string {
-            double s = -1.0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+        [least](std::string& text) -> std::string {
+            double read = -1.0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
             const bool number = ec == std::errc() && end == text.data() + text.size();
-            if (number && std::isfinite(s) && (positive ? s > 0.0 : s >= 0.0)) return {};
-            return fmt::format("expected seconds, {}; found '{}'",
-                               positive ? "more than 0" : "0 or more", text);
+            // Within range as read first, so that it converts to the stored type.
+            auto above = [least](double s) {
+                return least.included ? s >= least.seconds : s > least.seconds;
+            };
+            const bool inRange =
+                number && std::isfinite(read) && above(read) && read <= kMaxSeconds;
+            if (inRange && above(static_cast<double>(static_cast<Stored>(read)))) return {};
+            const std::string from = least.included ? fmt::format("{:g} or more", least.seconds)
+                                                    : fmt::format("more than {:g}", least.seconds);
+            return fmt::format("expected seconds, {} and at most {:.0f}; found '{}'", from,
+                               kMaxSeconds, text);
         },
         "S");
 }
@@ -156,7 +178,7 @@ void addPictureOptions(CLI::App& command, RunOptions& run, double& every) {
                 "with them all")
             ->check(parsedBy(checkSeriesFolder, "DIR"));
     command.add_option("--every", every, "Seconds between --snapshots pictures (default: 1)")
-        ->check(seconds(true))
+        ->check(seconds<double>(kSeriesInterval))
         ->needs(series);
     command
         .add_option_function<std::string>(
@@ -197,11 +219,11 @@ Command addRunCommand(CLI::App& program) {
                                  kDefaultRunFrames))
         ->check(frameCount());
     command->add_option("--seconds", run.seconds, "Run at most S seconds of running time")
-        ->check(seconds(false));
+        ->check(seconds<double>(kZeroOrMore));
     command
         ->add_option("--frame-time", run.frameTime,
                      "Seconds per frame (default: 1 / target frame rate)")
-        ->check(seconds(true));
+        ->check(seconds<float>(kMoreThanZero));
     command->add_option(
         "--data-dir", run.dataDir,
         "Keep the settings store in DIR, from run to run (default: a fresh store in memory)");
@@ -267,7 +289,7 @@ Command addTreeCommand(CLI::App& program) {
     command->add_option("--scene", tree->scene, "Only this scene; without --at, once it is loaded");
     command
         ->add_option("--at", tree->at, "After S seconds of running time (default: the first frame)")
-        ->check(seconds(false));
+        ->check(seconds<double>(kZeroOrMore));
     return {command, [tree](std::ostream& out, std::ostream& err) {
                 tree->content = chosenContent(tree->content).folder;
                 return treeCommand(*tree, out, err);

@@ -70,5 +70,46 @@ TEST_F(ArlessonsProgram, AScriptOfExactlyTheMostAScriptMayHoldIsRead) {
     EXPECT_THAT(r.out, HasSubstr("long.txt:1: tap 1 1: at (1, 1) on nothing"));
 }
 
+TEST_F(ArlessonsProgram, EveryTimeOptionTakesAtMostAMillionSecondsAsItIsStored) {
+    const std::string pictures = (dataDir / "pictures").string();
+    std::filesystem::create_directories(dataDir);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string upTo = " and at most 1000000; found ";
+    for (const Case& c : {
+             Case{{"run", "--seconds", "1e300"}, "--seconds: expected seconds, 0 or more" + upTo},
+             Case{{"run", "--seconds", "1000000.5"}, "found '1000000.5'"},
+             Case{{"run", "--frame-time", "1e39"},
+                  "--frame-time: expected seconds, more than 0" + upTo + "'1e39'"},
+             // A float takes this as 0.
+             Case{{"run", "--frame-time", "1e-50"}, "found '1e-50'"},
+             Case{{"run", "--frame-time", "-1e39"}, "found '-1e39'"},
+             Case{{"tree", "--at", "1e300"}, "--at: expected seconds, 0 or more" + upTo},
+             Case{{"run", "--snapshots", pictures, "--every", "1e-20"},
+                  "--every: expected seconds, 0.001 or more" + upTo + "'1e-20'"},
+             Case{{"run", "--snapshots", pictures, "--every", "0.0009"}, "found '0.0009'"},
+             Case{{"run", "--snapshots", pictures, "--every", "2e6"}, "found '2e6'"},
+             Case{{"run", "--snapshot", "1e7=a.png"},
+                  "--snapshot: expected seconds, 0 or more and at most 1000000, before '='"},
+         }) {
+        const Outcome r = runArlessons(c.args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+    }
+    // The bounds themselves are taken.
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"run", kVisit, "--frames", "2", "--seconds", "1000000",
+                                      "--frame-time", "1000000"},
+             std::vector<std::string>{"run", kVisit, "--frames", "0", "--snapshots", pictures,
+                                      "--every", "0.001"},
+             std::vector<std::string>{"tree", kVisit, "--at", "0"},
+         }) {
+        const Outcome r = runArlessons(args);
+        EXPECT_EQ(r.code, 0) << args[3] << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace arl::cli
