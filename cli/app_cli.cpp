@@ -91,6 +91,26 @@ CLI::Validator deviceKind() {
         "{handheld,desktop,console,unknown}");
 }
 
+// A folder, or a path where one can be made: what of it exists is a folder.
+CLI::Validator folderOrNew() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::error_code ec;
+            for (std::filesystem::path p(text); !p.empty(); p = p.parent_path()) {
+                const auto type = std::filesystem::status(p, ec).type();
+                if (type == std::filesystem::file_type::directory) return {};
+                if (type != std::filesystem::file_type::not_found)
+                    return p == std::filesystem::path(text)
+                               ? fmt::format("'{}' is not a folder", text)
+                               : fmt::format("'{}' cannot be a folder: '{}' is not a folder", text,
+                                             p.string());
+                if (p == p.parent_path()) break;
+            }
+            return {};
+        },
+        "DIR");
+}
+
 // A value that `parse` reads, as its option takes it; the value itself is read after.
 template <class Parse>
 CLI::Validator parsedBy(Parse parse, std::string name) {
@@ -224,9 +244,11 @@ Command addRunCommand(CLI::App& program) {
         ->add_option("--frame-time", run.frameTime,
                      "Seconds per frame (default: 1 / target frame rate)")
         ->check(seconds<float>(kMoreThanZero));
-    command->add_option(
-        "--data-dir", run.dataDir,
-        "Keep the settings store in DIR, from run to run (default: a fresh store in memory)");
+    command
+        ->add_option(
+            "--data-dir", run.dataDir,
+            "Keep the settings store in DIR, from run to run (default: a fresh store in memory)")
+        ->check(folderOrNew());
     auto* script = command->add_option(
         "--script", run.script,
         "Replay this input script (default: CONTENT/scripts/demo-visit.txt when there is one)");

@@ -210,10 +210,13 @@ bool Run::prepare(std::ostream& err, int& code) {
     engine_.application().setDeviceKind(options_.device);
     if (options_.screen)
         engine_.application().setScreenSize(options_.screen->width, options_.screen->height);
+    // A save that loses the app's choice is a fault of the run; what opening the store
+    // found and mended is news.
     if (options_.dataDir)
         engine_.useSettings(SettingsStore::openFile(
             SettingsStore::fileIn(*options_.dataDir),
-            [this](const std::string& line) { engine_.log().write(line); }));
+            [this](const std::string& line) { engine_.log().write(line); },
+            [this](const std::string& line) { engine_.log().error(line); }));
     return true;
 }
 

@@ -257,10 +257,11 @@ void removeStaleTemporaryFiles(const fs::path& file) {
 
 }  // namespace
 
-SettingsStore SettingsStore::openFile(fs::path file, Report report) {
+SettingsStore SettingsStore::openFile(fs::path file, Report report, Report saveFailed) {
     SettingsStore store;
     store.file_ = std::move(file);
     store.report_ = std::move(report);
+    store.saveFailed_ = std::move(saveFailed);
     removeStaleTemporaryFiles(*store.file_);
     store.load();
     return store;
@@ -282,12 +283,14 @@ fs::path SettingsStore::fileIn(const fs::path& dataDir) { return dataDir / "sett
 SettingsStore::SettingsStore(SettingsStore&& other) noexcept
     : values_(std::exchange(other.values_, {})),
       file_(std::exchange(other.file_, std::nullopt)),
-      report_(std::exchange(other.report_, nullptr)) {}
+      report_(std::exchange(other.report_, nullptr)),
+      saveFailed_(std::exchange(other.saveFailed_, nullptr)) {}
 
 SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
     values_ = std::exchange(other.values_, {});
     file_ = std::exchange(other.file_, std::nullopt);
     report_ = std::exchange(other.report_, nullptr);
+    saveFailed_ = std::exchange(other.saveFailed_, nullptr);
     return *this;
 }
 
@@ -387,15 +390,23 @@ void SettingsStore::save() const {
 
     std::string error = writeAtomically(*file_, root.dump(2) + "\n");
     if (!error.empty()) {
-        report(fmt::format("Could not save settings to {}: {}", file_->string(), error));
+        reportFailedSave(fmt::format("Could not save settings to {}: {}", file_->string(), error));
     } else if (!unsaved.empty()) {
-        report(fmt::format("Settings under {} are not UTF-8 text; kept in memory, not saved to {}",
-                           fmt::join(unsaved, ", "), file_->string()));
+        reportFailedSave(
+            fmt::format("Settings under {} are not UTF-8 text; kept in memory, not saved to {}",
+                        fmt::join(unsaved, ", "), file_->string()));
     }
 }
 
 void SettingsStore::report(const std::string& line) const {
     if (report_) report_(line);
+}
+
+void SettingsStore::reportFailedSave(const std::string& line) const {
+    if (saveFailed_)
+        saveFailed_(line);
+    else
+        report(line);
 }
 
 }  // namespace arl

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@ namespace arl::cli {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Room enough for a run of the small test content, far from what reading a device whole
 // would take.
@@ -109,6 +111,51 @@ TEST_F(ArlessonsProgram, EveryTimeOptionTakesAtMostAMillionSecondsAsItIsStored) 
         const Outcome r = runArlessons(args);
         EXPECT_EQ(r.code, 0) << args[3] << r.err;
     }
+}
+
+TEST_F(ArlessonsProgram, ADataFolderThatCannotBeOneIsAUsageError) {
+    std::filesystem::create_directories(dataDir);
+    const std::string file = (dataDir / "settings").string();
+    std::ofstream(file) << "a file";
+    struct Case {
+        std::string dataDir;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{file, "--data-dir: '" + file + "' is not a folder"},
+             Case{file + "/inner", "--data-dir: '" + file + "/inner' cannot be a folder: '" + file +
+                                       "' is not a folder"},
+         }) {
+        const Outcome r = runArlessons({"run", kVisit, "--data-dir", c.dataDir});
+        EXPECT_EQ(r.code, 2) << c.dataDir;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+    }
+    // A folder that is not there yet is made by the first save.
+    const Outcome r = runArlessons(
+        {"run", kVisit, "--frames", "1", "--data-dir", (dataDir / "new" / "data").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(ArlessonsProgram, ASaveThatLosesTheLearnersChoiceIsAFaultOfTheRun) {
+    // A folder no save can write to: for root, whom permissions do not stop, one of the
+    // kernel's.
+    std::filesystem::path unwritable = "/proc/self";
+    if (::geteuid() != 0) {
+        unwritable = dataDir / "read-only";
+        std::filesystem::create_directories(unwritable);
+        std::filesystem::permissions(
+            unwritable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    // The demo visit chooses a language.
+    const Outcome r =
+        runArlessons({"run", ARL_SOURCE_DIR "/content", "--data-dir", unwritable.string()});
+    if (::geteuid() != 0)
+        std::filesystem::permissions(unwritable, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.out, HasSubstr(" error  Could not save settings to " + unwritable.string() +
+                                 "/settings.json: "));
+    EXPECT_THAT(r.out, Not(HasSubstr(", 0 faults")));
 }
 
 }  // namespace
