@@ -108,7 +108,7 @@ CLI::Validator folderOrNew() {
             }
             return {};
         },
-        "DIR");
+        "");  // help goes on naming the value TEXT
 }
 
 // A value that `parse` reads, as its option takes it; the value itself is read after.
