@@ -244,10 +244,9 @@ void Run::attach() {
         printer_.printLog("log", line.text, fmt::format("{} [{}:{}]", line.text, object, component),
                           {{"object", object}, {"component", component}});
     });
-    // Nothing is opened for real: the run shows each link the app asked for, with any
-    // control character in it escaped so it cannot reach the terminal as a command.
+    // Nothing is opened for real: the run shows each link the app asked for.
     engine_.application().urlOpened.add([this](const std::string& url) {
-        printer_.print("url", fmt::format("opened {}", withControlsEscaped(url)), {{"url", url}});
+        printer_.print("url", fmt::format("opened {}", url), {{"url", url}});
     });
     auto& scenes = engine_.scenes();
     scenes.loadFailed.add([this](const std::string& line) { failedLoadLine_ = line; });

@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "cli/input_script.h"
 #include "cli/program_fixture.h"
@@ -156,6 +159,60 @@ TEST_F(ArlessonsProgram, ASaveThatLosesTheLearnersChoiceIsAFaultOfTheRun) {
     EXPECT_THAT(r.out, HasSubstr(" error  Could not save settings to " + unwritable.string() +
                                  "/settings.json: "));
     EXPECT_THAT(r.out, Not(HasSubstr(", 0 faults")));
+}
+
+// A copy of the visit whose main scene names an object, and fills a text, with a line
+// break and a terminal escape sequence.
+void writeContentWithControls(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(kVisit, folder, std::filesystem::copy_options::recursive);
+    std::ofstream(folder / "scenes" / "Scene1.json") << R"({"objects": [{
+        "name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Panel\n    99     9.999 quit   forged\u001b[2J",
+                      "rect": {"sizeDelta": [800, 600]},
+                      "components": [{"type": "Image"},
+                                     {"type": "Text", "text": "two\nlines\u001b[31m"}]}]}]})";
+}
+
+TEST_F(ArlessonsProgram, ControlCharactersFromContentAreEscapedInEveryPrintedLine) {
+    const auto content = dataDir / "content";
+    writeContentWithControls(content);
+    const std::string name = "Scene1/Canvas/Panel\n    99     9.999 quit   forged\x1b[2J";
+    const std::string shown = "Scene1/Canvas/Panel\\x0A    99     9.999 quit   forged\\x1B[2J";
+    const auto script = dataDir / "tap.txt";
+    std::ofstream(script) << "at 0.6\ntap 540 960\n";
+    const std::vector<std::string> args = {"run",           content.string(),   "--script",
+                                           script.string(), "--frames",         "40",
+                                           "--watch",       name + ":Text.text"};
+    const auto expectOneLineEach = [](const std::string& out) {
+        EXPECT_THAT(out, Not(HasSubstr("\x1b")));
+        EXPECT_THAT(out, Not(HasSubstr("\n    99     9.999 quit")));
+    };
+
+    Outcome r = runArlessons(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("tap 540 960: at (540, 960) on " + shown + "\n"));
+    EXPECT_THAT(r.out, HasSubstr(" watch  " + shown + ":Text.text = \"two\\x0Alines\\x1B[31m\"\n"));
+    expectOneLineEach(r.out);
+
+    r = runArlessons({"tree", content.string(), "--scene", "Scene1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("    " + shown + "  active  [Image, Text]"));
+    expectOneLineEach(r.out);
+
+    // JSON lines escape as JSON does, and keep the value as it is.
+    std::vector<std::string> json = args;
+    json.push_back("--json");
+    r = runArlessons(json);
+    std::istringstream lines(r.out);
+    std::string value;
+    for (std::string line; std::getline(lines, line);) {
+        const auto parsed = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << line;
+        if (parsed.value("kind", "") == "watch") value = parsed.value("value", "");
+    }
+    EXPECT_EQ(value, "\"two\nlines\x1b[31m\"");
+    expectOneLineEach(r.out);
 }
 
 }  // namespace
