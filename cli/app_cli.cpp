@@ -15,6 +15,7 @@
 #include "cli/check_command.h"
 #include "cli/content_dir.h"
 #include "cli/run_command.h"
+#include "cli/script_words.h"
 #include "cli/snapshots.h"
 #include "cli/tree_command.h"
 #include "platform/content/content_errors.h"
@@ -44,16 +45,37 @@ CLI::Validator frameCount() {
         "N");
 }
 
-// Seconds: 0 or more, or with `positive` more than 0.
-CLI::Validator seconds(bool positive) {
+// The least a time option takes: 0, more than 0, or a value of its own.
+struct Least {
+    double seconds = 0.0;
+    bool included = true;
+};
+constexpr Least kZeroOrMore{0.0, true};
+constexpr Least kMoreThanZero{0.0, false};
+// Between the pictures of a series: their count since the start must stay a whole
+// number, whatever the run's length.
+constexpr Least kSeriesInterval{0.001, true};
+
+// Seconds from `least` to the scripts' most, as the option's value is stored: a float
+// that a number rounds to 0 or to infinity is out of range too.
+template <class Stored>
+CLI::Validator seconds(Least least) {
     return CLI::Validator(
-        [positive](std::string& text) -> std::string {
-            double s = -1.0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+        [least](std::string& text) -> std::string {
+            double read = -1.0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
             const bool number = ec == std::errc() && end == text.data() + text.size();
-            if (number && std::isfinite(s) && (positive ? s > 0.0 : s >= 0.0)) return {};
-            return fmt::format("expected seconds, {}; found '{}'",
-                               positive ? "more than 0" : "0 or more", text);
+            // Within range as read first, so that it converts to the stored type.
+            auto above = [least](double s) {
+                return least.included ? s >= least.seconds : s > least.seconds;
+            };
+            const bool inRange =
+                number && std::isfinite(read) && above(read) && read <= kMaxSeconds;
+            if (inRange && above(static_cast<double>(static_cast<Stored>(read)))) return {};
+            const std::string from = least.included ? fmt::format("{:g} or more", least.seconds)
+                                                    : fmt::format("more than {:g}", least.seconds);
+            return fmt::format("expected seconds, {} and at most {:.0f}; found '{}'", from,
+                               kMaxSeconds, text);
         },
         "S");
 }
@@ -67,6 +89,26 @@ CLI::Validator deviceKind() {
             return fmt::format("expected handheld, desktop, console or unknown; found '{}'", text);
         },
         "{handheld,desktop,console,unknown}");
+}
+
+// A folder, or a path where one can be made: what of it exists is a folder.
+CLI::Validator folderOrNew() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::error_code ec;
+            for (std::filesystem::path p(text); !p.empty(); p = p.parent_path()) {
+                const auto type = std::filesystem::status(p, ec).type();
+                if (type == std::filesystem::file_type::directory) return {};
+                if (type != std::filesystem::file_type::not_found)
+                    return p == std::filesystem::path(text)
+                               ? fmt::format("'{}' is not a folder", text)
+                               : fmt::format("'{}' cannot be a folder: '{}' is not a folder", text,
+                                             p.string());
+                if (p == p.parent_path()) break;
+            }
+            return {};
+        },
+        "");  // help goes on naming the value TEXT
 }
 
 // A value that `parse` reads, as its option takes it; the value itself is read after.
@@ -156,7 +198,7 @@ void addPictureOptions(CLI::App& command, RunOptions& run, double& every) {
                 "with them all")
             ->check(parsedBy(checkSeriesFolder, "DIR"));
     command.add_option("--every", every, "Seconds between --snapshots pictures (default: 1)")
-        ->check(seconds(true))
+        ->check(seconds<double>(kSeriesInterval))
         ->needs(series);
     command
         .add_option_function<std::string>(
@@ -197,14 +239,16 @@ Command addRunCommand(CLI::App& program) {
                                  kDefaultRunFrames))
         ->check(frameCount());
     command->add_option("--seconds", run.seconds, "Run at most S seconds of running time")
-        ->check(seconds(false));
+        ->check(seconds<double>(kZeroOrMore));
     command
         ->add_option("--frame-time", run.frameTime,
                      "Seconds per frame (default: 1 / target frame rate)")
-        ->check(seconds(true));
-    command->add_option(
-        "--data-dir", run.dataDir,
-        "Keep the settings store in DIR, from run to run (default: a fresh store in memory)");
+        ->check(seconds<float>(kMoreThanZero));
+    command
+        ->add_option(
+            "--data-dir", run.dataDir,
+            "Keep the settings store in DIR, from run to run (default: a fresh store in memory)")
+        ->check(folderOrNew());
     auto* script = command->add_option(
         "--script", run.script,
         "Replay this input script (default: CONTENT/scripts/demo-visit.txt when there is one)");
@@ -267,7 +311,7 @@ Command addTreeCommand(CLI::App& program) {
     command->add_option("--scene", tree->scene, "Only this scene; without --at, once it is loaded");
     command
         ->add_option("--at", tree->at, "After S seconds of running time (default: the first frame)")
-        ->check(seconds(false));
+        ->check(seconds<double>(kZeroOrMore));
     return {command, [tree](std::ostream& out, std::ostream& err) {
                 tree->content = chosenContent(tree->content).folder;
                 return treeCommand(*tree, out, err);

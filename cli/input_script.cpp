@@ -77,13 +77,29 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a,
 
 }  // namespace
 
+std::string_view eventText(std::string_view text, std::uint32_t lineStart) {
+    std::string_view line = text.substr(std::min<std::size_t>(lineStart, text.size()));
+    line = line.substr(0, line.find('\n'));
+    line = line.substr(0, line.find('#'));
+    const auto begin = line.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return {};
+    return line.substr(begin, line.find_last_not_of(" \t\r") - begin + 1);
+}
+
 ScriptParse parseInputScript(std::string_view text, std::string_view sourceName,
                              const ComponentRegistry* registry) {
     ScriptParse result;
+    if (text.size() > kMaxScriptBytes) {
+        result.errors.push_back(
+            fmt::format("{}: the script is larger than {} bytes", sourceName, kMaxScriptBytes));
+        return result;
+    }
+    const std::string_view whole = text;
     double now = 0.0;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
+        const auto lineStart = static_cast<std::uint32_t>(text.data() - whole.data());
         const std::size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
@@ -109,6 +125,7 @@ ScriptParse parseInputScript(std::string_view text, std::string_view sourceName,
             } else {
                 ScriptAction a{};
                 a.line = lineNumber;
+                a.lineStart = lineStart;
                 a.time = now;
                 readEvent(verb, w, a, registry);
                 result.script.actions.push_back(std::move(a));

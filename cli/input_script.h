@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +33,8 @@ struct ScriptEvent;
 struct ScriptAction {
     const ScriptEvent* event = nullptr;  // what kind of line it is (cli/script_events.h)
     int line = 0;
-    double time = 0.0;  // seconds of running time
+    std::uint32_t lineStart = 0;  // where its line starts in the script's text
+    double time = 0.0;            // seconds of running time
     ScriptPoint at;
     ScriptPoint to;         // drags
     double duration = 0.0;  // drags
@@ -44,8 +48,14 @@ struct ScriptAction {
     LocationFix fix;
 };
 
+// The most a script file may hold: 16 MiB, hours of a session with an event every frame,
+// and a bound on what reading and keeping its events costs.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+
 struct InputScript {
-    std::vector<ScriptAction> actions;  // in time order; lines of one time keep their order
+    // In time order; lines of one time keep their order. Held in blocks, so a long
+    // script takes no spare room and is never moved as it grows.
+    std::deque<ScriptAction> actions;
 };
 
 struct ScriptParse {
@@ -53,9 +63,14 @@ struct ScriptParse {
     std::vector<std::string> errors;  // "NAME:LINE: message", one per bad line
 };
 
-// Reads a script; every bad line is reported with its number. Never throws. Given the
-// registry of the content's classes, lines that name a component are checked against it.
+// Reads a script; every bad line is reported with its number. Never throws. A text over
+// kMaxScriptBytes is one error, and none of it is read. Given the registry of the
+// content's classes, lines that name a component are checked against it.
 ScriptParse parseInputScript(std::string_view text, std::string_view sourceName,
                              const ComponentRegistry* registry = nullptr);
+
+// The event of the line that starts at `lineStart` in a script's text, as written: its
+// words without the comment and the spaces around them.
+std::string_view eventText(std::string_view text, std::uint32_t lineStart);
 
 }  // namespace arl::cli

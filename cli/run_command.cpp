@@ -1,11 +1,9 @@
 #include "cli/run_command.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -31,6 +29,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
+#include "platform/files/whole_file.h"
 #include "platform/loop/engine.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/settings/settings_store.h"
@@ -55,30 +54,9 @@ std::string pixelsText(glm::vec2 p) { return fmt::format("({:g}, {:g})", p.x, p.
 struct Tally {
     int scenesLoaded = 0;
     int faults = 0;
-    std::set<const ScriptAction*> applied;
-    std::set<const ScriptAction*> skipped;  // an event skipped part way is skipped
+    int applied = 0;
+    int skipped = 0;  // an event skipped part way is skipped, and not applied
 };
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The lines of a script as written, comments left out, for printing its events.
-std::vector<std::string> eventTexts(std::string_view text) {
-    std::vector<std::string> lines;
-    std::istringstream in{std::string(text)};
-    for (std::string line; std::getline(in, line);) {
-        line = line.substr(0, line.find('#'));
-        const auto begin = line.find_first_not_of(" \t");
-        const auto end = line.find_last_not_of(" \t\r");
-        lines.push_back(begin == std::string::npos ? "" : line.substr(begin, end - begin + 1));
-    }
-    return lines;
-}
 
 // The components of kind T in the searched scenes, with the name `nameOf` gives them.
 template <class T, class Name>
@@ -179,7 +157,7 @@ private:
 
     InputScript script_;
     std::string scriptName_;
-    std::vector<std::string> scriptLines_;
+    std::string scriptText_;  // the script as read, which its events are printed from
     std::size_t eventCount_ = 0;
     std::set<std::string> knownPaths_;
     float frameTime_ = 0.0f;
@@ -207,16 +185,18 @@ bool Run::readWatches(std::ostream& err) {
 bool Run::readScript(std::ostream& err) {
     if (!options_.script) return true;
     scriptName_ = options_.script->string();
-    auto text = readFile(*options_.script);
-    if (!text) {
-        err << "arlessons: cannot read the script " << scriptName_ << "\n";
+    WholeFile file = readWholeFile(*options_.script, kMaxScriptBytes);
+    if (file.outcome != WholeFile::Outcome::Read) {
+        err << "arlessons: cannot read the script " << scriptName_ << ": " << file.reason
+            << (file.outcome == WholeFile::Outcome::TooLarge ? ", the most a script may hold" : "")
+            << "\n";
         return false;
     }
-    ScriptParse parsed = parseInputScript(*text, scriptName_, &types_->components);
+    scriptText_ = std::move(file.text);
+    ScriptParse parsed = parseInputScript(scriptText_, scriptName_, &types_->components);
     for (const auto& e : parsed.errors) err << e << "\n";
     script_ = std::move(parsed.script);
     eventCount_ = script_.actions.size();
-    scriptLines_ = eventTexts(*text);
     return parsed.errors.empty();
 }
 
@@ -237,10 +217,13 @@ bool Run::prepare(std::ostream& err, int& code) {
     engine_.application().setDeviceKind(options_.device);
     if (options_.screen)
         engine_.application().setScreenSize(options_.screen->width, options_.screen->height);
+    // A save that loses the app's choice is a fault of the run; what opening the store
+    // found and mended is news.
     if (options_.dataDir)
         engine_.useSettings(SettingsStore::openFile(
             SettingsStore::fileIn(*options_.dataDir),
-            [this](const std::string& line) { engine_.log().write(line); }));
+            [this](const std::string& line) { engine_.log().write(line); },
+            [this](const std::string& line) { engine_.log().error(line); }));
     return true;
 }
 
@@ -268,10 +251,9 @@ void Run::attach() {
         printer_.printLog("log", line.text, fmt::format("{} [{}:{}]", line.text, object, component),
                           {{"object", object}, {"component", component}});
     });
-    // Nothing is opened for real: the run shows each link the app asked for, with any
-    // control character in it escaped so it cannot reach the terminal as a command.
+    // Nothing is opened for real: the run shows each link the app asked for.
     engine_.application().urlOpened.add([this](const std::string& url) {
-        printer_.print("url", fmt::format("opened {}", withControlsEscaped(url)), {{"url", url}});
+        printer_.print("url", fmt::format("opened {}", url), {{"url", url}});
     });
     auto& scenes = engine_.scenes();
     scenes.loadFailed.add([this](const std::string& line) { failedLoadLine_ = line; });
@@ -349,16 +331,16 @@ void Run::printStart() {
 
 void Run::reportEffect(const ScriptEffect& e) {
     const ScriptAction& a = e.action;
-    const std::size_t index = static_cast<std::size_t>(a.line - 1);
-    const std::string event = index < scriptLines_.size() ? scriptLines_[index] : std::string();
+    const std::string_view event = eventText(scriptText_, a.lineStart);
     Json fields = {{"file", scriptName_}, {"line", a.line}, {"event", event}};
     std::string outcome;
     if (!e.skipped.empty()) {
-        tally_.skipped.insert(&a);
+        ++tally_.skipped;
+        if (e.tookEffectBefore) --tally_.applied;
         fields["skipped"] = e.skipped;
         outcome = fmt::format("skipped: {}", e.skipped);
     } else {
-        tally_.applied.insert(&a);
+        ++tally_.applied;
         outcome = hitText(engine_, e, fields);
     }
     printer_.printAhead(frameTime_, "script",
@@ -385,10 +367,8 @@ void Run::printEnd(std::ostream& err) {
                                        w.whyMissing(engine_, known)),
                            {{"watch", w.expression()}, {"resolved", false}});
 
-    const int skipped = static_cast<int>(tally_.skipped.size());
-    const int applied = static_cast<int>(
-        std::count_if(tally_.applied.begin(), tally_.applied.end(),
-                      [this](const ScriptAction* a) { return !tally_.skipped.contains(a); }));
+    const int skipped = tally_.skipped;
+    const int applied = tally_.applied;
     const int notReached = static_cast<int>(eventCount_) - applied - skipped;
     const auto frames = engine_.time().frameCount;
     std::string summary = fmt::format(
@@ -438,7 +418,7 @@ int Run::play(std::ostream& err) {
     if (!engine_.isRunning()) printer_.print("quit", "the application quit");
     printEnd(err);
     printer_.close();
-    const bool clean = tally_.skipped.empty() && tally_.faults == 0;
+    const bool clean = tally_.skipped == 0 && tally_.faults == 0;
     return clean ? 0 : kFaults;
 }
 

@@ -13,7 +13,8 @@ class Engine;
 namespace arl::cli {
 
 // Prints what happens in a run, a line each: "frame time kind text" columns, one JSON
-// object a line, or only the developer log. It must outlive the engine it is attached
+// object a line, or only the developer log. Control characters in a line's text show as
+// \xNN, so that each line stays one line on a terminal. It must outlive the engine it is attached
 // to: the engine's shutdown still raises scene events.
 class RunPrinter {
 public:

@@ -75,7 +75,7 @@ void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, const Sc
 
 void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, std::string why) {
     progress.skipped = true;
-    report_({action, std::nullopt, std::move(why)});
+    report_({action, std::nullopt, std::move(why), progress.reported});
 }
 
 void ScriptPlayer::beforeFrame(float frameTime) {

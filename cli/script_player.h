@@ -23,6 +23,9 @@ struct ScriptEffect {
     const ScriptAction& action;
     std::optional<glm::vec2> at;  // pixels, for events at a place
     std::string skipped;          // why it was skipped; empty when it took effect
+    // A skip of an event an earlier part of which took effect, and was reported so: the
+    // event as a whole is skipped.
+    bool tookEffectBefore = false;
 };
 
 class ScriptPlayer;

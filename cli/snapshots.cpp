@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "cli/script_words.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
 #include "platform/loop/engine.h"
@@ -48,8 +49,10 @@ std::optional<SnapshotRequest> parseSnapshot(std::string_view text, std::string&
         return std::nullopt;
     }
     const auto time = wholeText<double>(text.substr(0, equals));
-    if (!time || !std::isfinite(*time) || *time < 0.0) {
-        error = fmt::format("expected seconds, 0 or more, before '='; found '{}'", text);
+    if (!time || !std::isfinite(*time) || *time < 0.0 || *time > kMaxSeconds) {
+        error =
+            fmt::format("expected seconds, 0 or more and at most {:.0f}, before '='; found '{}'",
+                        kMaxSeconds, text);
         return std::nullopt;
     }
     SnapshotRequest request{*time, std::filesystem::path(text.substr(equals + 1))};

@@ -9,6 +9,7 @@
 #include "platform/content/content_errors.h"
 #include "platform/content/content_types.h"
 #include "platform/core/log.h"
+#include "platform/core/log_format.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -41,12 +42,15 @@ std::string componentList(const SceneObject& o) {
     return names.empty() ? std::string() : fmt::format("  [{}]", fmt::join(names, ", "));
 }
 
+// Names come from content: a control character in one shows as \xNN, so that each
+// object stays one line.
 void printScene(const Scene& scene, std::ostream& out) {
-    out << fmt::format("scene \"{}\"\n", scene.name());
+    out << withControlsEscaped(fmt::format("scene \"{}\"", scene.name())) << "\n";
     forEachObject(scene, [&out](SceneObject& o, int depth) {
-        out << fmt::format("{:{}}{}  {}{}{}\n", "", 2 * (depth + 1), objectPath(o),
-                           o.activeSelf() ? "active" : "inactive", componentList(o),
-                           screenPlace(o));
+        out << withControlsEscaped(fmt::format(
+                   "{:{}}{}  {}{}{}", "", 2 * (depth + 1), objectPath(o),
+                   o.activeSelf() ? "active" : "inactive", componentList(o), screenPlace(o)))
+            << "\n";
     });
 }
 

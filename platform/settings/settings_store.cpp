@@ -1,7 +1,6 @@
 #include "platform/settings/settings_store.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/file_descriptor.h"
+#include "platform/files/whole_file.h"
 
 namespace arl {
 
@@ -39,89 +41,8 @@ constexpr int kMaxDepth = 2;
 
 std::string systemError(int err) { return std::strerror(err); }
 
-// Closes the descriptor on every path out of a function.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now so the caller can see the error; close errors can mean lost data.
-    int close() { return ::close(std::exchange(fd_, -1)); }
-
-private:
-    int fd_;
-};
-
-struct ReadResult {
-    bool missing = false;
-    std::string text;
-    std::string problem;  // what keeps the text from being read, after the file's name
-};
-
-// Only a regular file is read: a named pipe would block, a device may never end.
-std::string notRegular(mode_t mode) {
-    const char* kind = S_ISDIR(mode)                    ? "a folder"
-                       : S_ISFIFO(mode)                 ? "a named pipe"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                       : S_ISSOCK(mode)                 ? "a socket"
-                                                        : "something else";
-    return fmt::format("could not be read: it is {}, not a regular file", kind);
-}
-
 std::string tooLarge() {
     return fmt::format("is too large: a settings file holds at most {} bytes", kMaxFileSize);
-}
-
-ReadResult readWholeFile(const fs::path& file) {
-    ReadResult result;
-    // Non-blocking, so that opening a named pipe returns at once, and never taking a
-    // terminal as the controlling one.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        // ENOTDIR: a file stands where a parent folder should be, so there is no
-        // settings file to lose; the first write reports the problem.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            result.missing = true;
-        } else {
-            result.problem = "could not be read: " + systemError(errno);
-        }
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        result.problem = "could not be read: " + systemError(errno);
-        return result;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        result.problem = notRegular(info.st_mode);
-        return result;
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) {
-        result.problem = tooLarge();
-        return result;
-    }
-    result.text.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.problem = "could not be read: " + systemError(errno);
-            return result;
-        }
-        if (n == 0) break;
-        result.text.append(buffer, static_cast<std::size_t>(n));
-        // The file may be growing while it is read.
-        if (result.text.size() > kMaxFileSize) {
-            result.problem = tooLarge();
-            return result;
-        }
-    }
-    return result;
 }
 
 // A key as it appears in a message: quoted and escaped, whatever bytes it holds.
@@ -336,10 +257,11 @@ void removeStaleTemporaryFiles(const fs::path& file) {
 
 }  // namespace
 
-SettingsStore SettingsStore::openFile(fs::path file, Report report) {
+SettingsStore SettingsStore::openFile(fs::path file, Report report, Report saveFailed) {
     SettingsStore store;
     store.file_ = std::move(file);
     store.report_ = std::move(report);
+    store.saveFailed_ = std::move(saveFailed);
     removeStaleTemporaryFiles(*store.file_);
     store.load();
     return store;
@@ -361,12 +283,14 @@ fs::path SettingsStore::fileIn(const fs::path& dataDir) { return dataDir / "sett
 SettingsStore::SettingsStore(SettingsStore&& other) noexcept
     : values_(std::exchange(other.values_, {})),
       file_(std::exchange(other.file_, std::nullopt)),
-      report_(std::exchange(other.report_, nullptr)) {}
+      report_(std::exchange(other.report_, nullptr)),
+      saveFailed_(std::exchange(other.saveFailed_, nullptr)) {}
 
 SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
     values_ = std::exchange(other.values_, {});
     file_ = std::exchange(other.file_, std::nullopt);
     report_ = std::exchange(other.report_, nullptr);
+    saveFailed_ = std::exchange(other.saveFailed_, nullptr);
     return *this;
 }
 
@@ -411,10 +335,13 @@ void SettingsStore::deleteAll() {
 
 void SettingsStore::load() {
     const fs::path& path = *file_;
-    ReadResult read = readWholeFile(path);
-    if (read.missing) return;
+    WholeFile read = readWholeFile(path, kMaxFileSize);
+    if (read.outcome == WholeFile::Outcome::Missing) return;
 
-    std::string problem = read.problem;
+    std::string problem = read.outcome == WholeFile::Outcome::TooLarge ? tooLarge()
+                          : read.outcome != WholeFile::Outcome::Read
+                              ? "could not be read: " + read.reason
+                              : std::string();
     if (problem.empty()) {
         ParseResult parsed = parseSettings(read.text);
         if (parsed.problem.empty()) {
@@ -463,15 +390,23 @@ void SettingsStore::save() const {
 
     std::string error = writeAtomically(*file_, root.dump(2) + "\n");
     if (!error.empty()) {
-        report(fmt::format("Could not save settings to {}: {}", file_->string(), error));
+        reportFailedSave(fmt::format("Could not save settings to {}: {}", file_->string(), error));
     } else if (!unsaved.empty()) {
-        report(fmt::format("Settings under {} are not UTF-8 text; kept in memory, not saved to {}",
-                           fmt::join(unsaved, ", "), file_->string()));
+        reportFailedSave(
+            fmt::format("Settings under {} are not UTF-8 text; kept in memory, not saved to {}",
+                        fmt::join(unsaved, ", "), file_->string()));
     }
 }
 
 void SettingsStore::report(const std::string& line) const {
     if (report_) report_(line);
+}
+
+void SettingsStore::reportFailedSave(const std::string& line) const {
+    if (saveFailed_)
+        saveFailed_(line);
+    else
+        report(line);
 }
 
 }  // namespace arl

@@ -28,7 +28,10 @@ public:
     // Loads `file` if it exists. A file that cannot be read or parsed, is not a regular
     // file or is over 1 MiB is reported, moved aside as `<name>.corrupt-<n>` and the store
     // starts empty. Temporary files that interrupted saves left beside it are removed.
-    static SettingsStore openFile(std::filesystem::path file, Report report);
+    // A save that loses a value (the file cannot be written, or a value is not UTF-8 text)
+    // is reported to `saveFailed` when it is given, else to `report`.
+    static SettingsStore openFile(std::filesystem::path file, Report report,
+                                  Report saveFailed = nullptr);
 
     // $XDG_DATA_HOME/arlessons, else $HOME/.local/share/arlessons, else ./.arlessons-data.
     static std::filesystem::path defaultDataDir();
@@ -59,10 +62,12 @@ private:
     void load();
     void save() const;
     void report(const std::string& line) const;
+    void reportFailedSave(const std::string& line) const;
 
     std::map<std::string, Value, std::less<>> values_;
     std::optional<std::filesystem::path> file_;
     Report report_;
+    Report saveFailed_;
 };
 
 }  // namespace arl

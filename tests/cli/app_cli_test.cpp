@@ -9,36 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/app_cli.h"
+#include "cli/program_fixture.h"
 #include "platform/render/gl/screen_capture.h"
 #include "platform/render/picture.h"
-#include "support/temp_folder.h"
 
 namespace arl::cli {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// A start-up scene that loads a main scene over 30 frames.
-const std::string kVisit = ARL_SOURCE_DIR "/tests/cli/fixtures/visit";
-
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome runArlessons(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = runProgram(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-class ArlessonsProgram : public ::testing::Test {
-protected:
-    testing::TempFolder temp{"arlessons-cli"};
-    const std::filesystem::path dataDir = temp.path();
-};
 
 TEST_F(ArlessonsProgram, RunPrintsSceneEventsWithTheirFrames) {
     const auto r = runArlessons({"run", kVisit, "--frames", "40", "--data-dir", dataDir.string()});
@@ -84,20 +63,22 @@ TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
              Case{{"run", "--frames", "99999999999"}, "found '99999999999'"},
              Case{{"run", "--seconds", "-2"}, "--seconds: expected seconds, 0 or more"},
              Case{{"run", "--frame-time", "0"}, "--frame-time: expected seconds, more than 0"},
-             Case{{"tree", "--at", "soon"}, "--at: expected seconds, 0 or more; found 'soon'"},
+             Case{{"tree", "--at", "soon"},
+                  "--at: expected seconds, 0 or more and at most 1000000; found 'soon'"},
              Case{{"run", "--json", "--log-only"}, "excludes"},
              Case{{"run", "--device", "phone"},
                   "--device: expected handheld, desktop, console or unknown; found 'phone'"},
              Case{{"run", "--device", "1"}, "found '1'"},
              Case{{"run", "--snapshot", "2.5"},
                   "--snapshot: expected T=FILE.png, as 2.5=start.png; found '2.5'"},
-             Case{{"run", "--snapshot", "soon=a.png"}, "expected seconds, 0 or more, before '='"},
+             Case{{"run", "--snapshot", "soon=a.png"},
+                  "expected seconds, 0 or more and at most 1000000, before '='"},
              Case{{"run", "--snapshot", "-1=a.png"}, "found '-1=a.png'"},
              Case{{"run", "--snapshot", "1=a.jpg"}, "--snapshot: 'a.jpg' is not a .png file"},
              Case{{"run", "--snapshot", "1=nowhere/a.png"}, "the folder 'nowhere' does not exist"},
              Case{{"run", "--every", "2"}, "--every requires --snapshots"},
              Case{{"run", "--snapshots", "pictures", "--every", "0"},
-                  "--every: expected seconds, more than 0; found '0'"},
+                  "--every: expected seconds, 0.001 or more and at most 1000000; found '0'"},
              Case{{"run", "--snapshots", "nowhere/pictures"},
                   "the folder 'nowhere' does not exist"},
              Case{{"run", "--screen", "0x10"},
@@ -123,7 +104,7 @@ TEST_F(ArlessonsProgram, UsageErrorsExitWithTwoAndSayWhy) {
              Case{{"tree", "--scene", "A", "--scene", "B"},
                   "--scene: At Most 1 required but received 2"},
              Case{{"run", "--seconds", "nan"},
-                  "--seconds: expected seconds, 0 or more; found 'nan'"},
+                  "--seconds: expected seconds, 0 or more and at most 1000000; found 'nan'"},
              Case{{"run", kVisit, "extra"}, "The following argument was not expected: extra"},
              Case{{"check", kVisit, "extra"}, "The following argument was not expected: extra"},
          }) {

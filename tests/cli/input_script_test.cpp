@@ -336,5 +336,22 @@ TEST(InputScript, CrlfLineEndsReadAsLineFeeds) {
     EXPECT_EQ(a[2].event->name, "quit");
 }
 
+TEST(InputScript, EachEventIsPrintedFromItsLineAsWritten) {
+    const std::string text =
+        "  click 1   1  # a comment\r\n\tat 2\n\ttarget found Page 1\t\r\nquit";
+    const auto parsed = parseInputScript(text, "s.txt");
+    ASSERT_TRUE(parsed.errors.empty());
+    std::vector<std::string_view> events;
+    for (const ScriptAction& a : parsed.script.actions)
+        events.push_back(eventText(text, a.lineStart));
+    EXPECT_THAT(events, ElementsAre("click 1   1", "target found Page 1", "quit"));
+}
+
+TEST(InputScript, ATextLargerThanAScriptMayBeIsOneError) {
+    const auto parsed = parseInputScript(std::string(kMaxScriptBytes + 1, ' '), "s.txt");
+    EXPECT_THAT(parsed.errors, ElementsAre("s.txt: the script is larger than 16777216 bytes"));
+    EXPECT_TRUE(parsed.script.actions.empty());
+}
+
 }  // namespace
 }  // namespace arl::cli

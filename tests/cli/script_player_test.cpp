@@ -52,9 +52,10 @@ protected:
             [this](const ScriptEffect& effect) {
                 if (!effect.skipped.empty()) skipped.push_back(effect.skipped);
                 reports.push_back(fmt::format(
-                    "{}{}{}", effect.action.line,
+                    "{}{}{}{}", effect.action.line,
                     effect.at ? fmt::format(" at {:g},{:g}", effect.at->x, effect.at->y) : "",
-                    effect.skipped.empty() ? "" : " skipped: " + effect.skipped));
+                    effect.skipped.empty() ? "" : " skipped: " + effect.skipped,
+                    effect.tookEffectBefore ? " after taking effect" : ""));
             },
             "s.txt");
     }
@@ -174,6 +175,16 @@ TEST_F(ScriptPlayerTest, ComponentLinesSwitchAndSetInTheFrameOfTheirTimeOrSayWha
     EXPECT_THAT(skipped,
                 ElementsAre("2 is outside 0 to 1", "no object at 'Nowhere'", "'Empty' has no Image",
                             "Image has no field \"fillAmout\"; did you mean \"fillAmount\"?"));
+}
+
+TEST_F(ScriptPlayerTest, AnEventSkippedPartWaySaysItHadTakenEffect) {
+    object("Obj").transform().setPosition({3, 4, 0});
+    play("click @Obj\ntap @Obj\n");
+    EXPECT_EQ(frame(), "down 3,4; begin0 3,4");
+    engine.find("Obj")->setActive(false);
+    EXPECT_EQ(frame(), "");
+    const std::string missing = " skipped: no active object at 'Obj' after taking effect";
+    EXPECT_THAT(reports, ElementsAre("1 at 3,4", "2 at 3,4", "1" + missing, "2" + missing));
 }
 
 TEST_F(ScriptPlayerTest, LocationLinesReachTheServiceInTheFrameOfTheirTime) {

@@ -28,6 +28,7 @@ namespace arl {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -258,6 +259,26 @@ TEST_F(SettingsStoreTest, FailedWriteReportsAndKeepsTheValueInMemory) {
     store.setInt("DONT_PLAY_INTRO", 1);  // each failed write is reported
     EXPECT_EQ(reports_.size(), 2u);
     EXPECT_EQ(store.getInt("DONT_PLAY_INTRO"), 1);
+}
+
+TEST_F(SettingsStoreTest, SavesThatLoseAValueGoToTheirOwnReportWhenGiven) {
+    std::vector<std::string> failedSaves;
+    auto openReporting = [&](const fs::path& file) {
+        return SettingsStore::openFile(
+            file, [this](const std::string& line) { reports_.push_back(line); },
+            [&failedSaves](const std::string& line) { failedSaves.push_back(line); });
+    };
+    writeFile(dir_ / "blocked", "a file, not a folder");
+    openReporting(SettingsStore::fileIn(dir_ / "blocked")).setString("Lang", "en");
+    EXPECT_THAT(failedSaves, ElementsAre(HasSubstr("Could not save settings to")));
+
+    writeFile(file_, "{");
+    SettingsStore store = openReporting(file_);
+    EXPECT_THAT(reports_, ElementsAre(HasSubstr("is corrupt")));  // mended, not lost
+    store.setString("bad", "\xff");
+    EXPECT_THAT(failedSaves.back(), HasSubstr("are not UTF-8 text"));
+    EXPECT_EQ(failedSaves.size(), 2u);
+    EXPECT_EQ(reports_.size(), 1u);
 }
 
 // A store that has saved before and then cannot write: the new value lives on in memory,
