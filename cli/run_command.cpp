@@ -12,6 +12,7 @@
 #include "cli/component_events.h"
 #include "cli/content_dir.h"
 #include "cli/input_script.h"
+#include "cli/moment.h"
 #include "cli/run_printer.h"
 #include "cli/scene_paths.h"
 #include "cli/script_events.h"
@@ -408,8 +409,8 @@ int Run::play(std::ostream& err) {
         options_.seconds ? std::numeric_limits<int>::max() : kDefaultRunFrames);
     for (int i = 0; engine_.isRunning(); ++i) {
         const double now = engine_.time().time;
-        if (options_.seconds && now >= *options_.seconds - 1e-9) break;
-        if (i >= frameLimit && (bounded || now >= scriptTime - 1e-9)) break;
+        if (options_.seconds && reached(now, *options_.seconds)) break;
+        if (i >= frameLimit && (bounded || reached(now, scriptTime))) break;
         frameTime_ = options_.frameTime.value_or(engine_.headlessFrameTime());
         player.beforeFrame(frameTime_);
         engine_.step(frameTime_);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "cli/moment.h"
 #include "cli/script_events.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -14,7 +15,6 @@
 namespace arl::cli {
 
 namespace {
-constexpr double kTimeSlack = 1e-9;
 
 // Frames a drag's moves take: one move a frame, at least one. The script reader bounds
 // durations; the clamp keeps the count defined whatever an action holds.
@@ -80,7 +80,7 @@ void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, std::str
 
 void ScriptPlayer::beforeFrame(float frameTime) {
     const double frameEnd = engine_.time().time + frameTime;
-    while (next_ < script_.actions.size() && script_.actions[next_].time <= frameEnd + kTimeSlack)
+    while (next_ < script_.actions.size() && reached(frameEnd, script_.actions[next_].time))
         expand(next_++, frameTime);
 
     const std::uint64_t frame = engine_.time().frameCount + 1;

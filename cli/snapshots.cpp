@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "cli/moment.h"
 #include "cli/script_words.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
@@ -18,7 +19,6 @@ namespace arl::cli {
 namespace {
 
 // As the run's own bounds: a time reached up to rounding counts as reached.
-constexpr double kTimeSlack = 1e-9;
 
 template <class Number>
 std::optional<Number> wholeText(std::string_view text) {
@@ -117,7 +117,7 @@ void Snapshots::takeDue() {
     const double now = engine_.time().time;
     const auto due =
         std::find_if(pending_.begin(), pending_.end(),
-                     [now](const SnapshotRequest& r) { return r.time > now + kTimeSlack; });
+                     [now](const SnapshotRequest& r) { return !reached(now, r.time); });
     const bool seriesNow = seriesDue(now);
     if (due == pending_.begin() && !seriesNow) return;
     const int width = engine_.application().screenWidth();
@@ -134,11 +134,12 @@ void Snapshots::takeDue() {
     if (!seriesNow) return;
     if (picture) writeSeries(*picture);
     // Times missed (a series more often than frames) are passed over: one a frame.
-    seriesTaken_ = static_cast<std::uint64_t>(std::floor((now + kTimeSlack) / series_->every)) + 1;
+    seriesTaken_ =
+        static_cast<std::uint64_t>(std::floor((now + momentSlack(now)) / series_->every)) + 1;
 }
 
 bool Snapshots::seriesDue(double now) const {
-    return series_ && static_cast<double>(seriesTaken_) * series_->every <= now + kTimeSlack;
+    return series_ && reached(now, static_cast<double>(seriesTaken_) * series_->every);
 }
 
 void Snapshots::writeSeries(const Picture& picture) {

@@ -4,6 +4,7 @@
 
 #include "app/registry.h"
 #include "cli/content_dir.h"
+#include "cli/moment.h"
 #include "cli/run_command.h"
 #include "cli/scene_paths.h"
 #include "platform/content/content_errors.h"
@@ -63,7 +64,7 @@ Scene* openScene(Engine& engine, std::string_view name) {
 // Steps the engine to the moment the tree shows.
 void runToMoment(Engine& engine, const TreeOptions& options) {
     auto due = [&] {
-        if (options.at) return engine.time().time >= *options.at - 1e-9;
+        if (options.at) return reached(engine.time().time, *options.at);
         return !options.scene || openScene(engine, *options.scene);
     };
     for (int i = 0; engine.isRunning() && !due(); ++i) {

@@ -224,5 +224,37 @@ TEST_F(ScriptPlayerTest, AnEventLandsInTheFirstFrameThatReachesItsTime) {
     EXPECT_THAT(frames, ElementsAre("", "down 5,5", "up 5,5; down 7,7", "up 7,7"));
 }
 
+// Frame times a float cannot hold exactly add up a little short of a whole number of
+// frames; an event at such a moment still lands in the frame that ends there.
+struct RoundedFrames {
+    float frameTime;
+    std::string at;
+    int frame;  // 1 for the first
+};
+
+class ScriptPlayerRoundedFrames : public ScriptPlayerTest,
+                                  public ::testing::WithParamInterface<RoundedFrames> {};
+
+TEST_P(ScriptPlayerRoundedFrames, AnEventLandsInTheFrameEndingAtItsMoment) {
+    const RoundedFrames& c = GetParam();
+    play("at " + c.at + "\nclick 5 5\n");
+    int frame = 0;
+    for (bool down = false; !down && frame <= c.frame;) {
+        player().beforeFrame(c.frameTime);
+        std::vector<InputEvent> events;
+        engine.input().script().collectFrame(events);
+        engine.step(c.frameTime);
+        ++frame;
+        down = !events.empty();
+    }
+    EXPECT_EQ(frame, c.frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ScriptPlayerRoundedFrames,
+    ::testing::Values(RoundedFrames{0.7f, "0.7", 1}, RoundedFrames{0.7f, "2.1", 3},
+                      RoundedFrames{0.1f, "0.3", 3}, RoundedFrames{1.0f / 60.0f, "0.7", 42},
+                      RoundedFrames{1.0f / 60.0f, "100", 6000}, RoundedFrames{0.5f, "0.75", 2}));
+
 }  // namespace
 }  // namespace arl::cli
