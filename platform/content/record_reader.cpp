@@ -94,6 +94,8 @@ void readField(const ContentNode& node, const DeclaredField& declared, const Fie
                 if (auto v = node.readInt(); v && inDomain(node, *v, declared)) *target = *v;
             } else if constexpr (std::is_same_v<P, float*>) {
                 if (auto v = node.readFloat(); v && inDomain(node, *v, declared)) *target = *v;
+            } else if constexpr (std::is_same_v<P, double*>) {
+                if (auto v = node.readDouble(); v && inDomain(node, *v, declared)) *target = *v;
             } else if constexpr (std::is_same_v<P, std::string*>) {
                 if (auto v = node.readString(); v && inDomain(node, *v, declared))
                     *target = std::move(*v);

@@ -62,8 +62,8 @@ concept EventRecordType = std::is_class_v<T> && !std::is_same_v<T, std::string>;
 using Argument = std::variant<std::monostate, bool, std::int32_t, float, std::string, EventRecord>;
 
 // A pointer to one authoring-time field of a component.
-using FieldPtr = std::variant<bool*, std::int32_t*, float*, std::string*, glm::vec2*, glm::vec3*,
-                              glm::vec4*, glm::quat*, RefBase*, EventBase*, ListField>;
+using FieldPtr = std::variant<bool*, std::int32_t*, float*, double*, std::string*, glm::vec2*,
+                              glm::vec3*, glm::vec4*, glm::quat*, RefBase*, EventBase*, ListField>;
 
 // The pointer to a field: a list for a std::vector, else the value's address.
 template <class T>
