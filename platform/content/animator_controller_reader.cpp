@@ -1,6 +1,7 @@
 #include "platform/content/animator_controller_reader.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include <fmt/format.h>
@@ -13,301 +14,459 @@ namespace arl {
 namespace {
 
 constexpr std::string_view kMaterialPrefix = "material.";
+constexpr Domain kNeeded = Domain{}.required();
 
-// What reading gathers before the asset is made; it is made only when all of it is sound.
+// What the records read so far give the records after them.
 struct Draft {
     std::vector<AnimatorParameter> parameters;
-    std::vector<AnimationClip> clips;
-    std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> anyState;
-    std::size_t defaultState = 0;
+    std::vector<std::string_view> clips;
+    // The names of the states, every one read so far.
+    std::function<std::vector<std::string_view>()> states;
+    std::set<std::string, std::less<>> stateNames;
 };
 
-std::vector<std::string_view> namesOf(const auto& list) {
-    std::vector<std::string_view> names;
-    for (const auto& item : list) names.push_back(item.name);
-    return names;
-}
-
-// The index of the entry of `list` that `node` names; nothing, with a fault, when none.
-template <class List>
-std::optional<std::size_t> named(const ContentNode& node, const List& list, std::string_view what) {
+// The index of the name the text member `member` holds among `names`; nothing, with a
+// fault, when it is left out or names none.
+std::optional<std::size_t> named(const RecordCheck& check, std::string_view member,
+                                 const std::string& name,
+                                 const std::vector<std::string_view>& names,
+                                 std::string_view what) {
+    const ContentNode node = check[member];
     if (!node.exists()) {
         node.error(fmt::format("a {} is needed here", what));
         return std::nullopt;
     }
-    const auto name = node.readString();
-    if (!name) return std::nullopt;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == *name) return i;
-    node.error(fmt::format("no {} \"{}\"{}", what, *name, didYouMean(*name, namesOf(list))));
+    if (!check.read(member)) return std::nullopt;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return i;
+    node.error(fmt::format("no {} \"{}\"{}", what, name, didYouMean(name, names)));
     return std::nullopt;
 }
 
-// A number that may be left out, not negative.
-float notNegative(const ContentNode& node, float fallback) {
-    if (!node.exists()) return fallback;
-    const auto value = node.readFloat();
-    if (value && *value < 0.0f) node.error("cannot be negative");
-    return value.value_or(fallback);
+// A time or a speed: one below 0 is a fault, and is still what later checks see.
+void notNegative(const RecordCheck& check, std::string_view member, float value) {
+    if (check.read(member) && value < 0.0f) check[member].error("cannot be negative");
 }
 
-// {"Switch": {"type": "bool", "default": false}, "x": {"type": "float"}}
-void readParameters(const ContentNode& node, Draft& draft) {
-    if (!node.exists() || !node.expectObject()) return;
-    for (std::size_t i = 0; i < node.size(); ++i) {
-        const ContentNode p = node.memberAt(i);
-        if (!p.expectObject()) continue;
-        p.rejectUnknownMembers({"type", "default"}, "a parameter", "member");
-        const auto type = p["type"].readString();
-        if (!type) continue;
-        const ContentNode value = p["default"];
-        AnimatorValue defaultValue;
-        if (*type == "bool")
-            defaultValue = value.exists() ? value.readBool().value_or(false) : false;
-        else if (*type == "float")
-            defaultValue = value.exists() ? value.readFloat().value_or(0.0f) : 0.0f;
-        else if (*type == "int")
-            defaultValue = value.exists() ? value.readInt().value_or(0) : std::int32_t{0};
-        else {
-            p["type"].error(
-                fmt::format("unknown parameter type \"{}\" (bool, float or int)", *type));
-            continue;
-        }
-        draft.parameters.push_back({std::string(p.key()), defaultValue});
+// {"type": "float", "default": 0}: a parameter, named by its key.
+struct ParameterRecord {
+    static constexpr std::string_view kRecordName = "parameter";
+
+    std::string type;
+    bool flag = false;
+    float number = 0.0f;
+    std::int32_t whole = 0;
+    bool sound = false;
+
+    void describe(Reflector& r) {
+        r("type", type, kNeeded);
+        r.check([this](const RecordCheck& check) {
+            if (!check.read("type")) return false;
+            if (type != "bool" && type != "float" && type != "int") {
+                check["type"].error(
+                    fmt::format("unknown parameter type \"{}\" (bool, float or int)", type));
+                return false;
+            }
+            return sound = true;
+        });
+        if (type == "float")
+            r("default", number);
+        else if (type == "int")
+            r("default", whole);
+        else
+            r("default", flag);
     }
-}
+    AnimatorValue defaultValue() const {
+        if (type == "float") return number;
+        if (type == "int") return whole;
+        return flag;
+    }
+};
 
-std::optional<CurveProperty> curveProperty(const ContentNode& node, std::string& material) {
-    const auto name = node.readString();
-    if (!name) return std::nullopt;
-    if (*name == "localPosition") return CurveProperty::LocalPosition;
-    if (*name == "localEulerAngles") return CurveProperty::LocalEulerAngles;
-    if (*name == "localScale") return CurveProperty::LocalScale;
-    if (name->starts_with(kMaterialPrefix) && name->size() > kMaterialPrefix.size()) {
-        material = name->substr(kMaterialPrefix.size());
+std::optional<CurveProperty> curveProperty(const ContentNode& node, const std::string& name,
+                                           std::string& material) {
+    if (name == "localPosition") return CurveProperty::LocalPosition;
+    if (name == "localEulerAngles") return CurveProperty::LocalEulerAngles;
+    if (name == "localScale") return CurveProperty::LocalScale;
+    if (name.starts_with(kMaterialPrefix) && name.size() > kMaterialPrefix.size()) {
+        material = name.substr(kMaterialPrefix.size());
         return CurveProperty::MaterialFloat;  // a vector, if its keys say so
     }
     const std::vector<std::string_view> known = {"localPosition", "localEulerAngles", "localScale",
                                                  "material.PROPERTY"};
-    node.error(fmt::format("unknown property \"{}\"{}", *name, didYouMean(*name, known)));
+    node.error(fmt::format("unknown property \"{}\"{}", name, didYouMean(name, known)));
     return std::nullopt;
 }
 
-// A key's value: a 3-vector for a transform's property; for a material's, a number or a
-// vector (a colour), as the curve's first key decides.
-std::optional<glm::vec4> keyValue(const ContentNode& node, CurveProperty& property, bool first) {
-    switch (property) {
-        case CurveProperty::LocalPosition:
-        case CurveProperty::LocalEulerAngles:
-        case CurveProperty::LocalScale: {
-            const auto v = node.readVec3();
-            return v ? std::optional(glm::vec4(*v, 0.0f)) : std::nullopt;
-        }
-        case CurveProperty::MaterialFloat:
-        case CurveProperty::MaterialVector: break;
+struct CurveRecord;
+
+// {"time": 0.5, "value": [0, 0, -40]}: a 3-vector for a transform's property; for a
+// material's, a number or a vector (a colour), as the curve's first key decides.
+struct KeyRecord {
+    static constexpr std::string_view kRecordName = "key";
+
+    const CurveRecord* curve = nullptr;
+    float time = 0.0f;
+    glm::vec3 position{0.0f};
+    glm::vec4 vector{0.0f};
+    float number = 0.0f;
+    bool sound = false;
+
+    void describe(Reflector& r);
+    glm::vec4 value() const;
+};
+
+// {"path": "Lever", "property": "localEulerAngles", "keys": [...]}; an unknown property
+// reads no keys.
+struct CurveRecord {
+    static constexpr std::string_view kRecordName = "curve";
+
+    std::string path;
+    std::string propertyName;
+    CurveProperty property = CurveProperty::LocalPosition;
+    std::string material;
+    std::vector<KeyRecord> keys;
+
+    void describe(Reflector& r) {
+        r("path", path);
+        r("property", propertyName, kNeeded);
+        r.check([this](const RecordCheck& check) {
+            if (!check.read("property")) return false;
+            const auto known = curveProperty(check["property"], propertyName, material);
+            if (!known) return false;
+            property = *known;
+            const ContentNode list = check["keys"];
+            if (list.isArray() && list.size() == 0) list.error("a curve needs at least one key");
+            const ContentNode first = list[0]["value"];
+            if (property == CurveProperty::MaterialFloat && first.exists() && !first.isNumber())
+                property = CurveProperty::MaterialVector;
+            return true;
+        });
+        r("keys", keys, KeyRecord{this}, kNeeded);
     }
-    if (first && node.exists() && !node.isNumber()) property = CurveProperty::MaterialVector;
-    if (property == CurveProperty::MaterialVector) return node.readVec4();
-    const auto f = node.readFloat();
-    return f ? std::optional(glm::vec4(*f, 0.0f, 0.0f, 0.0f)) : std::nullopt;
+    // The time of the last key read soundly before `key`.
+    std::optional<float> timeBefore(const KeyRecord& key) const {
+        std::optional<float> last;
+        for (const KeyRecord& k : keys) {
+            if (&k == &key) break;
+            if (k.sound) last = k.time;
+        }
+        return last;
+    }
+    std::optional<float> lastTime() const {
+        std::optional<float> last;
+        for (const KeyRecord& k : keys)
+            if (k.sound) last = k.time;
+        return last;
+    }
+};
+
+void KeyRecord::describe(Reflector& r) {
+    r("time", time);
+    r.check([this](const RecordCheck& check) {
+        notNegative(check, "time", time);
+        if (const auto before = curve->timeBefore(*this); before && time < *before)
+            check["time"].error("keys go in time order");
+        return true;
+    });
+    if (curve->property == CurveProperty::MaterialVector)
+        r("value", vector, kNeeded);
+    else if (curve->property == CurveProperty::MaterialFloat)
+        r("value", number, kNeeded);
+    else
+        r("value", position, kNeeded);
+    r.check([this](const RecordCheck& check) { return sound = check.read("value"); });
 }
 
-// {"path": "Lever", "property": "localEulerAngles",
-//  "keys": [{"time": 0, "value": [0, 0, 40]}, {"time": 0.5, "value": [0, 0, -40]}]}
-std::optional<AnimationCurve> readCurve(const ContentNode& node) {
-    if (!node.expectObject()) return std::nullopt;
-    node.rejectUnknownMembers({"path", "property", "keys"}, "a curve", "member");
-    AnimationCurve curve;
-    if (const ContentNode path = node["path"]; path.exists())
-        curve.path = path.readString().value_or("");
-    const auto property = curveProperty(node["property"], curve.materialProperty);
-    if (!property) return std::nullopt;
-    curve.property = *property;
-    const ContentNode keys = node["keys"];
-    if (!keys.expectArray()) return std::nullopt;
-    if (keys.size() == 0) keys.error("a curve needs at least one key");
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const ContentNode k = keys[i];
-        if (!k.expectObject()) continue;
-        k.rejectUnknownMembers({"time", "value"}, "a key", "member");
-        const float time = notNegative(k["time"], 0.0f);
-        if (!curve.keys.empty() && time < curve.keys.back().time)
-            k["time"].error("keys go in time order");
-        if (const auto value = keyValue(k["value"], curve.property, i == 0))
-            curve.keys.push_back({time, *value});
-    }
-    return curve;
+glm::vec4 KeyRecord::value() const {
+    if (curve->property == CurveProperty::MaterialVector) return vector;
+    if (curve->property == CurveProperty::MaterialFloat) return {number, 0.0f, 0.0f, 0.0f};
+    return {position, 0.0f};
 }
 
 // {"time": 1.5, "function": "AnimationWithFrictionEnd"}
-std::optional<AnimationEvent> readEvent(const ContentNode& node) {
-    if (!node.expectObject()) return std::nullopt;
-    node.rejectUnknownMembers({"time", "function"}, "an animation event", "member");
-    const float time = notNegative(node["time"], 0.0f);
-    const auto function = node["function"].readString();
-    if (!function) return std::nullopt;
-    if (function->empty()) node["function"].error("an event names the operation it calls");
-    return AnimationEvent{time, *function};
-}
+struct EventRecord {
+    static constexpr std::string_view kRecordName = "animation event";
 
-float lastTimeOf(const AnimationClip& clip) {
-    float last = 0.0f;
-    for (const AnimationCurve& c : clip.curves)
-        if (!c.keys.empty()) last = std::max(last, c.keys.back().time);
-    for (const AnimationEvent& e : clip.events) last = std::max(last, e.time);
-    return last;
-}
+    float time = 0.0f;
+    std::string function;
+    bool sound = false;
 
-// {"length": 1, "loop": false, "curves": [...], "events": [...], "rootMotion": [0, 0, 1]}
-void readClip(const ContentNode& node, AnimationClip& clip) {
-    if (!node.expectObject()) return;
-    node.rejectUnknownMembers({"length", "loop", "curves", "events", "rootMotion"}, "a clip",
-                              "member");
-    if (const ContentNode loop = node["loop"]; loop.exists())
-        clip.loop = loop.readBool().value_or(false);
-    if (const ContentNode list = node["curves"]; list.exists() && list.expectArray())
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (auto curve = readCurve(list[i])) clip.curves.push_back(std::move(*curve));
-    if (const ContentNode list = node["events"]; list.exists() && list.expectArray())
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (auto event = readEvent(list[i])) clip.events.push_back(std::move(*event));
-    std::stable_sort(
-        clip.events.begin(), clip.events.end(),
-        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-    if (const ContentNode motion = node["rootMotion"]; motion.exists())
-        clip.rootMotion = motion.readVec3().value_or(glm::vec3(0.0f));
-
-    const ContentNode length = node["length"];
-    clip.length = notNegative(length, lastTimeOf(clip));
-    if (clip.loop && clip.length <= 0.0f) node.error("a looping clip needs a length above 0");
-    if (!clip.events.empty() && clip.events.back().time > clip.length)
-        length.error(fmt::format("the clip is {} s long, shorter than its last event at {} s",
-                                 clip.length, clip.events.back().time));
-}
-
-void readClips(const ContentNode& node, Draft& draft) {
-    if (!node.exists() || !node.expectObject()) return;
-    for (std::size_t i = 0; i < node.size(); ++i) {
-        const ContentNode c = node.memberAt(i);
-        AnimationClip clip;
-        clip.name = std::string(c.key());
-        readClip(c, clip);
-        draft.clips.push_back(std::move(clip));
+    void describe(Reflector& r) {
+        r("time", time);
+        r.check([this](const RecordCheck& check) {
+            notNegative(check, "time", time);
+            return true;
+        });
+        r("function", function, kNeeded);
+        r.check([this](const RecordCheck& check) {
+            if (!check.read("function")) return false;
+            if (function.empty()) check["function"].error("an event names the operation it calls");
+            return sound = true;
+        });
     }
-}
+};
+
+// {"length": 1, "loop": false, "curves": [...], "events": [...], "rootMotion": [0, 0, 1]};
+// without a length, it lasts until its last key or event.
+struct ClipRecord {
+    static constexpr std::string_view kRecordName = "clip";
+
+    bool loop = false;
+    std::vector<CurveRecord> curves;
+    std::vector<EventRecord> events;
+    glm::vec3 rootMotion{0.0f};
+    float length = 0.0f;
+
+    void describe(Reflector& r) {
+        r("loop", loop);
+        r("curves", curves);
+        r("events", events);
+        r("rootMotion", rootMotion);
+        r.check([this](const RecordCheck&) {
+            length = std::max(lastKey(), lastEvent().value_or(0.0f));
+            return true;
+        });
+        r("length", length);
+        r.check([this](const RecordCheck& check) {
+            notNegative(check, "length", length);
+            if (loop && length <= 0.0f) check.node().error("a looping clip needs a length above 0");
+            if (const auto last = lastEvent(); last && *last > length)
+                check["length"].error(fmt::format(
+                    "the clip is {} s long, shorter than its last event at {} s", length, *last));
+            return true;
+        });
+    }
+    float lastKey() const {
+        float last = 0.0f;
+        for (const CurveRecord& c : curves) last = std::max(last, c.lastTime().value_or(0.0f));
+        return last;
+    }
+    std::optional<float> lastEvent() const {
+        std::optional<float> last;
+        for (const EventRecord& e : events)
+            if (e.sound) last = std::max(last.value_or(e.time), e.time);
+        return last;
+    }
+    AnimationClip made(std::string name) const {
+        AnimationClip clip{std::move(name), length, loop, {}, {}, rootMotion};
+        for (const CurveRecord& c : curves) {
+            AnimationCurve curve{c.path, c.property, c.material, {}};
+            for (const KeyRecord& k : c.keys) curve.keys.push_back({k.time, k.value()});
+            clip.curves.push_back(std::move(curve));
+        }
+        for (const EventRecord& e : events) clip.events.push_back({e.time, e.function});
+        std::stable_sort(
+            clip.events.begin(), clip.events.end(),
+            [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+        return clip;
+    }
+};
 
 // {"parameter": "Switch", "is": "true"}, {"parameter": "x", "is": "greater", "value": 0.1}
-std::optional<AnimatorCondition> readCondition(const ContentNode& node, const Draft& draft) {
-    if (!node.expectObject()) return std::nullopt;
-    node.rejectUnknownMembers({"parameter", "is", "value"}, "a condition", "member");
-    const auto parameter = named(node["parameter"], draft.parameters, "parameter");
-    const auto is = node["is"].readString();
-    if (!parameter || !is) return std::nullopt;
-    static const std::vector<std::pair<std::string_view, ConditionMode>> kModes = {
-        {"true", ConditionMode::If},         {"false", ConditionMode::IfNot},
-        {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
-        {"equals", ConditionMode::Equals},   {"notEquals", ConditionMode::NotEquals}};
-    const auto mode =
-        std::find_if(kModes.begin(), kModes.end(), [&](const auto& m) { return m.first == *is; });
-    if (mode == kModes.end()) {
-        std::vector<std::string_view> names;
-        for (const auto& m : kModes) names.push_back(m.first);
-        node["is"].error(fmt::format("unknown comparison \"{}\"{}", *is, didYouMean(*is, names)));
-        return std::nullopt;
+struct ConditionRecord {
+    static constexpr std::string_view kRecordName = "condition";
+
+    const Draft* draft = nullptr;
+    std::string parameterName;
+    std::optional<std::size_t> parameter;
+    std::string is;
+    std::int32_t whole = 0;
+    double number = 0.0;
+    AnimatorCondition condition;
+
+    void describe(Reflector& r) {
+        r("parameter", parameterName);
+        r.check([this](const RecordCheck& check) {
+            std::vector<std::string_view> names;
+            for (const AnimatorParameter& p : draft->parameters) names.push_back(p.name);
+            parameter = named(check, "parameter", parameterName, names, "parameter");
+            return true;
+        });
+        r("is", is, kNeeded);
+        r.check([this](const RecordCheck& check) { return compares(check); });
+        if (type() == AnimatorParameterType::Int)
+            r("value", whole, kNeeded);
+        else
+            r("value", number, kNeeded);
+        r.check([this](const RecordCheck&) {
+            condition.threshold = type() == AnimatorParameterType::Int ? whole : number;
+            return true;
+        });
     }
-    const AnimatorParameter& p = draft.parameters[*parameter];
-    if (!modeFits(mode->second, p.type())) {
-        std::vector<std::string_view> fitting;
-        for (const auto& m : kModes)
-            if (modeFits(m.second, p.type())) fitting.push_back(m.first);
-        node["is"].error(fmt::format("\"{}\" does not test the {} parameter \"{}\"; it takes {}",
-                                     *is, parameterTypeName(p.type()), p.name,
-                                     fmt::join(fitting, ", ")));
-        return std::nullopt;
+    AnimatorParameterType type() const {
+        return parameter ? draft->parameters[*parameter].type() : AnimatorParameterType::Float;
     }
-    AnimatorCondition condition{*parameter, mode->second, 0.0};
-    const ContentNode value = node["value"];
-    if (p.type() == AnimatorParameterType::Bool) {
-        if (value.exists()) value.error("\"true\" and \"false\" take no value");
-    } else if (p.type() == AnimatorParameterType::Int) {
-        condition.threshold = value.readInt().value_or(0);
-    } else {
-        condition.threshold = value.readDouble().value_or(0.0);
+    // Whether the comparison is one there is and fits the parameter's type; a bool's
+    // takes no value.
+    bool compares(const RecordCheck& check) {
+        if (!parameter || !check.read("is")) return false;
+        static const std::vector<std::pair<std::string_view, ConditionMode>> kModes = {
+            {"true", ConditionMode::If},         {"false", ConditionMode::IfNot},
+            {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
+            {"equals", ConditionMode::Equals},   {"notEquals", ConditionMode::NotEquals}};
+        const auto mode = std::find_if(kModes.begin(), kModes.end(),
+                                       [&](const auto& m) { return m.first == is; });
+        if (mode == kModes.end()) {
+            std::vector<std::string_view> names;
+            for (const auto& m : kModes) names.push_back(m.first);
+            check["is"].error(
+                fmt::format("unknown comparison \"{}\"{}", is, didYouMean(is, names)));
+            return false;
+        }
+        const AnimatorParameter& p = draft->parameters[*parameter];
+        if (!modeFits(mode->second, p.type())) {
+            std::vector<std::string_view> fitting;
+            for (const auto& m : kModes)
+                if (modeFits(m.second, p.type())) fitting.push_back(m.first);
+            check["is"].error(
+                fmt::format("\"{}\" does not test the {} parameter \"{}\"; it takes {}", is,
+                            parameterTypeName(p.type()), p.name, fmt::join(fitting, ", ")));
+            return false;
+        }
+        condition = {*parameter, mode->second, 0.0};
+        if (p.type() != AnimatorParameterType::Bool) return true;
+        if (check["value"].exists()) check["value"].error("\"true\" and \"false\" take no value");
+        return false;
     }
-    return condition;
-}
+};
 
 // {"to": "Closed", "conditions": [...], "exitTime": 1, "duration": 0.25}
-std::optional<AnimatorTransition> readTransition(const ContentNode& node, const Draft& draft) {
-    if (!node.expectObject()) return std::nullopt;
-    node.rejectUnknownMembers({"to", "conditions", "exitTime", "duration"}, "a transition",
-                              "member");
-    AnimatorTransition t;
-    const auto to = named(node["to"], draft.states, "state");
-    if (const ContentNode list = node["conditions"]; list.exists() && list.expectArray())
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (auto c = readCondition(list[i], draft)) t.conditions.push_back(*c);
-    if (const ContentNode exit = node["exitTime"]; exit.exists())
-        t.exitTime = notNegative(exit, 0.0f);
-    t.duration = notNegative(node["duration"], 0.0f);
-    if (node["conditions"].size() == 0 && !t.exitTime)
-        node.error("a transition needs conditions or an exit time, or it is taken at once");
-    if (!to) return std::nullopt;
-    t.to = *to;
-    return t;
-}
+struct TransitionRecord {
+    static constexpr std::string_view kRecordName = "transition";
 
-void readTransitions(const ContentNode& node, const Draft& draft,
-                     std::vector<AnimatorTransition>& out) {
-    if (!node.exists() || !node.expectArray()) return;
-    for (std::size_t i = 0; i < node.size(); ++i)
-        if (auto t = readTransition(node[i], draft)) out.push_back(std::move(*t));
-}
+    const Draft* draft = nullptr;
+    std::string toName;
+    std::optional<std::size_t> to;
+    std::vector<ConditionRecord> conditions;
+    float exitTime = 0.0f;
+    bool hasExitTime = false;
+    float duration = 0.0f;
 
-// The states' names first, so a transition may lead to a state further down.
-void readStates(const ContentNode& node, Draft& draft) {
-    if (!node.expectArray()) return;
-    if (node.size() == 0) node.error("a controller needs at least one state");
-    std::set<std::string, std::less<>> seen;
-    for (std::size_t i = 0; i < node.size(); ++i) {
-        const ContentNode s = node[i];
-        AnimatorState state;
-        if (s.expectObject()) {
-            s.rejectUnknownMembers({"name", "clip", "speed", "transitions"}, "a state", "member");
-            state.name = s["name"].readString().value_or("");
-            if (!seen.insert(state.name).second)
-                s["name"].error(fmt::format("a second state named \"{}\"", state.name));
-            if (const ContentNode clip = s["clip"]; clip.exists())
-                state.clip = named(clip, draft.clips, "clip");
-            state.speed = notNegative(s["speed"], 1.0f);
-        }
-        draft.states.push_back(std::move(state));
+    void describe(Reflector& r) {
+        r("to", toName);
+        r.check([this](const RecordCheck& check) {
+            to = named(check, "to", toName, draft->states(), "state");
+            return true;
+        });
+        r("conditions", conditions, ConditionRecord{draft});
+        r("exitTime", exitTime);
+        r.check([this](const RecordCheck& check) {
+            hasExitTime = check["exitTime"].exists();
+            notNegative(check, "exitTime", exitTime);
+            return true;
+        });
+        r("duration", duration);
+        r.check([this](const RecordCheck& check) {
+            notNegative(check, "duration", duration);
+            if (check["conditions"].size() == 0 && !hasExitTime)
+                check.node().error(
+                    "a transition needs conditions or an exit time, or it is taken at once");
+            return true;
+        });
     }
-    for (std::size_t i = 0; i < node.size(); ++i)
-        readTransitions(node[i]["transitions"], draft, draft.states[i].transitions);
-}
+    AnimatorTransition made() const {
+        AnimatorTransition t{to.value_or(0), {}, std::nullopt, duration};
+        for (const ConditionRecord& c : conditions) t.conditions.push_back(c.condition);
+        if (hasExitTime) t.exitTime = exitTime;
+        return t;
+    }
+};
+
+// {"name": "Closed", "clip": "Close", "speed": 1, "transitions": [...]}; the transitions
+// are read once every state has its name, so they may lead to a state further down.
+struct StateRecord {
+    static constexpr std::string_view kRecordName = "state";
+
+    Draft* draft = nullptr;
+    std::string name;
+    std::string clipName;
+    std::optional<std::size_t> clip;
+    float speed = 1.0f;
+    std::vector<TransitionRecord> transitions;
+
+    void describe(Reflector& r) {
+        r("name", name, kNeeded);
+        r.check([this](const RecordCheck& check) {
+            if (!draft->stateNames.insert(name).second)
+                check["name"].error(fmt::format("a second state named \"{}\"", name));
+            return true;
+        });
+        r("clip", clipName);
+        r.check([this](const RecordCheck& check) {
+            if (check["clip"].exists()) clip = named(check, "clip", clipName, draft->clips, "clip");
+            return true;
+        });
+        r("speed", speed);
+        r.check([this](const RecordCheck& check) {
+            notNegative(check, "speed", speed);
+            return true;
+        });
+        r.afterSiblings();
+        r("transitions", transitions, TransitionRecord{draft});
+    }
+};
+
+// The whole controller; it is made only when all of it is sound.
+struct ControllerRecord {
+    Draft draft;
+    std::vector<std::pair<std::string, ParameterRecord>> parameters;
+    std::vector<std::pair<std::string, ClipRecord>> clips;
+    std::vector<StateRecord> states;
+    std::vector<TransitionRecord> anyState;
+    std::string defaultStateName;
+    std::size_t defaultState = 0;
+
+    void describe(Reflector& r) {
+        draft.states = [this] {
+            std::vector<std::string_view> names;
+            for (const StateRecord& s : states) names.push_back(s.name);
+            return names;
+        };
+        r("parameters", parameters);
+        r("clips", clips);
+        r.check([this](const RecordCheck& check) {
+            draft.parameters.clear();
+            for (const auto& [name, p] : parameters)
+                if (p.sound) draft.parameters.push_back({name, p.defaultValue()});
+            draft.clips.clear();
+            for (const auto& [name, clip] : clips) draft.clips.push_back(name);
+            const ContentNode list = check["states"];
+            if (list.isArray() && list.size() == 0)
+                list.error("a controller needs at least one state");
+            return true;
+        });
+        r("states", states, StateRecord{&draft}, kNeeded);
+        r("anyState", anyState, TransitionRecord{&draft});
+        r("defaultState", defaultStateName);
+        r.check([this](const RecordCheck& check) {
+            if (check["defaultState"].exists())
+                defaultState =
+                    named(check, "defaultState", defaultStateName, draft.states(), "state")
+                        .value_or(0);
+            return true;
+        });
+    }
+};
 
 }  // namespace
 
 void readAnimatorController(AssetReadContext& ctx) {
-    ctx.members({"parameters", "clips", "states", "defaultState", "anyState"});
-    Draft draft;
-    readParameters(ctx["parameters"], draft);
-    readClips(ctx["clips"], draft);
-    readStates(ctx["states"], draft);
-    readTransitions(ctx["anyState"], draft, draft.anyState);
-    if (const ContentNode d = ctx["defaultState"]; d.exists())
-        draft.defaultState = named(d, draft.states, "state").value_or(0);
-
+    ControllerRecord record;
+    ctx.read(record);
+    const std::string name = ctx.name();
     AnimatorController* made = ctx.create<AnimatorController>();
     if (!made) return;
-    made->name = ctx.name();
-    made->parameters = std::move(draft.parameters);
-    made->clips = std::move(draft.clips);
-    made->states = std::move(draft.states);
-    made->anyStateTransitions = std::move(draft.anyState);
-    made->defaultState = draft.defaultState;
+    made->name = name;
+    for (const AnimatorParameter& p : record.draft.parameters) made->parameters.push_back(p);
+    for (const auto& [clipName, clip] : record.clips) made->clips.push_back(clip.made(clipName));
+    for (const StateRecord& s : record.states) {
+        AnimatorState state{s.name, s.clip, s.speed, {}};
+        for (const TransitionRecord& t : s.transitions) state.transitions.push_back(t.made());
+        made->states.push_back(std::move(state));
+    }
+    for (const TransitionRecord& t : record.anyState) made->anyStateTransitions.push_back(t.made());
+    made->defaultState = record.defaultState;
 }
 
 }  // namespace arl

@@ -88,27 +88,26 @@ std::vector<std::string_view> AssetKinds::names() const {
 
 namespace {
 
-// A clip's length: a number of seconds, not negative.
-std::optional<double> readLength(const AssetReadContext& ctx) {
-    const ContentNode node = ctx["length"];
-    if (!node.exists()) {
-        ctx.root().error("a clip needs a \"length\" in seconds");
-        return std::nullopt;
+// {"length": 93.5}: an audio or video clip, its length in seconds.
+struct ClipRecord {
+    double length = 0.0;
+
+    void describe(Reflector& r) {
+        r("length", length, Domain::notNegative().faultReads("a length cannot be negative"));
     }
-    auto length = node.readDouble();
-    if (length && *length < 0.0) {
-        node.error("a length cannot be negative");
-        return std::nullopt;
-    }
-    return length;
-}
+};
 
 template <class Clip>
 void readClip(AssetReadContext& ctx) {
-    ctx.members({"length"});
+    ClipRecord record;
+    ctx.members(record);
     const std::string name = ctx.name();
-    const auto length = readLength(ctx);
-    if (length) ctx.create<Clip>(name, *length);
+    if (!ctx["length"].exists()) {
+        ctx.root().error("a clip needs a \"length\" in seconds");
+        return;
+    }
+    ctx.readFields(record);
+    ctx.create<Clip>(name, record.length);
 }
 
 // The PNG file a sprite's "picture" names, beside the sprite's own file; null, with the

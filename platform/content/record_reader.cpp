@@ -1,5 +1,6 @@
 #include "platform/content/record_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -52,9 +53,11 @@ bool inDomain(const ContentNode& node, const std::string& value, const DeclaredF
 // The members a record declares, in order, with their domains.
 class Declarations final : public Reflector {
 public:
+    struct AfterSiblings {};
     struct Member {
         DeclaredField declared;
-        std::variant<std::monostate, RecordField, EntryList> nested;
+        std::variant<std::monostate, RecordField, EntryList, RecordCheckFunction, AfterSiblings>
+            nested;
     };
 
     void field(std::string_view name, FieldPtr field) override {
@@ -66,6 +69,8 @@ public:
     void entries(std::string_view name, const EntryList& list) override {
         members.push_back({{name, {}, {}}, list});
     }
+    void check(const RecordCheckFunction& check) override { members.push_back({{}, check}); }
+    void afterSiblings() override { members.push_back({{}, AfterSiblings{}}); }
     void fieldDomain(std::string_view name, const Domain& domain) override {
         if (!members.empty() && members.back().declared.name == name)
             members.back().declared.domain = domain;
@@ -94,6 +99,8 @@ void readField(const ContentNode& node, const DeclaredField& declared, const Fie
                 if (auto v = node.readInt(); v && inDomain(node, *v, declared)) *target = *v;
             } else if constexpr (std::is_same_v<P, float*>) {
                 if (auto v = node.readFloat(); v && inDomain(node, *v, declared)) *target = *v;
+            } else if constexpr (std::is_same_v<P, double*>) {
+                if (auto v = node.readDouble(); v && inDomain(node, *v, declared)) *target = *v;
             } else if constexpr (std::is_same_v<P, std::string*>) {
                 if (auto v = node.readString(); v && inDomain(node, *v, declared))
                     *target = std::move(*v);
@@ -130,22 +137,51 @@ void RecordReader::rejectUnknown(const ContentNode& node, const RecordField& rec
                                  std::string_view owner,
                                  const std::vector<std::string_view>& alsoKnown) const {
     std::vector<std::string_view> known;
-    for (const Declarations::Member& m : declarationsOf(record)) known.push_back(m.declared.name);
+    for (const Declarations::Member& m : declarationsOf(record))
+        if (!m.declared.name.empty()) known.push_back(m.declared.name);
     known.insert(known.end(), alsoKnown.begin(), alsoKnown.end());
     node.rejectUnknownMembers(known, owner, "member");
 }
 
+bool RecordCheck::read(std::string_view member) const {
+    return std::find(read_.begin(), read_.end(), member) != read_.end();
+}
+
 void RecordReader::readFields(const ContentNode& node, const RecordField& record) const {
-    for (const Declarations::Member& m : declarationsOf(record)) {
+    readOn(node, record, 0);
+}
+
+void RecordReader::readOn(const ContentNode& node, const RecordField& record,
+                          std::size_t from) const {
+    for (std::optional<std::size_t> next = from; next;) next = readFrom(node, record, *next);
+}
+
+std::optional<std::size_t> RecordReader::readFrom(const ContentNode& node,
+                                                  const RecordField& record,
+                                                  std::size_t from) const {
+    RecordCheck check(node);
+    std::vector<Declarations::Member> members = declarationsOf(record);
+    for (std::size_t i = from; i < members.size(); ++i) {
+        const Declarations::Member& m = members[i];
+        if (std::holds_alternative<Declarations::AfterSiblings>(m.nested)) return i + 1;
+        if (const auto* run = std::get_if<RecordCheckFunction>(&m.nested)) {
+            if (!(*run)(check)) return std::nullopt;
+            members = declarationsOf(record);
+            continue;
+        }
         const ContentNode value = node[m.declared.name];
         if (!value.exists() && !m.declared.domain.needed) continue;
+        const std::size_t faultsBefore = node.file().errors().size();
         if (const auto* nested = std::get_if<RecordField>(&m.nested))
             readNested(value, *nested);
         else if (const auto* list = std::get_if<EntryList>(&m.nested))
             readEntries(value, *list, m.declared);
         else
             readValue(value, m.declared);
+        if (value.exists() && node.file().errors().size() == faultsBefore)
+            check.read_.push_back(m.declared.name);
     }
+    return std::nullopt;
 }
 
 void RecordReader::readValue(const ContentNode& node, const DeclaredField& declared) const {
@@ -169,14 +205,24 @@ void RecordReader::readEntries(const ContentNode& node, const EntryList& list,
                                const DeclaredField& declared) const {
     if (list.keyed() ? !node.expectObject() : !node.expectArray()) return;
     list.resize(node.size());
+    // Where each record stopped at afterSiblings(), to go on once all have got there.
+    std::vector<std::pair<std::size_t, std::size_t>> later;
     for (std::size_t i = 0; i < node.size(); ++i) {
         const ContentNode element = list.keyed() ? node.memberAt(i) : node[i];
         if (list.keyed()) list.key(i) = std::string(element.key());
         const EntryList::Entry entry = list.entry(i);
-        if (const auto* record = std::get_if<RecordField>(&entry))
-            readNested(element, *record);
-        else
+        const auto* record = std::get_if<RecordField>(&entry);
+        if (!record) {
             readValue(element, {declared.name, std::get<FieldPtr>(entry), declared.domain});
+        } else if (element.expectObject()) {
+            rejectUnknown(element, *record, withArticle(record->name()));
+            if (const auto next = readFrom(element, *record, 0)) later.emplace_back(i, *next);
+        }
+    }
+    for (const auto& [i, from] : later) {
+        const RecordField record = std::get<RecordField>(list.entry(i));
+        const ContentNode element = list.keyed() ? node.memberAt(i) : node[i];
+        readOn(element, record, from);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +33,33 @@ public:
     virtual void sceneName(const ContentNode& node, const std::string& name) = 0;
 };
 
+// A record as its check sees it: its object in the file, to read more of and to place
+// faults at, and which of the members read so far were read without a fault.
+class RecordCheck {
+public:
+    explicit RecordCheck(ContentNode node) : node_(std::move(node)) {}
+
+    const ContentNode& node() const { return node_; }
+    ContentNode operator[](std::string_view member) const { return node_[member]; }
+    // True when the member is there and reading it, in this pass, found no fault.
+    bool read(std::string_view member) const;
+
+private:
+    friend class RecordReader;
+
+    ContentNode node_;
+    std::vector<std::string_view> read_;
+};
+
 // Reads records, the fields they declare with describe(), from objects of a content
 // file: a member the record does not declare is a fault naming the nearest one
 // ("a texture has no member \"ofset\"; did you mean \"offset\"?"), then each declared
 // member the object has is read in the order declared, by its type and domain, records
 // held inside it, and lists and maps of values and records, alike. A member left out
 // keeps the record's default, unless its domain says it is required. A text that names
-// a scene may be null, naming none.
+// a scene may be null, naming none. A check declared among the members runs where it is
+// declared (Reflector::check), and a list's records read what follows afterSiblings()
+// once every record of the list has read what comes before.
 class RecordReader {
 public:
     explicit RecordReader(RecordTargets& targets) : targets_(targets) {}
@@ -52,6 +73,12 @@ public:
     void readFields(const ContentNode& node, const RecordField& record) const;
 
 private:
+    // Reads the members from the `from`th declared on; where it stops at afterSiblings(),
+    // the index to go on from.
+    std::optional<std::size_t> readFrom(const ContentNode& node, const RecordField& record,
+                                        std::size_t from) const;
+    // Reads the members from the `from`th declared on to the end.
+    void readOn(const ContentNode& node, const RecordField& record, std::size_t from) const;
     void readValue(const ContentNode& node, const DeclaredField& declared) const;
     void readNested(const ContentNode& node, const RecordField& record) const;
     void readEntries(const ContentNode& node, const EntryList& list,

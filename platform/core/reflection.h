@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ class EventBase;
 class Routine;
 class ListField;
 class Reflector;
+class RecordCheck;  // platform/content/record_reader.h
 
 // The record an event of a record type (`Event<HitEventArgs>`) hands to the operations
 // bound to it without an argument of their own. It points at the event's argument for the
@@ -62,8 +64,8 @@ concept EventRecordType = std::is_class_v<T> && !std::is_same_v<T, std::string>;
 using Argument = std::variant<std::monostate, bool, std::int32_t, float, std::string, EventRecord>;
 
 // A pointer to one authoring-time field of a component.
-using FieldPtr = std::variant<bool*, std::int32_t*, float*, std::string*, glm::vec2*, glm::vec3*,
-                              glm::vec4*, glm::quat*, RefBase*, EventBase*, ListField>;
+using FieldPtr = std::variant<bool*, std::int32_t*, float*, double*, std::string*, glm::vec2*,
+                              glm::vec3*, glm::vec4*, glm::quat*, RefBase*, EventBase*, ListField>;
 
 // The pointer to a field: a list for a std::vector, else the value's address.
 template <class T>
@@ -149,12 +151,22 @@ public:
     template <class T>
     explicit EntryList(std::vector<std::pair<std::string, T>>& map)
         : list_(&map), ops_(&kMapOps<T>) {}
+    // New records start as copies of `prototype`: records that need what their owner
+    // has read so far (the states a transition may lead to) carry it from there.
+    template <DescribedRecord T>
+    EntryList(std::vector<T>& list, T prototype) : EntryList(list) {
+        prototype_ = std::make_shared<const T>(std::move(prototype));
+    }
+    template <DescribedRecord T>
+    EntryList(std::vector<std::pair<std::string, T>>& map, T prototype) : EntryList(map) {
+        prototype_ = std::make_shared<const T>(std::move(prototype));
+    }
 
     // A map is written as an object, one member per entry, named by its key.
     bool keyed() const { return ops_->key != nullptr; }
     std::size_t size() const { return ops_->size(list_); }
-    // New entries start as their type's default.
-    void resize(std::size_t n) const { ops_->resize(list_, n); }
+    // New entries start as their type's default, or as the prototype given.
+    void resize(std::size_t n) const { ops_->resize(list_, n, prototype_.get()); }
     Entry entry(std::size_t i) const { return ops_->entry(list_, i); }
     // The key of a map's entry.
     std::string& key(std::size_t i) const { return ops_->key(list_, i); }
@@ -162,7 +174,7 @@ public:
 private:
     struct Ops {
         std::size_t (*size)(const void*);
-        void (*resize)(void*, std::size_t);
+        void (*resize)(void*, std::size_t, const void* prototype);
         Entry (*entry)(void*, std::size_t);
         std::string& (*key)(void*, std::size_t);
     };
@@ -173,18 +185,26 @@ private:
         else
             return FieldPtr{&value};
     }
-    template <class V>
+    template <class V, class T>
     static constexpr Ops opsOf(Entry (*entry)(void*, std::size_t),
                                std::string& (*key)(void*, std::size_t)) {
         return {[](const void* l) { return static_cast<const V*>(l)->size(); },
-                [](void* l, std::size_t n) { static_cast<V*>(l)->resize(n); }, entry, key};
+                [](void* l, std::size_t n, const void* prototype) {
+                    V& list = *static_cast<V*>(l);
+                    if (!prototype) return list.resize(n);
+                    if constexpr (std::is_same_v<typename V::value_type, T>)
+                        list.resize(n, *static_cast<const T*>(prototype));
+                    else
+                        list.resize(n, {std::string(), *static_cast<const T*>(prototype)});
+                },
+                entry, key};
     }
     template <class T>
-    static constexpr Ops kListOps = opsOf<std::vector<T>>(
+    static constexpr Ops kListOps = opsOf<std::vector<T>, T>(
         [](void* l, std::size_t i) { return entryOf((*static_cast<std::vector<T>*>(l))[i]); },
         nullptr);
     template <class T>
-    static constexpr Ops kMapOps = opsOf<std::vector<std::pair<std::string, T>>>(
+    static constexpr Ops kMapOps = opsOf<std::vector<std::pair<std::string, T>>, T>(
         [](void* l, std::size_t i) {
             return entryOf((*static_cast<std::vector<std::pair<std::string, T>>*>(l))[i].second);
         },
@@ -194,7 +214,13 @@ private:
 
     void* list_;
     const Ops* ops_;
+    std::shared_ptr<const void> prototype_;
 };
+
+// A check across the members of a record, declared among them in its describe(): run once
+// the members declared before it are read, it reports faults where they are and works out
+// what depends on more than one member. False stops the reading of the record there.
+using RecordCheckFunction = std::function<bool(const RecordCheck&)>;
 
 // The values a field, or an operation's argument, may hold beyond what its type allows.
 // A component declares it beside the field or the operation:
@@ -325,6 +351,14 @@ public:
     // records declare these.
     virtual void record(std::string_view /*name*/, const RecordField&) {}
     virtual void entries(std::string_view /*name*/, const EntryList&) {}
+    // A check across the members declared before it. The members after it are declared
+    // anew once it has run, so what they are may depend on what was read (a parameter's
+    // default is of the parameter's type): the same members, in the same order.
+    virtual void check(const RecordCheckFunction&) {}
+    // The members declared after this are read once every record of the list this one is
+    // in has read those before it, so they may name records further down the list (a
+    // transition to a later state).
+    virtual void afterSiblings() {}
     virtual void method(std::string_view /*name*/, const std::function<void(const Argument&)>&) {}
     virtual void routine(std::string_view /*name*/, const std::function<Routine()>&) {}
     // True when only fields are wanted, so declarations can skip building the callables.
@@ -369,6 +403,22 @@ public:
     template <class T>
     void operator()(std::string_view name, std::vector<std::pair<std::string, T>>& map) {
         entries(name, EntryList(map));
+    }
+    // A list or a map of records whose new records start as copies of `prototype`.
+    template <DescribedRecord T>
+    void operator()(std::string_view name, std::vector<T>& list, T prototype) {
+        entries(name, EntryList(list, std::move(prototype)));
+    }
+    template <DescribedRecord T>
+    void operator()(std::string_view name, std::vector<std::pair<std::string, T>>& map,
+                    T prototype) {
+        entries(name, EntryList(map, std::move(prototype)));
+    }
+    template <DescribedRecord T>
+    void operator()(std::string_view name, std::vector<T>& list, T prototype,
+                    const Domain& domain) {
+        (*this)(name, list, std::move(prototype));
+        fieldDomain(name, domain);
     }
     // A field and its domain; for a list, the domain of each element, and for a vector, of
     // each component.

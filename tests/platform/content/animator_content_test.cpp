@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
             "ATransitionTakenAtOnce", R"("states": [{"name": "A", "transitions": [{"to": "A"}]}])",
             "assets/animators/a.json:1: states[0].transitions[0]: a transition needs conditions "
             "or an exit time, or it is taken at once"},
+        // The name is read before the controller is made, so a faulty one makes none.
+        FaultCase{"ANameThatIsNoText", R"("name": 3, "states": [{"name": "A"}])",
+                  "assets/animators/a.json:1: name: expected a string"},
         FaultCase{"NoStates", R"("states": [])",
                   "assets/animators/a.json:1: states: a controller needs at least one state"},
         FaultCase{"ALoopWithoutLength",

@@ -146,6 +146,14 @@ TEST_F(ContentAssets, PlatformAssetsAreReadIntoTheEnginesStore) {
     EXPECT_TRUE(glow->isKeywordEnabled("_EMISSION"));
 }
 
+// A clip's length is read as the double it is kept in, not through a float.
+TEST_F(ContentAssets, AClipsLengthKeepsEveryDigit) {
+    files["assets/beep.json"] = R"({"kind": "AudioClip", "length": 0.1})";
+    ASSERT_EQ(folder().asset("beep", errors).state, ContentFolder::AssetState::Ready)
+        << errors.summary();
+    EXPECT_EQ(engine.assets().find<AudioClip>("beep")->length(), 0.1);
+}
+
 TEST_F(ContentAssets, AMaterialNamesItsShaderAndShowsARenderTexture) {
     files["scenes/S.json"] = R"({"objects": [{"name": "Eye", "components": [
         {"type": "Camera", "depth": -1, "targetTexture": "textures/view"}]}]})";
