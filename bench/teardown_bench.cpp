@@ -106,7 +106,8 @@ std::unique_ptr<arl::Engine> colliderField(int count, bool withColliders) {
     };
     place(engine->scenes().createScene("Stays"), count / 10, 10.0f);
     place(engine->scenes().createScene("Goes"), count, 0.0f);
-    for (int frame = 0; frame < 3; ++frame) engine->step(1.0f / 60);  // a physics step or two
+    // Physics steps until the colliders have settled in the library's resting tree.
+    for (int frame = 0; frame < 10; ++frame) engine->step(1.0f / 60);
     return engine;
 }
 

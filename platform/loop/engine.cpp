@@ -137,6 +137,7 @@ void Engine::step(float frameTime) {
 
     phase_ = FramePhase::Destroy;
     destroyQueue_->flush();
+    physics_->letLeftGo();  // the colliders that left in this frame, together
 
     if (application_->quitRequested()) {
         lifecycle_->broadcastQuit();
