@@ -1,12 +1,14 @@
 // Tearing objects down: destroying many in one frame, with colliders too, and unloading a
-// scene. Each must cost the same per object at every size; the "per object" counter shows
-// whether it does.
+// scene. Each must cost the same per object at every size; the "per object" counters show
+// whether it does, and for colliders "to plain", their teardown's time over that of the
+// same objects without colliders, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "bench/timing.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/loop/engine.h"
@@ -83,33 +85,79 @@ BENCHMARK(UnloadScene)
     ->ArgName("objects")
     ->Unit(benchmark::kMillisecond);
 
-// Objects with a collider each, every one destroyed in one frame. Half of them are probes
-// resting in trigger zones, so the world holds a pair for each zone as they go.
-void DestroyCollidersInOneFrame(benchmark::State& state) {
-    std::unique_ptr<arl::Engine> engine;
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine = std::make_unique<arl::Engine>();
-        auto& scene = engine->scenes().createScene("Bench");
-        std::vector<arl::SceneObject*> items;
-        for (int i = 0; i < state.range(0); ++i) {
+// How colliders leave: every object destroyed in one frame, their scene unloaded while
+// another stays, or the whole engine shut down.
+enum class Leaving { Destroyed, SceneUnloaded, EngineShutDown };
+
+// `count` objects with a trigger collider each in the scene "Goes"; `withColliders` false
+// gives the same objects without them, the baseline. The triggers stand in rows of 100,
+// each overlapping its eight neighbours, so the world holds about four pairs for each as
+// they go. The scene "Stays" keeps triggers of its own, a tenth as many, which stay
+// through an unload.
+std::unique_ptr<arl::Engine> colliderField(int count, bool withColliders) {
+    auto engine = std::make_unique<arl::Engine>();
+    auto place = [&](arl::Scene& scene, int items, float height) {
+        for (int i = 0; i < items; ++i) {
             auto& item = scene.createObject("Item");
             item.transform().setPosition(
-                {static_cast<float>(i / 2 % 100) * 3.0f, 0.0f, static_cast<float>(i / 200) * 3.0f});
-            item.addComponent<arl::Collider>().setTrigger(i % 2 == 0);
-            items.push_back(&item);
+                {static_cast<float>(i % 100) * 0.6f, height, static_cast<float>(i / 100) * 0.6f});
+            if (withColliders) item.addComponent<arl::Collider>().setTrigger(true);
         }
-        for (int frame = 0; frame < 3; ++frame) engine->step(1.0f / 60);  // a physics step or two
-        state.ResumeTiming();
-        for (auto* item : items) engine->destroy(*item);
-        engine->step(1.0f / 60);
-    }
-    perObject(state);
+    };
+    place(engine->scenes().createScene("Stays"), count / 10, 10.0f);
+    place(engine->scenes().createScene("Goes"), count, 0.0f);
+    // Physics steps until the colliders have settled in the library's resting tree.
+    for (int frame = 0; frame < 10; ++frame) engine->step(1.0f / 60);
+    return engine;
 }
-BENCHMARK(DestroyCollidersInOneFrame)
-    ->Arg(2'000)
-    ->Arg(20'000)
-    ->ArgName("objects")
+
+// The seconds the colliders of "Goes" take to leave: the frame they go in, or the
+// engine's destruction.
+double leave(std::unique_ptr<arl::Engine> engine, Leaving how) {
+    arl::Scene& goes = *engine->scenes().sceneByName("Goes");
+    std::vector<arl::SceneObject*> items;
+    for (const auto& o : goes.objects()) items.push_back(o.get());
+    return bench::secondsOf([&] {
+        switch (how) {
+            case Leaving::Destroyed:
+                for (auto* item : items) engine->destroy(*item);
+                engine->step(1.0f / 60);
+                break;
+            case Leaving::SceneUnloaded:
+                engine->scenes().unloadSceneAsync(goes);
+                engine->step(1.0f / 60);
+                break;
+            case Leaving::EngineShutDown: engine.reset(); break;
+        }
+    });
+}
+
+// The colliders' teardown, timed against the same objects' without colliders in the same
+// iteration: "to plain" stays flat as the count grows when each collider costs the same.
+void CollidersLeave(benchmark::State& state) {
+    const auto how = static_cast<Leaving>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    double timed = 0.0;
+    double plain = 0.0;
+    for (auto _ : state) {
+        auto withColliders = colliderField(count, true);
+        auto without = colliderField(count, false);
+        const double seconds = leave(std::move(withColliders), how);
+        state.SetIterationTime(seconds);
+        timed += seconds;
+        plain += leave(std::move(without), how);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["us per object"] = timed * 1e6 / iterations / count;
+    state.counters["plain us per object"] = plain * 1e6 / iterations / count;
+    state.counters["to plain"] = timed / plain;
+}
+BENCHMARK(CollidersLeave)
+    ->ArgsProduct({{static_cast<int>(Leaving::Destroyed), static_cast<int>(Leaving::SceneUnloaded),
+                    static_cast<int>(Leaving::EngineShutDown)},
+                   {2'000, 20'000}})
+    ->ArgNames({"how", "objects"})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

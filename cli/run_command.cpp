@@ -164,6 +164,7 @@ private:
     float frameTime_ = 0.0f;
     Tally tally_;
     std::optional<std::string> failedLoadLine_;  // the line the scene manager is about to write
+    bool shuttingDown_ = false;                  // only errors are printed then
     std::optional<Snapshots> snapshots_;
 };
 
@@ -209,6 +210,7 @@ bool Run::loadBuild(std::ostream& err) {
 
 bool Run::prepare(std::ostream& err, int& code) {
     app::registerAppTypes(*types_);
+    if (options_.moreTypes) options_.moreTypes(*types_);
     if (!readWatches(err)) {
         code = kUsageError;
         return false;
@@ -237,6 +239,7 @@ std::string Run::assetPath(const EngineObject& asset) {
 void Run::attach() {
     printer_.attach(engine_);
     engine_.log().setSink([this](const LogLine& line) {
+        if (shuttingDown_ && line.kind != LogKind::Error) return;
         // The scene manager tells of a failed load just before it writes its line.
         const bool failedLoad = failedLoadLine_ && *failedLoadLine_ == line.text;
         failedLoadLine_.reset();
@@ -265,10 +268,11 @@ void Run::attach() {
                        {{"scene", s.name()}});
     });
     scenes.sceneUnloaded.add([this](Scene& s) {
+        if (shuttingDown_) return;
         printer_.print("scene", fmt::format("unloaded \"{}\"", s.name()), {{"scene", s.name()}});
     });
     scenes.activeSceneChanged.add([this](Scene*, Scene* now) {
-        if (now)
+        if (now && !shuttingDown_)
             printer_.print("scene", fmt::format("active \"{}\"", now->name()),
                            {{"scene", now->name()}});
     });
@@ -367,6 +371,9 @@ void Run::printEnd(std::ostream& err) {
                            fmt::format("{} never had a value: {}", w.expression(),
                                        w.whyMissing(engine_, known)),
                            {{"watch", w.expression()}, {"resolved", false}});
+    // The engine's shutdown is not news, but what it finds never given back is a fault.
+    shuttingDown_ = true;
+    engine_.shutDown();
 
     const int skipped = tally_.skipped;
     const int applied = tally_.applied;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,10 @@
 
 #include "cli/snapshots.h"
 #include "platform/device/application.h"
+
+namespace arl {
+struct ContentTypes;
+}
 
 namespace arl::cli {
 
@@ -34,6 +39,9 @@ struct RunOptions {
     std::optional<ScreenSize> screen;  // the engine's own 1080x1920 when unset
     std::vector<SnapshotRequest> snapshots;
     std::optional<SnapshotSeries> series;
+    // Kinds the content may name beside the app's, for a program that runs behaviours of
+    // its own (the tests do).
+    std::function<void(ContentTypes&)> moreTypes;
 };
 
 // The names `--device` takes, in the order help lists them.

@@ -60,7 +60,7 @@ void JobRender::OnDestroy() { output.dispose(); }
 void JobRender::describe(Reflector& r) {
     constexpr double kMost = std::numeric_limits<std::int32_t>::max();
     r("mesh", mesh);
-    r("computeSize", computeSize, Domain::between(DrawList::kMaxInstancesPerCall, kMost));
+    r("computeSize", computeSize, Domain::between(DrawList::kMaxInstancesPerCall, kMostTransforms));
     r("batchSize", batchSize, Domain::between(1, kMost));
     r("scale", scale);
     r("mat", mat);

@@ -32,6 +32,9 @@ public:
     static constexpr std::string_view kTypeName = "JobRender";
 
     Ref<Mesh> mesh;
+    // Ten times the default at most: two arrays of 64 MB, filled every frame.
+    static constexpr std::int32_t kMostTransforms = 1'000'000;
+
     std::int32_t computeSize = 100000;  // at least 1023, the instances drawn
     std::int32_t batchSize = 100;
     float scale = 3.0f;

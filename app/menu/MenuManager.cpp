@@ -69,7 +69,9 @@ void MenuManager::describe(Reflector& r) {
     r("delay", delay, Domain::notNegative());
     r("Menu", Menu);
     r("TopicCanvas", TopicCanvas);
-    r.bind("ShowMyData", [this](const std::string& assetPath) { ShowMyData(assetPath); });
+    r.bind(
+        "ShowMyData", [this](const std::string& assetPath) { ShowMyData(assetPath); },
+        cataloguePath());
     r.bind("ShowTopics", [this] { ShowTopics(); });
     r.bind("AdjustTopicToStartPoint", [this] { AdjustTopicToStartPoint(); });
     r.bind("ReturnFromARScene", [this] { ReturnFromARScene(); });

@@ -55,7 +55,9 @@ void NewMenuManager::describe(Reflector& r) {
     r("Swipe_Menu", Swipe_Menu);
     r("clicksound", clicksound);
     r("backgroundMusic", backgroundMusic);
-    r.bind("ShowMyData", [this](const std::string& assetPath) { ShowMyData(assetPath); });
+    r.bind(
+        "ShowMyData", [this](const std::string& assetPath) { ShowMyData(assetPath); },
+        cataloguePath());
     r.bind("ShowTopics", [this] { ShowTopics(); });
     r.bind("AdjustTopicToStartPoint", [this] { AdjustTopicToStartPoint(); });
     r.bind("ReturnFromARScene", [this] { ReturnFromARScene(); });

@@ -22,6 +22,12 @@ const TopicMenuData* findCatalogue(Engine& engine, const std::string& assetPath)
     return catalogue;
 }
 
+Domain cataloguePath() {
+    return Domain::asset(TopicMenuData::kTypeName, [](const EngineObject& asset) {
+        return dynamic_cast<const TopicMenuData*>(&asset) != nullptr;
+    });
+}
+
 bool removeItems(Engine& engine, SceneObject& container, float& delay) {
     // Destroying takes an item out of the child list at once, so walk a copy.
     const std::vector<SceneObject*> previous = container.children();

@@ -34,6 +34,9 @@ inline constexpr glm::vec2 kItemScale{0.9182875f, 1.0f};
 
 // The catalogue asset at `assetPath`; null, with a log line, when there is none.
 const TopicMenuData* findCatalogue(Engine& engine, const std::string& assetPath);
+// What a binding of ShowMyData passes: the path of a catalogue asset, which `arlessons
+// check` looks up.
+Domain cataloguePath();
 
 // Destroys the previous catalogue's items, setting the clock to the after-rebuild value
 // for each. True when there were any.

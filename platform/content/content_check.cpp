@@ -89,15 +89,19 @@ std::string notInBuild(std::string_view name, const BuildNames& build) {
     return fmt::format("scene \"{}\" is not in the build{}", name, build.didYouMean(name));
 }
 
-// Looks up in the build every scene a component names: the fields whose domain is a
-// scene name or a build index, and the arguments its events pass to operations whose
-// argument is one. A field of the start scene that names the start scene makes it load
-// itself over and over.
-class SceneNameCheck {
+// Looks up every scene and asset a component names: the fields whose domain is a scene
+// name or a build index, in the build, or an asset, in the content, and the arguments its
+// events pass to operations whose argument is one. A field of the start scene that names
+// the start scene makes it load itself over and over.
+class NameCheck {
 public:
-    SceneNameCheck(const CheckContext& context, const BuildNames& build, const BuildScene& scene,
-                   bool startScene)
-        : context_(context), build_(build), scene_(scene), startScene_(startScene) {}
+    NameCheck(const CheckContext& context, const BuildNames& build, const BuildScene& scene,
+              bool startScene, ContentFolder& folder)
+        : context_(context),
+          build_(build),
+          scene_(scene),
+          startScene_(startScene),
+          folder_(folder) {}
 
     void run() const {
         for (const DeclaredField& f : declaredFieldsWithDomains(context_.component()))
@@ -112,6 +116,7 @@ private:
             calls(**event, node);
         } else if (const auto* name = std::get_if<std::string*>(&field)) {
             if (domain.kind == Domain::Kind::SceneName) sceneName(**name, node, true);
+            if (domain.kind == Domain::Kind::Asset) asset(**name, domain, node);
         } else if (const auto* index = std::get_if<std::int32_t*>(&field)) {
             if (domain.kind == Domain::Kind::BuildIndex) buildIndex(**index, node, true);
         }
@@ -129,7 +134,14 @@ private:
                 sceneName(argumentString(list[i].argument), at, false);
             else if (argument->domain.kind == Domain::Kind::BuildIndex)
                 buildIndex(argumentInt(list[i].argument), at, false);
+            else if (argument->domain.kind == Domain::Kind::Asset)
+                asset(argumentString(list[i].argument), argument->domain, at);
         }
+    }
+
+    void asset(const std::string& path, const Domain& domain, const ContentNode& node) const {
+        folder_.assetFor(node, path, domain.what,
+                         [&](const EngineObject& found) { return domain.accepts(found); });
     }
 
     void sceneName(const std::string& name, const ContentNode& node, bool field) const {
@@ -151,6 +163,7 @@ private:
     const BuildNames& build_;
     const BuildScene& scene_;
     bool startScene_;
+    ContentFolder& folder_;
 };
 
 }  // namespace
@@ -209,7 +222,7 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
         if (!folder.readScene(entry, scene, report.errors, &sites)) continue;
         for (const ComponentSite& site : sites.components) {
             CheckContext context(*site.component, sites.file->at(site.value), buildNames);
-            SceneNameCheck(context, buildNames, entry, i == 0).run();
+            NameCheck(context, buildNames, entry, i == 0, folder).run();
             types->checks.run(context);
         }
     }

@@ -86,6 +86,9 @@ BuildList ContentFolder::readBuildList(ContentErrors& errors) const {
 
 namespace {
 
+// About four and a half hours of frames at 60 a second.
+constexpr int kMostLoadFrames = 1'000'000;
+
 // One entry of the build: {"name": "Scene1", "file": "scenes/Scene1.json", "loadFrames": 3}.
 // Nothing when it has no name; `firstAt` holds the path of the entry that first took
 // each name.
@@ -116,7 +119,10 @@ std::optional<BuildScene> readBuildEntry(const ContentNode& entry,
     if (const ContentNode frames = entry["loadFrames"]; frames.exists()) {
         const auto n = frames.readInt();
         if (n && *n < 0) frames.error("loadFrames cannot be negative");
-        if (n) scene.loadFrames = *n;
+        // A load at low priority takes four times as long, which an int still counts.
+        if (n && *n > kMostLoadFrames)
+            frames.error(fmt::format("loadFrames is at most {}", kMostLoadFrames));
+        if (n) scene.loadFrames = std::min(*n, kMostLoadFrames);
     }
     return scene;
 }

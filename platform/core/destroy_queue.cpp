@@ -14,6 +14,7 @@ void DestroyQueue::add(SceneObject& object) {
 
 void DestroyQueue::add(Component& component) {
     if (!component.beginDestroy()) return;
+    component.object().forgetComponent(component);
     components_.emplace_back(component);
 }
 

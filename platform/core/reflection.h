@@ -25,6 +25,7 @@
 
 namespace arl {
 
+class EngineObject;
 class RefBase;
 class EventBase;
 class Routine;
@@ -227,9 +228,9 @@ using RecordCheckFunction = std::function<bool(const RecordCheck&)>;
 //   r("orientation", orientation, Domain::enumeration("a screen orientation", last));
 //   r.bind("LoadScene", [this](const std::string& s) { LoadScene(s); }, Domain::sceneName());
 // Content reading refuses a number outside a range or an enumeration; `arlessons check`
-// looks the scene names and build indices up in the build.
+// looks the scene names and build indices up in the build, and asset paths in the content.
 struct Domain {
-    enum class Kind : std::uint8_t { Any, Range, Enumeration, SceneName, BuildIndex, Name };
+    enum class Kind : std::uint8_t { Any, Range, Enumeration, SceneName, BuildIndex, Name, Asset };
 
     Kind kind = Kind::Any;
     double min = 0.0;
@@ -239,6 +240,8 @@ struct Domain {
     std::string_view what;
     // For a name: the names there are.
     std::vector<std::string_view> (*names)() = nullptr;
+    // For an asset: whether an asset is of the kind wanted, the kind `what` names.
+    bool (*accepts)(const EngineObject&) = nullptr;
     // The fault a value outside gives, when the domain words it itself ("a side is from
     // {min} to {max} pixels"); empty for the usual wording.
     std::string_view fault;
@@ -265,6 +268,13 @@ struct Domain {
         Domain named = of(Kind::Name, 0.0, 0.0, what);
         named.names = names;
         return named;
+    }
+    // Text that is the path of an asset of the kind `what` ("TopicMenuData"), as `accepts`
+    // tells: `arlessons check` looks it up in the content.
+    static constexpr Domain asset(std::string_view what, bool (*accepts)(const EngineObject&)) {
+        Domain kind = of(Kind::Asset, 0.0, 0.0, what);
+        kind.accepts = accepts;
+        return kind;
     }
     // The same values, with the fault worded as given; "{min}" and "{max}" stand for the
     // bounds.

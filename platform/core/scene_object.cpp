@@ -174,7 +174,32 @@ void SceneObject::adopt(std::unique_ptr<Component> component, std::string_view t
     RefLabeller labeller(c);
     c.describe(labeller);
     components_.push_back(std::move(component));
+    // Only a kind nothing was found for can be found now: it comes last.
+    for (Lookup& l : lookups_) {
+        if (l.found) continue;
+        ++kindTests_;
+        if (l.test(c)) l.found = &c;
+    }
     if (scene_->isLive()) scene_->lifecycle().componentAdded(c);
+}
+
+Component* SceneObject::findComponent(KindTest test) const {
+    for (const Lookup& l : lookups_)
+        if (l.test == test) return l.found;
+    Component* found = nullptr;
+    for (const auto& c : components_) {
+        ++kindTests_;
+        if (!c->isDestroyPending() && test(*c)) {
+            found = c.get();
+            break;
+        }
+    }
+    lookups_.push_back({test, found});
+    return found;
+}
+
+void SceneObject::forgetComponent(const Component& component) {
+    std::erase_if(lookups_, [&](const Lookup& l) { return l.found == &component; });
 }
 
 void SceneObject::detachFromParentList() {
@@ -211,6 +236,7 @@ bool SceneObject::beginDestroy() {
 }
 
 void SceneObject::removeDyingComponents() {
+    std::erase_if(lookups_, [](const Lookup& l) { return l.found && l.found->dying_; });
     std::erase_if(components_, [](const auto& c) { return c->dying_; });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,11 +80,12 @@ public:
     Component& addComponent(std::unique_ptr<Component> component, std::string_view typeName,
                             Component::Factory factory);
 
+    // The first component of kind T (or of a kind derived from it) not waiting to be
+    // destroyed. Each kind is looked for once; the answer is kept while components come
+    // and go, so a lookup costs the same however many components the object carries.
     template <ComponentType T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyPending()) return t;
-        return nullptr;
+        return static_cast<T*>(findComponent(&isKind<T>));
     }
     // The T this object must carry. Without one it throws MissingReferenceError naming
     // the object, the missing kind and the component that needs it, when given.
@@ -121,6 +123,9 @@ public:
         for (auto* c : children()) c->getComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // How many times lookups by kind have tested one of this object's components against
+    // a kind, for tests and benchmarks.
+    std::uint64_t componentKindTests() const { return kindTests_; }
 
     bool isDestroyPending() const { return destroyPending_; }
 
@@ -129,6 +134,16 @@ private:
     friend class Lifecycle;
     friend class DestroyQueue;
     friend class ObjectCloner;
+
+    using KindTest = bool (*)(const Component&);
+    template <class T>
+    static bool isKind(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    // The first component that passes `test` and is not waiting to be destroyed, or null.
+    Component* findComponent(KindTest test) const;
+    // A component waits to be destroyed: the lookups that found it look again.
+    void forgetComponent(const Component& component);
 
     void adopt(std::unique_ptr<Component> component, std::string_view typeName,
                Component::Factory factory);
@@ -165,6 +180,13 @@ private:
     // placed under this object and freed with it.
     std::vector<SceneObject*> pendingChildren_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The kinds looked for on this object, each with the component found (or null).
+    struct Lookup {
+        KindTest test;
+        Component* found;
+    };
+    mutable std::vector<Lookup> lookups_;
+    mutable std::uint64_t kindTests_ = 0;
     Transform transform_;
 };
 

@@ -65,7 +65,9 @@ JobSystem::JobSystem(Log& log)
       memory_(log),
       pool_(std::make_unique<WorkerPool>(WorkerPool::defaultThreadCount())) {}
 
-JobSystem::~JobSystem() {
+JobSystem::~JobSystem() { reportForgotten(); }
+
+void JobSystem::reportForgotten() {
     waitForAll();
     for (auto& record : records_)
         if (record->id != 0) logUncollectedError(*record);

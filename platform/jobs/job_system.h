@@ -66,10 +66,15 @@ public:
     static constexpr std::size_t kMaxJobBytes = 256;
 
     explicit JobSystem(Log& log);
-    // Waits for every job, then reports and releases the arrays never released.
+    // Does what reportForgotten does for anything still left.
     ~JobSystem();
     JobSystem(const JobSystem&) = delete;
     JobSystem& operator=(const JobSystem&) = delete;
+
+    // Waits for every job, then writes an error line for each failed job never completed
+    // and for each native array never released, which it releases. The engine does this
+    // as it shuts down, once its behaviours are gone.
+    void reportForgotten();
 
     int threadCount() const;
     // Waits for every job first; 0 or less means all cores.

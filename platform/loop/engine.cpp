@@ -64,9 +64,15 @@ Engine::Engine()
         [this](std::vector<OverlayQuad>& out) { gatherOverlayQuads(*this, out); });
 }
 
-Engine::~Engine() {
-    // Behaviours see their disable and destroy callbacks before the services go.
+// Behaviours see their disable and destroy callbacks before the services go.
+Engine::~Engine() { shutDown(); }
+
+void Engine::shutDown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    running_ = false;
     scenes_->unloadAll();
+    jobs_->reportForgotten();
 }
 
 void Engine::useSettings(SettingsStore settings) { *settings_ = std::move(settings); }
@@ -137,6 +143,7 @@ void Engine::step(float frameTime) {
 
     phase_ = FramePhase::Destroy;
     destroyQueue_->flush();
+    physics_->letLeftGo();  // the colliders that left in this frame, together
 
     if (application_->quitRequested()) {
         lifecycle_->broadcastQuit();

@@ -99,8 +99,13 @@ public:
     void step(float frameTime);
     void run(int frames);
     float headlessFrameTime() const;
-    // False once the application has quit.
+    // False once the application has quit or the engine has shut down.
     bool isRunning() const { return running_; }
+    // Ends the engine's life: every scene is unloaded (behaviours see their disable and
+    // destroy callbacks), then what they never gave back is written to the log as errors,
+    // each native array never released and each failed job never completed. No frame runs
+    // after it. The destructor does it when it has not been done.
+    void shutDown();
 
     // A new object in the active scene (or under `parent`, in its scene).
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -142,6 +147,7 @@ private:
     FramePhase phase_{};  // Idle between frames
     double fixedAccumulator_ = 0.0;
     bool running_ = true;
+    bool shutDown_ = false;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Transitions> transitions_;

@@ -35,7 +35,7 @@ void Collider::describe(Reflector& r) {
     r("shape", shape_, Domain::enumeration("a collider shape", Shape::Capsule));
     r("isTrigger", isTrigger_);
     r("center", center_);
-    r("size", size_);
+    r("size", size_, Domain::notNegative());
     r("radius", radius_, Domain::notNegative());
     r("height", height_, Domain::notNegative());
     r("direction", direction_, Domain::enumeration("an axis", Axis::Z));

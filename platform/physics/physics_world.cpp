@@ -1,7 +1,9 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include <btBulletCollisionCommon.h>
 
@@ -64,16 +66,63 @@ struct PairCount : btOverlappingPairCallback {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
 };
 
+// The broadphase's pairs. When an object leaves, the library looks through every pair
+// for those it is in, twice; colliders that leave together have their pairs dropped in
+// one pass instead (dropPairsOf), and while they then leave the library finds nothing to
+// look for. Counts the pairs these looks go through.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (pairsDropped_) return;
+        scanned_ += static_cast<std::uint64_t>(getNumOverlappingPairs());
+        btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override {
+        if (pairsDropped_) return;
+        scanned_ += static_cast<std::uint64_t>(getNumOverlappingPairs());
+        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+
+    // Drops every pair that one of `proxies` is in, looking through the pairs once; then
+    // runs `leave`, in which those proxies go without the library's own look.
+    void dropPairsOf(std::vector<btBroadphaseProxy*> proxies, btDispatcher* dispatcher,
+                     const std::function<void()>& leave) {
+        std::sort(proxies.begin(), proxies.end());
+        const auto leaving = [&](btBroadphaseProxy* p) {
+            return std::binary_search(proxies.begin(), proxies.end(), p);
+        };
+        std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> dropped;
+        const btBroadphasePairArray& pairs = getOverlappingPairArray();
+        scanned_ += static_cast<std::uint64_t>(pairs.size());
+        for (int i = 0; i < pairs.size(); ++i)
+            if (leaving(pairs[i].m_pProxy0) || leaving(pairs[i].m_pProxy1))
+                dropped.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+        for (const auto& [a, b] : dropped) removeOverlappingPair(a, b, dispatcher);
+        pairsDropped_ = true;
+        leave();
+        pairsDropped_ = false;
+    }
+
+    std::uint64_t scanned() const { return scanned_; }
+
+private:
+    std::uint64_t scanned_ = 0;
+    bool pairsDropped_ = false;
+};
+
 struct PhysicsWorld::Bullet {
     Bullet() {
         // Bounds are brought up to date for the woken objects only: those that moved.
         world.setForceUpdateAllAabbs(false);
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&pairCount);
     }
-    PairCount pairCount;  // first, to outlive the world, which tells it of pairs to the end
+    // First, to outlive the world, which tells them of pairs to the end.
+    PairCount pairCount;
+    PairCache pairs;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };
 
@@ -86,9 +135,11 @@ PhysicsWorld::Bullet& PhysicsWorld::bullet() {
     return *bullet_;
 }
 
+// The whole world goes at once: every collider still in it leaves together.
 PhysicsWorld::~PhysicsWorld() {
     for (auto& body : bodies_)
-        if (body->inBullet) bullet_->world.removeCollisionObject(&body->object);
+        if (body->inBullet) leaving_.push_back(std::move(body));
+    letLeftGo();
 }
 
 void PhysicsWorld::add(Collider& collider) {
@@ -106,16 +157,36 @@ void PhysicsWorld::remove(Collider& collider) {
     PhysicsBody* body = collider.body_;
     if (!body) return;
     collider.body_ = nullptr;
-    if (body->inBullet) bullet_->world.removeCollisionObject(&body->object);
     // Its pairs go the next time the pairs are looked at, with those of every other
     // collider that left by then: a scene's colliders leave together. Pairs walked right
     // now are skipped once their collider has left.
     leftJoins_.push_back(body->join);
-    // The last body takes its place.
+    // The last body takes its place. Its object leaves the collision library with the
+    // others that left by then (letLeftGo).
     const std::size_t index = body->index;
     std::swap(bodies_[index], bodies_.back());
     bodies_[index]->index = index;
+    if (body->inBullet) leaving_.push_back(std::move(bodies_.back()));
     bodies_.pop_back();
+}
+
+// Takes the objects of the colliders that left since out of the collision library
+// together: their pairs are dropped in one pass over the library's pairs, rather than one
+// for each, so a scene's colliders leave in a time that grows with their number alone.
+void PhysicsWorld::letLeftGo() {
+    if (leaving_.empty()) return;
+    Bullet& b = bullet();
+    // The latest to join first: colliders at rest sit in the library's tree in the order
+    // they joined, and taken out from the last it stays shallow where they come out.
+    std::sort(leaving_.begin(), leaving_.end(),
+              [](const auto& x, const auto& y) { return x->join > y->join; });
+    std::vector<btBroadphaseProxy*> proxies;
+    proxies.reserve(leaving_.size());
+    for (const auto& body : leaving_) proxies.push_back(body->object.getBroadphaseHandle());
+    b.pairs.dropPairsOf(std::move(proxies), &b.dispatcher, [&] {
+        for (const auto& body : leaving_) b.world.removeCollisionObject(&body->object);
+    });
+    leaving_.clear();
 }
 
 // Drops the pairs of the colliders that left since the last time, in one pass. A pair is
@@ -176,6 +247,7 @@ void PhysicsWorld::rest() {
 }
 
 void PhysicsWorld::step() {
+    letLeftGo();
     dropLeftPairs();
     if (bodies_.empty() && pairs_.empty()) return;
     syncTransforms();
@@ -247,6 +319,7 @@ void PhysicsWorld::tell(Collider& self, Collider& other, const Pair& pair,
 }
 
 bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) {
+    letLeftGo();
     if (bodies_.empty() || !(maxDistance > 0.0f)) return false;
     syncTransforms();
     bullet().world.updateAabbs();
@@ -267,6 +340,8 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, b
 }
 
 std::uint64_t PhysicsWorld::pairsMade() const { return bullet_ ? bullet_->pairCount.made : 0; }
+
+std::uint64_t PhysicsWorld::pairsScanned() const { return bullet_ ? bullet_->pairs.scanned() : 0; }
 
 bool PhysicsWorld::areTouching(const Collider& a, const Collider& b) const {
     if (!a.body_ || !b.body_) return false;

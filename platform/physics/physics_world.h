@@ -32,7 +32,9 @@ struct RaycastHit {
 // Pairs go in the order their colliders joined the world, so runs repeat exactly.
 //
 // A collider that leaves the world (disabled, its object deactivated or destroyed)
-// leaves its pairs without an exit: nothing is told about a collider that is gone.
+// leaves its pairs without an exit: nothing is told about a collider that is gone. The
+// colliders that leave in one frame (a scene unloading, objects destroyed together) leave
+// the collision library together, and the world's teardown takes them all at once.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Lifecycle& lifecycle);
@@ -46,6 +48,13 @@ public:
     // How many pairs of overlapping bounds the collision library has made, each one a pair
     // whose shapes it then tests. Colliders at rest make none; for tests and benchmarks.
     std::uint64_t pairsMade() const;
+    // How many pairs the collision library's list of pairs was looked through for when
+    // colliders left it: once for all those that left together, and for a collider that
+    // changes shape, once as it leaves the library to join again. For tests and benchmarks.
+    std::uint64_t pairsScanned() const;
+    // Takes the colliders that left since out of the collision library, all together. Each
+    // physics step and ray cast does it first; the engine, at the end of each frame.
+    void letLeftGo();
 
     // One physics step. Costs nothing while there are no colliders.
     void step();
@@ -90,6 +99,8 @@ private:
     Bullet& bullet();
     std::unique_ptr<Bullet> bullet_;  // made when first needed
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    // The bodies of colliders that left, still in the collision library until letLeftGo.
+    std::vector<std::unique_ptr<PhysicsBody>> leaving_;
     std::uint64_t nextJoin_ = 1;
     // Overlapping as of the last step, sorted. Those of colliders that left since are
     // dropped when the pairs are next looked at (dropLeftPairs), so the readers that are

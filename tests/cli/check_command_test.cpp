@@ -160,6 +160,55 @@ TEST_F(CheckCommand, TheAppsSceneNamesAndValuesAreCheckedAsTheyDeclare) {
                           "\"Scen1\" is not in the build; did you mean \"Scene1\"?\n"));
 }
 
+// Values a run cannot use are refused: a load of more frames than a run can count, a
+// collider's negative size, more transforms than a job behaviour can compute each frame,
+// and a catalogue a binding names that is not there or is not a catalogue.
+TEST_F(CheckCommand, ValuesARunCannotUseAreFaults) {
+    write("build.json", R"({"scenes": [
+  {"name": "Startup", "file": "scenes/Startup.json", "loadFrames": 2147483647},
+  {"name": "Scene1", "file": "scenes/Scene1.json", "loadFrames": 1000000}]})");
+    write("scenes/Scene1.json",
+          "{\"objects\": [\n"
+          "  {\"name\": \"Zone\", \"components\": [{\"type\": \"Collider\", \"size\": [1, -1, "
+          "1]}]},\n"
+          "  {\"name\": \"Jobs\", \"components\": [{\"type\": \"JobRender\", \"computeSize\": "
+          "2147483647}]}\n"
+          "]}");
+    const auto values = arlessons({"check", content.string()});
+    EXPECT_EQ(values.code, 1);
+    const std::string folder = content.string();
+    EXPECT_EQ(values.out,
+              folder + "/build.json:2: scenes[0].loadFrames: loadFrames is at most 1000000\n" +
+                  folder +
+                  "/scenes/Scene1.json:2: objects[0].components[0].size: size cannot be "
+                  "negative\n" +
+                  folder +
+                  "/scenes/Scene1.json:3: objects[1].components[0].computeSize: 2147483647 is "
+                  "outside 1023 to 1000000\n" +
+                  folder + ": 3 problems (1 scene, 3 assets)\n");
+
+    write("scenes/Scene1.json",
+          "{\"objects\": [\n"
+          "  {\"name\": \"Manager\", \"components\": [{\"type\": \"NewMenuManager\"},\n"
+          "    {\"type\": \"Button\", \"onClick\": [\n"
+          "      {\"target\": \"Manager\", \"method\": \"ShowMyData\", \"argument\": "
+          "\"menu/physics\"},\n"
+          "      {\"target\": \"Manager\", \"method\": \"ShowMyData\", \"argument\": "
+          "\"menu/physic\"},\n"
+          "      {\"target\": \"Manager\", \"method\": \"ShowMyData\", \"argument\": "
+          "\"audio/music\"}]}]}\n"
+          "]}");
+    const auto catalogues = arlessons({"check", content.string()});
+    EXPECT_EQ(catalogues.code, 1);
+    EXPECT_THAT(catalogues.out,
+                HasSubstr("/scenes/Scene1.json:5: objects[0].components[1].onClick[1].argument: "
+                          "asset \"menu/physic\" does not exist; did you mean "
+                          "\"menu/physics\"?\n" +
+                          folder +
+                          "/scenes/Scene1.json:6: objects[0].components[1].onClick[2].argument: "
+                          "asset \"audio/music\" is an AudioClip, not a TopicMenuData\n"));
+}
+
 TEST_F(CheckCommand, AMissingFolderIsAUsageError) {
     const auto r = arlessons({"check", (content / "nowhere").string()});
     EXPECT_EQ(r.code, 2);

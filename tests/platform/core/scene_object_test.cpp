@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 
 namespace arl::testing {
@@ -98,6 +101,48 @@ TEST_F(SceneObjects, ComponentLookups) {
     std::vector<Image*> all;
     a.getComponentsInChildren<Image>(all, true);
     EXPECT_EQ(all.size(), 2u);
+}
+
+// Lookups by kind are kept between calls: each still gives the first component of its
+// kind (derived kinds included) that is not waiting to be destroyed, as components are
+// added and destroyed.
+TEST_F(SceneObjects, ALookupByKindFollowsTheComponentsAsTheyComeAndGo) {
+    SceneObject& o = object("O");
+    EXPECT_EQ(o.getComponent<Graphic>(), nullptr);
+    auto& image = o.addComponent<Image>();
+    auto& text = o.addComponent<Text>();
+    EXPECT_EQ(o.getComponent<Graphic>(), &image);
+    EXPECT_EQ(o.getComponent<Text>(), &text);
+    EXPECT_EQ(o.getComponent<Canvas>(), nullptr);
+    auto& later = o.addComponent<Image>();
+    auto& canvas = o.addComponent<Canvas>();
+    EXPECT_EQ(o.getComponent<Canvas>(), &canvas);
+
+    engine.destroy(image);  // waiting to be destroyed: no longer found, at once
+    EXPECT_EQ(o.getComponent<Image>(), &later);
+    EXPECT_EQ(o.getComponent<Graphic>(), &text);
+    frames(1);
+    engine.destroy(text);
+    EXPECT_EQ(o.getComponent<Graphic>(), &later);
+    EXPECT_EQ(o.getComponent<Text>(), nullptr);
+    frames(1);
+    EXPECT_EQ(o.components().size(), 3u);  // its rectangle, the later image and the canvas
+    EXPECT_EQ(o.getComponent<Graphic>(), &later);
+    EXPECT_EQ(o.getComponent<Canvas>(), &canvas);
+}
+
+// Each canvas on an object looks up the object's rectangle as it is enabled. Made
+// active with a thousand canvases on it, the object tests each component against a
+// kind a few times in all, not once for every canvas.
+TEST_F(SceneObjects, ManyComponentsOnOneObjectAreLookedUpWithoutAScanEach) {
+    constexpr int kCanvases = 1000;
+    SceneObject& o = object("Crowded");
+    o.setActive(false);
+    for (int i = 0; i < kCanvases; ++i) o.addComponent<Canvas>();
+    const std::uint64_t before = o.componentKindTests();
+    o.setActive(true);
+    EXPECT_LE(o.componentKindTests() - before, 4u * kCanvases);
+    EXPECT_NE(o.getComponent<RectTransform>(), nullptr);
 }
 
 TEST_F(SceneObjects, ReferencesToDestroyedObjectsReportWhatIsMissing) {

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/scenes/scene_manager.h"
 #include "support/case_names.h"
 #include "support/engine_fixture.h"
 #include "support/math_expect.h"
@@ -267,6 +269,69 @@ TEST_F(Physics, CollidersDestroyedTogetherLeaveTheirPairsAndTheOthersCarryOn) {
     EXPECT_THAT(engine.physics().touching(*zones[3]), ElementsAre(probes[3], &late));
     EXPECT_EQ(engine.physics().colliderCount(), 5u);
 }
+
+enum class Leaving { Destroyed, Deactivated, SceneUnloaded };
+
+struct LeavingCase {
+    const char* name;
+    Leaving how;
+};
+
+class CollidersLeavingTogether : public Physics, public ::testing::WithParamInterface<LeavingCase> {
+protected:
+    // A row of triggers, each overlapping the next, in `in`.
+    std::vector<Collider*> row(Scene& in, int count, float z) {
+        std::vector<Collider*> row;
+        for (int i = 0; i < count; ++i) {
+            SceneObject& o = in.createObject("t" + std::to_string(i));
+            o.transform().setPosition({static_cast<float>(i) * 0.6f, 0, z});
+            row.push_back(&o.addComponent<Collider>());
+            row.back()->setTrigger(true);
+        }
+        return row;
+    }
+};
+
+// Colliders that leave in one frame leave the collision library together: its list of
+// pairs is looked through once for all of them, not once (twice) for each, so a scene of
+// many colliders goes in a time that grows with their number alone. The colliders that
+// stay carry on, and a ray cast in the same frame no longer hits those that left.
+TEST_P(CollidersLeavingTogether, TheLibrarysPairsAreLookedThroughOnce) {
+    Scene& goes = engine.scenes().createScene("Goes");
+    const std::vector<Collider*> staying = row(scene, 10, 5.0f);
+    const std::vector<Collider*> leaving = row(goes, 200, 0.0f);
+    steps(2);
+    const std::uint64_t pairs = engine.physics().pairsMade();  // none has gone yet
+    ASSERT_GE(pairs, 199u + 9u);
+    ASSERT_EQ(engine.physics().pairsScanned(), 0u);
+
+    switch (GetParam().how) {
+        case Leaving::Destroyed:
+            for (Collider* c : leaving) engine.destroy(c->object());
+            break;
+        case Leaving::Deactivated:
+            for (Collider* c : leaving) c->object().setActive(false);
+            break;
+        case Leaving::SceneUnloaded: engine.scenes().unloadSceneAsync(goes); break;
+    }
+    RaycastHit hit;
+    if (GetParam().how == Leaving::Deactivated)
+        EXPECT_FALSE(engine.physics().raycast({{3, 5, 0}, {0, -1, 0}}, 10.0f, hit));
+    steps(2);
+
+    EXPECT_EQ(engine.physics().pairsScanned(), pairs);
+    EXPECT_EQ(engine.physics().colliderCount(), staying.size());
+    EXPECT_THAT(engine.physics().touching(*staying[1]), ElementsAre(staying[0], staying[2]));
+    ASSERT_TRUE(engine.physics().raycast({{0.6f, 5, 5}, {0, -1, 0}}, 10.0f, hit));
+    EXPECT_EQ(hit.collider, staying[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CollidersLeavingTogether,
+    ::testing::Values(LeavingCase{"DestroyedInOneFrame", Leaving::Destroyed},
+                      LeavingCase{"DeactivatedInOneFrame", Leaving::Deactivated},
+                      LeavingCase{"TheirSceneUnloaded", Leaving::SceneUnloaded}),
+    CaseName());
 
 TEST_F(Physics, RayCastsGiveTheNearestHitWithinTheirReach) {
     collider("far", Collider::Shape::Sphere, {0, 0, 10}, false);
