@@ -13,6 +13,8 @@
 
 namespace arl::cli {
 
+class LiveHost;
+
 struct RunOptions {
     std::filesystem::path content;   // the content folder to run
     std::string contentNote;         // how it was chosen, when the command line named none
@@ -34,6 +36,9 @@ struct RunOptions {
     std::optional<ScreenSize> screen;  // the engine's own 1080x1920 when unset
     std::vector<SnapshotRequest> snapshots;
     std::optional<SnapshotSeries> series;
+    // Plays the run live (cli/live_host.h): then it lasts until the app quits unless
+    // frames or seconds bound it. Null: headless.
+    LiveHost* live = nullptr;
 };
 
 // The names `--device` takes, in the order help lists them.
