@@ -108,8 +108,8 @@ float windowScale(const PlayOptions& options, glm::ivec2 screen,
     float scale = kDefaultWindowScale;
     if (desktop) {
         const glm::vec2 room = glm::vec2(*desktop) * kDesktopShare;
-        scale = std::min({scale, room.x / static_cast<float>(screen.x),
-                          room.y / static_cast<float>(screen.y)});
+        scale = std::min(
+            {scale, room.x / static_cast<float>(screen.x), room.y / static_cast<float>(screen.y)});
     }
     return scale;
 }
@@ -126,9 +126,9 @@ int playCommand(const PlayOptions& options, std::ostream& out, std::ostream& err
             return kUsageError;
         }
     }
-    const glm::ivec2 screen = options.run.screen
-                                  ? glm::ivec2(options.run.screen->width, options.run.screen->height)
-                                  : glm::ivec2(1080, 1920);
+    const glm::ivec2 screen =
+        options.run.screen ? glm::ivec2(options.run.screen->width, options.run.screen->height)
+                           : glm::ivec2(1080, 1920);
     std::string error;
     // Opened at half size first: the desktop's size is known once SDL is.
     window::WindowRequest request{"arlessons", scaled(screen, kDefaultWindowScale),

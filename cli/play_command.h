@@ -9,7 +9,7 @@
 namespace arl::cli {
 
 struct PlayOptions {
-    RunOptions run;  // as a run has them; `live` is set by the play
+    RunOptions run;                               // as a run has them; `live` is set by the play
     std::optional<std::filesystem::path> record;  // writes the visit there as a script
     // Window pixels an app screen pixel takes; unset: half, or less when the desktop is
     // smaller than that.

@@ -68,8 +68,8 @@ void ScriptRecorder::input(const InputEvent& e) {
         case Kind::KeyDown: line = fmt::format("key down {}", keyName(e.key)); break;
         case Kind::KeyUp: line = fmt::format("key up {}", keyName(e.key)); break;
         case Kind::Acceleration:
-            line = fmt::format("accel {} {} {}", e.acceleration.x, e.acceleration.y,
-                               e.acceleration.z);
+            line =
+                fmt::format("accel {} {} {}", e.acceleration.x, e.acceleration.y, e.acceleration.z);
             break;
     }
     out_ << line << '\n';

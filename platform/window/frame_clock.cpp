@@ -11,7 +11,9 @@ FrameClock FrameClock::realTime() {
     const Clock::time_point start = Clock::now();
     return FrameClock(
         [start] { return std::chrono::duration<double>(Clock::now() - start).count(); },
-        [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); });
+        [](double seconds) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        });
 }
 
 float FrameClock::nextFrame(double period) {

@@ -18,8 +18,8 @@ public:
     // The longest a frame lasts, in seconds.
     static constexpr double kMaxFrameTime = 0.1;
 
-    using Now = std::function<double()>;             // seconds, from any start
-    using Sleep = std::function<void(double)>;       // waits about that many seconds
+    using Now = std::function<double()>;        // seconds, from any start
+    using Sleep = std::function<void(double)>;  // waits about that many seconds
     FrameClock(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
     // A clock of real time, which sleeps the thread.
     static FrameClock realTime();

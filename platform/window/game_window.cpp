@@ -27,8 +27,9 @@ bool hasDisplay() {
 
 std::unique_ptr<GameWindow> GameWindow::open(const WindowRequest& request, std::string& error) {
     if (!hasDisplay()) {
-        error = "no display to open a window on: DISPLAY is not set (to try it without one, "
-                "run it under xvfb-run)";
+        error =
+            "no display to open a window on: DISPLAY is not set (to try it without one, "
+            "run it under xvfb-run)";
         return nullptr;
     }
     const SdlLibrary* sdl = SdlLibrary::load(error);
@@ -50,9 +51,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowRequest& request, std::
     sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn elsewhere, then copied
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = sdl->SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, request.size.x, request.size.y,
-                                       flags);
+    w->window_ =
+        sdl->SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              request.size.x, request.size.y, flags);
     if (!w->window_) {
         error = fmt::format("the window cannot open: {}", sdl->SDL_GetError());
         return nullptr;

@@ -26,11 +26,11 @@ Loaded loadOnce() {
     }
     SdlLibrary& l = loaded.library;
     // Kept loaded for the rest of the process: its threads and handlers outlive any window.
-#define ARL_SDL_FIND(name)                                                              \
-    l.name = reinterpret_cast<decltype(l.name)>(dlsym(handle, #name));                  \
-    if (!l.name) {                                                                      \
+#define ARL_SDL_FIND(name)                                                                 \
+    l.name = reinterpret_cast<decltype(l.name)>(dlsym(handle, #name));                     \
+    if (!l.name) {                                                                         \
         loaded.error = fmt::format("the SDL library ({}) has no {}", kLibraryName, #name); \
-        return loaded;                                                                  \
+        return loaded;                                                                     \
     }
     ARL_SDL_FUNCTIONS(ARL_SDL_FIND)
 #undef ARL_SDL_FIND

@@ -11,35 +11,35 @@ namespace arl::window {
 // neither links it nor needs it installed. Each member is the library's function of that
 // name.
 struct SdlLibrary {
-#define ARL_SDL_FUNCTIONS(X)                                                                     \
-    X(SDL_Init)                                                                                  \
-    X(SDL_Quit)                                                                                  \
-    X(SDL_GetError)                                                                              \
-    X(SDL_SetHint)                                                                               \
-    X(SDL_GetCurrentVideoDriver)                                                                 \
-    X(SDL_GetDesktopDisplayMode)                                                                 \
-    X(SDL_CreateWindow)                                                                          \
-    X(SDL_DestroyWindow)                                                                         \
-    X(SDL_SetWindowSize)                                                                         \
-    X(SDL_GetWindowSize)                                                                         \
-    X(SDL_SetWindowFullscreen)                                                                   \
-    X(SDL_GetWindowFlags)                                                                        \
-    X(SDL_GetWindowID)                                                                           \
-    X(SDL_GL_SetAttribute)                                                                       \
-    X(SDL_GL_CreateContext)                                                                      \
-    X(SDL_GL_DeleteContext)                                                                      \
-    X(SDL_GL_MakeCurrent)                                                                        \
-    X(SDL_GL_SetSwapInterval)                                                                    \
-    X(SDL_GL_SwapWindow)                                                                         \
-    X(SDL_GL_GetDrawableSize)                                                                    \
-    X(SDL_PollEvent)                                                                             \
-    X(SDL_GetPerformanceCounter)                                                                 \
-    X(SDL_GetPerformanceFrequency)                                                               \
-    X(SDL_Delay)                                                                                 \
-    X(SDL_NumSensors)                                                                            \
-    X(SDL_SensorGetDeviceType)                                                                   \
-    X(SDL_SensorOpen)                                                                            \
-    X(SDL_SensorClose)                                                                           \
+#define ARL_SDL_FUNCTIONS(X)       \
+    X(SDL_Init)                    \
+    X(SDL_Quit)                    \
+    X(SDL_GetError)                \
+    X(SDL_SetHint)                 \
+    X(SDL_GetCurrentVideoDriver)   \
+    X(SDL_GetDesktopDisplayMode)   \
+    X(SDL_CreateWindow)            \
+    X(SDL_DestroyWindow)           \
+    X(SDL_SetWindowSize)           \
+    X(SDL_GetWindowSize)           \
+    X(SDL_SetWindowFullscreen)     \
+    X(SDL_GetWindowFlags)          \
+    X(SDL_GetWindowID)             \
+    X(SDL_GL_SetAttribute)         \
+    X(SDL_GL_CreateContext)        \
+    X(SDL_GL_DeleteContext)        \
+    X(SDL_GL_MakeCurrent)          \
+    X(SDL_GL_SetSwapInterval)      \
+    X(SDL_GL_SwapWindow)           \
+    X(SDL_GL_GetDrawableSize)      \
+    X(SDL_PollEvent)               \
+    X(SDL_GetPerformanceCounter)   \
+    X(SDL_GetPerformanceFrequency) \
+    X(SDL_Delay)                   \
+    X(SDL_NumSensors)              \
+    X(SDL_SensorGetDeviceType)     \
+    X(SDL_SensorOpen)              \
+    X(SDL_SensorClose)             \
     X(SDL_SensorGetData)
 #define ARL_SDL_MEMBER(name) decltype(&::name) name = nullptr;
     ARL_SDL_FUNCTIONS(ARL_SDL_MEMBER)

@@ -196,8 +196,8 @@ void WindowInput::finger(const SDL_TouchFingerEvent& e, const ScreenFit& fit) {
 
 void WindowInput::sensor(const SDL_SensorEvent& e) {
     // SDL reads m/s² of the force holding the device up; the engine reads gravity in g.
-    push(InputEvent::accelerationReading(
-        glm::vec3(-e.data[0], -e.data[1], -e.data[2]) / kStandardGravity));
+    push(InputEvent::accelerationReading(glm::vec3(-e.data[0], -e.data[1], -e.data[2]) /
+                                         kStandardGravity));
 }
 
 }  // namespace arl::window

@@ -32,9 +32,9 @@ namespace arl::window {
 //   while Alt tilts.
 class WindowInput : public InputSource {
 public:
-    static constexpr float kFingerSpacing = 120.0f;   // screen pixels between fingers
-    static constexpr float kTiltPerPixel = 0.25f;     // degrees
-    static constexpr float kTiltStep = 5.0f;          // degrees
+    static constexpr float kFingerSpacing = 120.0f;  // screen pixels between fingers
+    static constexpr float kTiltPerPixel = 0.25f;    // degrees
+    static constexpr float kTiltStep = 5.0f;         // degrees
     static constexpr int kMaxFingers = 10;
 
     explicit WindowInput(const Application& application) : application_(application) {}

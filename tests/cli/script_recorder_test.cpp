@@ -15,9 +15,10 @@ namespace {
 using Kind = InputEvent::Kind;
 
 TEST(FrameTimedScript, FrameLinesTimeTheEventsAfterThemByFrame) {
-    const auto parsed = parseInputScript("frame 0.016666668\nframe 0.02\ntap 1 2\nscreen 1920 1080\n"
-                                         "frame 0.1\nquit\n",
-                                         "r.txt");
+    const auto parsed = parseInputScript(
+        "frame 0.016666668\nframe 0.02\ntap 1 2\nscreen 1920 1080\n"
+        "frame 0.1\nquit\n",
+        "r.txt");
     ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
     EXPECT_EQ(parsed.script.frameTimes, (std::vector<float>{0.016666668f, 0.02f, 0.1f}));
     ASSERT_EQ(parsed.script.actions.size(), 3u);

@@ -81,8 +81,9 @@ TEST(ScreenFitTest, WindowPixelsBecomeScreenPixelsWithYUpAndBordersOutside) {
 
 TEST(WindowInputTest, OnADesktopTheMouseIsThePointer) {
     Source s(DeviceKind::Desktop);
-    const auto events = s.take({mouseButton(true, 100, 900, SDL_BUTTON_RIGHT),
-                                mouseMotion(110, 890), mouseButton(false, 110, 890, SDL_BUTTON_RIGHT)});
+    const auto events =
+        s.take({mouseButton(true, 100, 900, SDL_BUTTON_RIGHT), mouseMotion(110, 890),
+                mouseButton(false, 110, 890, SDL_BUTTON_RIGHT)});
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].kind, Kind::PointerDown);
     EXPECT_EQ(events[0].button, MouseButton::Secondary);
@@ -146,8 +147,8 @@ TEST(WindowInputTest, KeysByNameWithoutRepeatsAndAltTiltsTheDevice) {
     Source s(DeviceKind::Handheld);
     SDL_Event repeat = keyEvent(true, SDLK_w);
     repeat.key.repeat = 1;
-    const auto keys = s.take({keyEvent(true, SDLK_w), repeat, keyEvent(false, SDLK_w),
-                              keyEvent(true, SDLK_ESCAPE)});
+    const auto keys = s.take(
+        {keyEvent(true, SDLK_w), repeat, keyEvent(false, SDLK_w), keyEvent(true, SDLK_ESCAPE)});
     ASSERT_EQ(keys.size(), 3u);
     EXPECT_EQ(keys[0].key, Key::W);
     EXPECT_EQ(keys[1].kind, Kind::KeyUp);
