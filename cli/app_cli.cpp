@@ -14,6 +14,7 @@
 
 #include "cli/check_command.h"
 #include "cli/content_dir.h"
+#include "cli/play_command.h"
 #include "cli/run_command.h"
 #include "cli/script_words.h"
 #include "cli/snapshots.h"
@@ -212,59 +213,57 @@ void addPictureOptions(CLI::App& command, RunOptions& run, double& every) {
 }
 
 // Fills in what the run's line leaves to be chosen once it is read: the content folder,
-// the series' interval and the script the run replays unasked, the content's demo visit.
-void completeRun(RunLine& line) {
+// the series' interval and, for a headless run, the script it replays unasked, the
+// content's demo visit.
+void completeRun(RunLine& line, bool demoVisitByDefault) {
     RunOptions& run = line.options;
     const ContentChoice chosen = chosenContent(run.content);
     run.content = chosen.folder;
     run.contentNote = chosen.note;
     if (run.series) run.series->every = line.every;
     std::error_code ec;
-    if (!run.script && !line.noScript &&
+    if (demoVisitByDefault && !run.script && !line.noScript &&
         std::filesystem::is_regular_file(defaultScript(run.content), ec)) {
         run.script = defaultScript(run.content);
         run.scriptByDefault = true;
     }
 }
 
-Command addRunCommand(CLI::App& program) {
-    auto line = std::make_shared<RunLine>();
-    RunOptions& run = line->options;
-    auto* command =
-        program.add_subcommand("run", "Run a content folder's build from index 0, headless");
-    addContent(*command, run.content);
+// The options a run and a play share; `scriptHelp` says what --script does there.
+// Gives the --script option.
+CLI::Option* addRunOptions(CLI::App& command, RunLine& line, const std::string& scriptHelp) {
+    RunOptions& run = line.options;
+    addContent(command, run.content);
     command
-        ->add_option("--frames", run.frames,
-                     fmt::format("Run at most N frames (default: {} unless --seconds is given)",
-                                 kDefaultRunFrames))
+        .add_option("--frames", run.frames,
+                    fmt::format("Run at most N frames (default: {} unless --seconds is given)",
+                                kDefaultRunFrames))
         ->check(frameCount());
-    command->add_option("--seconds", run.seconds, "Run at most S seconds of running time")
+    command.add_option("--seconds", run.seconds, "Run at most S seconds of running time")
         ->check(seconds<double>(kZeroOrMore));
     command
-        ->add_option("--frame-time", run.frameTime,
-                     "Seconds per frame (default: 1 / target frame rate)")
+        .add_option("--frame-time", run.frameTime,
+                    "Seconds per frame (default: 1 / target frame rate)")
         ->check(seconds<float>(kMoreThanZero));
     command
-        ->add_option(
+        .add_option(
             "--data-dir", run.dataDir,
             "Keep the settings store in DIR, from run to run (default: a fresh store in memory)")
         ->check(folderOrNew());
-    auto* script = command->add_option(
-        "--script", run.script,
-        "Replay this input script (default: CONTENT/scripts/demo-visit.txt when there is one)");
-    command->add_flag("--no-script", line->noScript, "Replay no input script")->excludes(script);
-    command->add_option("--watch", run.watches,
-                        "Print EXPR whenever it changes (PATH.property, PATH:Component.field, "
-                        "location.status, draws.instanced, draws.lines, draws.debugLines or "
-                        "draws.instance(CALL,INDEX))");
-    command->add_flag("--precise", run.precise,
-                      "Print every watched number in shortest round-trip form");
-    auto* logOnly = command->add_flag("--log-only", run.logOnly,
-                                      "Print only the developer log, as the app wrote it");
-    command->add_flag("--json", run.json, "Print one JSON object a line, for tools")
+    auto* script = command.add_option("--script", run.script, scriptHelp);
+    command.add_flag("--no-script", line.noScript, "Replay no input script")->excludes(script);
+    command.add_option("--watch", run.watches,
+                       "Print EXPR whenever it changes (PATH.property, PATH:Component.field, "
+                       "location.status, draws.instanced, draws.lines, draws.debugLines or "
+                       "draws.instance(CALL,INDEX))");
+    command.add_flag("--precise", run.precise,
+                     "Print every watched number in shortest round-trip form");
+    auto* logOnly = command.add_flag("--log-only", run.logOnly,
+                                     "Print only the developer log, as the app wrote it");
+    command.add_flag("--json", run.json, "Print one JSON object a line, for tools")
         ->excludes(logOnly);
     command
-        ->add_option_function<std::string>(
+        .add_option_function<std::string>(
             "--device",
             [&run](const std::string& text) {
                 for (const auto& [name, kind] : kDeviceNames)
@@ -274,15 +273,59 @@ Command addRunCommand(CLI::App& program) {
             "The device the app runs on: handheld (the default), desktop, console or unknown")
         ->check(deviceKind())
         ->type_name("KIND");
-    addPictureOptions(*command, line->options, line->every);
+    addPictureOptions(command, line.options, line.every);
+    return script;
+}
+
+Command addRunCommand(CLI::App& program) {
+    auto line = std::make_shared<RunLine>();
+    auto* command =
+        program.add_subcommand("run", "Run a content folder's build from index 0, headless");
+    addRunOptions(
+        *command, *line,
+        "Replay this input script (default: CONTENT/scripts/demo-visit.txt when there is one)");
     command->footer(
         "A run prints each frame's log lines (with the object and component that wrote them),\n"
         "errors, scene events, script events and watched values, and ends with a summary.\n"
         "Exit status: 0; 1 when a script event was skipped or a fault was logged; 2 for usage.");
 
     return {command, [line](std::ostream& out, std::ostream& err) {
-                completeRun(*line);
+                completeRun(*line, true);
                 return runCommand(line->options, out, err);
+            }};
+}
+
+// What the play command's line gives beyond a run's.
+struct PlayLine {
+    RunLine run;
+    PlayOptions play;
+};
+
+Command addPlayCommand(CLI::App& program) {
+    auto line = std::make_shared<PlayLine>();
+    PlayOptions& play = line->play;
+    auto* command = program.add_subcommand(
+        "play", "Play a content folder's build in a window, with the mouse, keys and touches");
+    auto* script =
+        addRunOptions(*command, line->run, "Play this input script in the window (default: none)");
+    command
+        ->add_option("--record", play.record,
+                     "Write the visit to FILE as an input script that `run --script` replays")
+        ->excludes(script);
+    command
+        ->add_option("--window-scale", play.windowScale,
+                     "Window pixels for each screen pixel (default: 0.5, less when the desktop "
+                     "is smaller)")
+        ->check(CLI::Range(0.05f, 4.0f));
+    command->add_flag("--fullscreen", play.fullscreen,
+                      "Fill the desktop, the screen scaled to fit");
+    command->footer(
+        "Keys and gestures: docs/input-and-ui.md, \"Playing in a window\". Prints what a run\n"
+        "prints. Exit status as run; 2 when no window can open (no display).");
+    return {command, [line](std::ostream& out, std::ostream& err) {
+                completeRun(line->run, false);
+                line->play.run = line->run.options;
+                return playCommand(line->play, out, err);
             }};
 }
 
@@ -338,12 +381,13 @@ std::optional<std::string> unknownName(const CLI::App& program,
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App program("arlessons: runs the AR lessons app headless and replays sessions",
-                     "arlessons");
+    CLI::App program(
+        "arlessons: runs the AR lessons app headless and replays sessions, or plays it in a window",
+        "arlessons");
     program.set_version_flag("--version", "arlessons " ARL_VERSION);
     program.require_subcommand(1);
-    const Command commands[] = {addRunCommand(program), addCheckCommand(program),
-                                addTreeCommand(program)};
+    const Command commands[] = {addRunCommand(program), addPlayCommand(program),
+                                addCheckCommand(program), addTreeCommand(program)};
 
     if (auto unknown = unknownName(program, args)) return usageError(err, *unknown);
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -27,7 +27,7 @@ void checkText(std::string_view line) {
 
 // The words a line may start with: the times, then each event's verb once.
 std::vector<std::string_view> verbs() {
-    std::vector<std::string_view> verbs = {"at", "wait"};
+    std::vector<std::string_view> verbs = {"at", "wait", "frame"};
     for (const ScriptEvent& e : scriptEvents())
         if (verbs.back() != e.verb()) verbs.push_back(e.verb());
     return verbs;
@@ -75,6 +75,14 @@ void readEvent(std::string_view verb, Words& w, ScriptAction& a,
     if (registry && a.event->check) a.event->check(a, *registry);
 }
 
+// A frame's time, as the engine keeps it: a float above 0.
+float frameSeconds(Words& w) {
+    const double seconds = w.seconds("a frame time");
+    const auto kept = static_cast<float>(seconds);
+    if (!(kept > 0.0f)) throw BadLine("a frame lasts more than 0 seconds");
+    return kept;
+}
+
 }  // namespace
 
 std::string_view eventText(std::string_view text, std::uint32_t lineStart) {
@@ -96,6 +104,9 @@ ScriptParse parseInputScript(std::string_view text, std::string_view sourceName,
     }
     const std::string_view whole = text;
     double now = 0.0;
+    // How the script is timed: by `at` and `wait`, or by `frame` lines; not both.
+    bool byMoments = false;
+    std::vector<float>& frameTimes = result.script.frameTimes;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -111,19 +122,33 @@ ScriptParse parseInputScript(std::string_view text, std::string_view sourceName,
         try {
             checkText(line);
             const std::string_view verb = w.next("an event");
+            if ((verb == "at" || verb == "wait") && !frameTimes.empty())
+                throw BadLine(fmt::format("'{}' in a script timed by 'frame' lines", verb));
+            if (verb == "frame" && byMoments)
+                throw BadLine("'frame' in a script timed by 'at' and 'wait'");
             if (verb == "at") {
+                byMoments = true;
                 const double t = w.seconds("a time");
                 if (t < now) throw BadLine("time runs backwards: 'at' before an earlier line");
                 now = t;
                 w.end();
             } else if (verb == "wait") {
+                byMoments = true;
                 const double t = now + w.seconds("a time");
                 if (t > kMaxSeconds)
                     throw BadLine(fmt::format("the script runs past {} seconds", kMaxSeconds));
                 now = t;
                 w.end();
+            } else if (verb == "frame") {
+                const float frameTime = frameSeconds(w);
+                w.end();
+                if (now + frameTime > kMaxSeconds)
+                    throw BadLine(fmt::format("the script runs past {} seconds", kMaxSeconds));
+                now += frameTime;
+                frameTimes.push_back(frameTime);
             } else {
                 ScriptAction a{};
+                a.frame = frameTimes.size();
                 a.line = lineNumber;
                 a.lineStart = lineStart;
                 a.time = now;

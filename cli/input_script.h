@@ -35,15 +35,17 @@ struct ScriptAction {
     int line = 0;
     std::uint32_t lineStart = 0;  // where its line starts in the script's text
     double time = 0.0;            // seconds of running time
+    // In a script timed by frames, the frame it happens in (the first is 1); else 0.
+    std::uint64_t frame = 0;
     ScriptPoint at;
     ScriptPoint to;         // drags
     double duration = 0.0;  // drags
     int finger = 0;
     Key key = Key::None;
     MouseButton button = MouseButton::Primary;  // down, up, click and drag
-    glm::vec3 vector{0.0f};                     // acceleration; mouse movement in x, y
-    std::string name;   // targets and virtual buttons; PATH:Class[.field] of a component
-    std::string value;  // the value a `set` gives a field, as content writes it
+    glm::vec3 vector{0.0f};  // acceleration; mouse movement in x, y; a screen's sides
+    std::string name;        // targets and virtual buttons; PATH:Class[.field] of a component
+    std::string value;       // the value a `set` gives a field, as content writes it
     LocationStatus locationStatus = LocationStatus::Stopped;
     LocationFix fix;
 };
@@ -56,6 +58,9 @@ struct InputScript {
     // In time order; lines of one time keep their order. Held in blocks, so a long
     // script takes no spare room and is never moved as it grows.
     std::deque<ScriptAction> actions;
+    // A script timed by `frame` lines (a recorded visit) gives each frame's time in order;
+    // empty for one timed by `at` and `wait`.
+    std::vector<float> frameTimes;
 };
 
 struct ScriptParse {

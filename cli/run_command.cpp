@@ -12,6 +12,7 @@
 #include "cli/component_events.h"
 #include "cli/content_dir.h"
 #include "cli/input_script.h"
+#include "cli/live_host.h"
 #include "cli/moment.h"
 #include "cli/run_printer.h"
 #include "cli/scene_paths.h"
@@ -155,8 +156,12 @@ private:
     double scriptEnd() const {
         return script_.actions.empty() ? 0.0 : script_.actions.back().time + kScriptTail;
     }
+    // The time the run gives frame `index` (from 0), when it fixes one: a recorded visit's,
+    // --frame-time's, or the headless frame time where no window gives real time.
+    std::optional<float> fixedFrameTime(int index) const;
 
     InputScript script_;
+    std::vector<float> recordedFrames_;  // a visit recorded frame by frame: its frames' times
     std::string scriptName_;
     std::string scriptText_;  // the script as read, which its events are printed from
     std::size_t eventCount_ = 0;
@@ -198,6 +203,7 @@ bool Run::readScript(std::ostream& err) {
     ScriptParse parsed = parseInputScript(scriptText_, scriptName_, &types_->components);
     for (const auto& e : parsed.errors) err << e << "\n";
     script_ = std::move(parsed.script);
+    recordedFrames_ = script_.frameTimes;
     eventCount_ = script_.actions.size();
     return parsed.errors.empty();
 }
@@ -313,6 +319,11 @@ void Run::printStart() {
         parts.push_back("no script");
     if (options_.frames)
         parts.push_back(fmt::format("at most {} frames", *options_.frames));
+    else if (!options_.seconds && !recordedFrames_.empty())
+        parts.push_back(
+            fmt::format("{} frames, as recorded (the default)", recordedFrames_.size()));
+    else if (!options_.seconds && options_.live)
+        parts.push_back("until the app quits (the default)");
     else if (!options_.seconds)
         parts.push_back(
             script_.actions.empty()
@@ -397,9 +408,20 @@ void Run::printEnd(std::ostream& err) {
                     {"notReached", notReached}});
 }
 
+std::optional<float> Run::fixedFrameTime(int index) const {
+    if (static_cast<std::size_t>(index) < recordedFrames_.size())
+        return recordedFrames_[static_cast<std::size_t>(index)];
+    if (options_.frameTime) return options_.frameTime;
+    // A script is timed in running time: played live, it keeps the headless frames so
+    // that it reaches what it reaches headless.
+    if (!options_.live || options_.script) return engine_.headlessFrameTime();
+    return std::nullopt;
+}
+
 int Run::play(std::ostream& err) {
     attach();
     startSnapshots(err);
+    if (options_.live) options_.live->start(engine_);
     printStart();
     if (!engine_.scenes().openFirstScene(0)) {
         err << "arlessons: the content's first scene cannot be opened\n";
@@ -412,15 +434,23 @@ int Run::play(std::ostream& err) {
         scriptName_);
     reportWatches();
     const bool bounded = options_.frames || options_.seconds;
-    const int frameLimit = options_.frames.value_or(
-        options_.seconds ? std::numeric_limits<int>::max() : kDefaultRunFrames);
+    // A recorded visit lasts its frames; a live one until the app quits.
+    const int unbounded = !recordedFrames_.empty() ? static_cast<int>(recordedFrames_.size())
+                          : options_.live          ? std::numeric_limits<int>::max()
+                                                   : kDefaultRunFrames;
+    const int frameLimit =
+        options_.frames.value_or(options_.seconds ? std::numeric_limits<int>::max() : unbounded);
+    const bool tail = recordedFrames_.empty() && !bounded;  // the script's second after its end
     for (int i = 0; engine_.isRunning(); ++i) {
         const double now = engine_.time().time;
         if (options_.seconds && reached(now, *options_.seconds)) break;
-        if (i >= frameLimit && (bounded || reached(now, scriptTime))) break;
-        frameTime_ = options_.frameTime.value_or(engine_.headlessFrameTime());
+        if (i >= frameLimit && (!tail || reached(now, scriptTime))) break;
+        const std::optional<float> fixed = fixedFrameTime(i);
+        frameTime_ = options_.live ? options_.live->beforeFrame(engine_, fixed)
+                                   : fixed.value_or(engine_.headlessFrameTime());
         player.beforeFrame(frameTime_);
         engine_.step(frameTime_);
+        if (options_.live) options_.live->afterFrame(engine_);
         reportWatches();
     }
     if (!engine_.isRunning()) printer_.print("quit", "the application quit");

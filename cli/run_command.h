@@ -18,6 +18,8 @@ struct ContentTypes;
 
 namespace arl::cli {
 
+class LiveHost;
+
 struct RunOptions {
     std::filesystem::path content;   // the content folder to run
     std::string contentNote;         // how it was chosen, when the command line named none
@@ -42,6 +44,9 @@ struct RunOptions {
     // Kinds the content may name beside the app's, for a program that runs behaviours of
     // its own (the tests do).
     std::function<void(ContentTypes&)> moreTypes;
+    // Plays the run live (cli/live_host.h): then it lasts until the app quits unless
+    // frames or seconds bound it. Null: headless.
+    LiveHost* live = nullptr;
 };
 
 // The names `--device` takes, in the order help lists them.

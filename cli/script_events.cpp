@@ -6,8 +6,10 @@
 #include "cli/input_script.h"
 #include "cli/script_player.h"
 #include "cli/script_words.h"
+#include "cli/snapshots.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/content/content_errors.h"
+#include "platform/device/application.h"
 #include "platform/device/location_service.h"
 #include "platform/input/input.h"
 #include "platform/loop/engine.h"
@@ -105,6 +107,18 @@ void readLocationFix(Words& w, ScriptAction& a) {
     }
 }
 
+// `screen W H`: whole pixels, each side from 1 to kMaxScreenSide.
+void readScreen(Words& w, ScriptAction& a) {
+    for (int i = 0; i < 2; ++i) {
+        const double side =
+            w.number(i == 0 ? "a width in pixels" : "a height in pixels", kMaxScreenSide);
+        if (side < 1.0 || side != static_cast<double>(static_cast<int>(side)))
+            throw BadLine(fmt::format("a screen side is a whole number of pixels from 1 to {}",
+                                      kMaxScreenSide));
+        a.vector[i] = static_cast<float>(side);
+    }
+}
+
 // `PATH:Class`, a component: PATH may hold spaces.
 void readComponent(Words& w, ScriptAction& a) {
     a.name = std::string(w.restAsWritten("a component, PATH:Class"));
@@ -195,6 +209,13 @@ const ScriptEvent kEvents[] = {
     {"button released", readButtonName,
      [](Parts& p) { p.at(0, [](Reach& r) { tracking(r).releaseButton(r.action.name); }); },
      EventNames::VirtualButton},
+    {"screen", readScreen,
+     [](Parts& p) {
+         p.at(0, [](Reach& r) {
+             r.engine.application().resizeScreen(static_cast<int>(r.action.vector.x),
+                                                 static_cast<int>(r.action.vector.y));
+         });
+     }},
     {"pause", readNothing, [](Parts& p) { p.at(0, [](Reach& r) { r.input.pause(); }); }},
     {"resume", readNothing, [](Parts& p) { p.at(0, [](Reach& r) { r.input.resume(); }); }},
     {"quit", readNothing, [](Parts& p) { p.at(0, [](Reach& r) { r.input.quit(); }); }},

@@ -78,9 +78,14 @@ void ScriptPlayer::skip(const ScriptAction& action, Progress& progress, std::str
     report_({action, std::nullopt, std::move(why), progress.reported});
 }
 
+bool ScriptPlayer::due(const ScriptAction& action, float frameTime) const {
+    // A recorded visit's events belong to frames; the others to moments.
+    if (action.frame > 0) return action.frame <= engine_.time().frameCount + 1;
+    return reached(engine_.time().time + frameTime, action.time);
+}
+
 void ScriptPlayer::beforeFrame(float frameTime) {
-    const double frameEnd = engine_.time().time + frameTime;
-    while (next_ < script_.actions.size() && reached(frameEnd, script_.actions[next_].time))
+    while (next_ < script_.actions.size() && due(script_.actions[next_], frameTime))
         expand(next_++, frameTime);
 
     const std::uint64_t frame = engine_.time().frameCount + 1;

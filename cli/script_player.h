@@ -108,6 +108,8 @@ private:
         auto operator<=>(const Slot&) const = default;
     };
 
+    // Whether `action` happens in the frame about to run, which lasts `frameTime`.
+    bool due(const ScriptAction& action, float frameTime) const;
     void expand(std::size_t index, float frameTime);
     void schedule(Slot slot, Delivery delivery);
     // Moves a drag to step `step` of `steps` in `slot`'s frame and schedules the next

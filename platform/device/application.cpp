@@ -20,6 +20,11 @@ void Application::setScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+void Application::resizeScreen(int width, int height) {
+    setScreenSize(width, height);
+    orientation_ = width > height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
 void Application::requestOrientation(ScreenOrientation orientation) {
     orientationRequests_.push_back(orientation);
     orientation_ = orientation;

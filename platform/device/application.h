@@ -50,6 +50,9 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int width, int height);
+    // The screen takes a new size from outside, as when a window is resized: its
+    // orientation follows, landscape (left) when it is wider than high, else portrait.
+    void resizeScreen(int width, int height);
     ScreenOrientation orientation() const { return orientation_; }
     // Turns the screen: portrait keeps the long side vertical, landscape horizontal.
     void requestOrientation(ScreenOrientation orientation);

@@ -280,7 +280,7 @@ GlFrameRenderer::~GlFrameRenderer() = default;
 
 const UploadCounts& GlFrameRenderer::uploads() const { return state_->uploads.counts(); }
 
-Picture GlFrameRenderer::render(const FrameDescription& frame, const glm::vec4& background) {
+void GlFrameRenderer::draw(const FrameDescription& frame, const glm::vec4& background) {
     State& s = *state_;
     s.resize(frame.width, frame.height);
     s.uploads.dropGone();
@@ -293,11 +293,30 @@ Picture GlFrameRenderer::render(const FrameDescription& frame, const glm::vec4& 
     s.bindTarget(frame, -1);
     s.overlay.drawQuads(frame.overlay, frame.width, frame.height);
     glBindVertexArray(0);
+}
 
+Picture GlFrameRenderer::render(const FrameDescription& frame, const glm::vec4& background) {
+    draw(frame, background);
     Picture image(frame.width, frame.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     return image;
+}
+
+void GlFrameRenderer::present(const glm::ivec4& into, const glm::ivec2& surface,
+                              const glm::vec4& border) {
+    const State& s = *state_;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, surface.x, surface.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(border.x, border.y, border.z, border.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer.id());
+    // Scaled smoothly unless the picture is shown at its own size.
+    const bool ownSize = into.z == s.width && into.w == s.height;
+    glBlitFramebuffer(0, 0, s.width, s.height, into.x, into.y, into.x + into.z, into.y + into.w,
+                      GL_COLOR_BUFFER_BIT, ownSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace arl::gl

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/render/gl/gl_upload_cache.h"
@@ -31,8 +32,15 @@ public:
     GlFrameRenderer(const GlFrameRenderer&) = delete;
     GlFrameRenderer& operator=(const GlFrameRenderer&) = delete;
 
-    // The picture of `frame` on its screen, first filled with `background`.
+    // Draws `frame` on its screen, first filled with `background`, into the renderer's
+    // framebuffer.
+    void draw(const FrameDescription& frame, const glm::vec4& background);
+    // Draws `frame` and reads its picture back.
     Picture render(const FrameDescription& frame, const glm::vec4& background);
+    // Copies the last frame drawn into the rectangle `into` (x, y, width, height, from the
+    // bottom left) of the current context's own surface of `surface` pixels, scaled to
+    // fit; the rest of the surface is filled with `border`. A window shows its frames so.
+    void present(const glm::ivec4& into, const glm::ivec2& surface, const glm::vec4& border);
     // The uploads made since the renderer was made.
     const UploadCounts& uploads() const;
 
