@@ -174,6 +174,7 @@ void SceneObject::adopt(std::unique_ptr<Component> component, std::string_view t
     RefLabeller labeller(c);
     c.describe(labeller);
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (scene_->isLive()) scene_->lifecycle().componentAdded(c);
 }
 
@@ -211,7 +212,8 @@ bool SceneObject::beginDestroy() {
 }
 
 void SceneObject::removeDyingComponents() {
-    std::erase_if(components_, [](const auto& c) { return c->dying_; });
+    if (std::erase_if(components_, [](const auto& c) { return c->dying_; }) > 0)
+        ++componentsVersion_;
 }
 
 void SceneObject::moveToScene(Scene& scene) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,6 +122,9 @@ public:
         for (auto* c : children()) c->getComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component joins the list or leaves it, so what is learnt about
+    // the components can be kept while it stays the same.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     bool isDestroyPending() const { return destroyPending_; }
 
@@ -165,6 +169,7 @@ private:
     // placed under this object and freed with it.
     std::vector<SceneObject*> pendingChildren_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
     Transform transform_;
 };
 
