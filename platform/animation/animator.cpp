@@ -90,9 +90,8 @@ void Animator::describe(Reflector& r) {
     });
 }
 
-void Animator::sync() const {
+void Animator::resync() const {
     const AnimatorController* c = controller();
-    if (c == valuesFor_) return;
     valuesFor_ = c;
     values_.clear();
     if (c)
@@ -186,14 +185,20 @@ void Animator::advance(float deltaTime) {
     deltaPosition_ = clip && clip->rootMotion != glm::vec3(0.0f)
                          ? transform().rotation() * (clip->rootMotion * played)
                          : glm::vec3(0.0f);
-    if (fireEvents(clip)) {
+    // Without events, transitions or behaviours that may take the root motion, nothing
+    // is called for them.
+    if (!clip || clip->events.empty()) {
+        eventsUpTo_ = stateTime_;
+    } else if (fireEvents(*clip)) {
         // An event may have given the animator another controller, or changed this one.
         if (!playing() || !state_) return;
         clip = c->clipOf(c->states[*state_]);
     }
-    if (followTransitions(*c, deltaTime)) clip = c->clipOf(c->states[*state_]);
+    const bool mayTransition =
+        cutTo_ || !c->anyStateTransitions.empty() || !c->states[*state_].transitions.empty();
+    if (mayTransition && followTransitions(deltaTime)) clip = c->clipOf(c->states[*state_]);
     if (clip) pose(*clip);
-    moveRoot();
+    if (applyRootMotion_ || noAnimatorMoveFor_ != object().componentsVersion()) moveRoot();
 }
 
 void Animator::enter(std::size_t state) {
@@ -225,20 +230,20 @@ void Animator::resolveTargets() {
 
 // The events the clip passed since the last call; a looping clip's come round once per
 // play. True when any was called.
-bool Animator::fireEvents(const AnimationClip* c) {
+bool Animator::fireEvents(const AnimationClip& clip) {
     const double from = eventsUpTo_;
     const double to = stateTime_;
     eventsUpTo_ = to;
-    if (!c || c->events.empty() || !(to > from)) return false;
-    const double length = c->loop ? static_cast<double>(c->length) : 0.0;
+    if (!(to > from)) return false;
+    const double length = clip.loop ? static_cast<double>(clip.length) : 0.0;
     const double firstPlay = length > 0.0 ? std::floor(std::max(from, 0.0) / length) : 0.0;
     const double lastPlay = length > 0.0 ? std::floor((to + kReached) / length) : 0.0;
     bool called = false;
     for (double play = firstPlay; play <= lastPlay; ++play) {
-        for (const AnimationEvent& e : c->events) {
+        for (const AnimationEvent& e : clip.events) {
             const double at = play * length + e.time;
             if (at <= from + kReached || at > to + kReached) continue;
-            callEvent(*c, e);
+            callEvent(clip, e);
             called = true;
             if (controller() != valuesFor_) return true;
         }
@@ -263,15 +268,13 @@ void Animator::callEvent(const AnimationClip& clip, const AnimationEvent& event)
                                                 object().name(), event.function, clip.name));
 }
 
-// True when it entered another state.
-bool Animator::followTransitions(const AnimatorController& c, float deltaTime) {
+bool Animator::followTransitions(float deltaTime) {
     if (cutTo_) {
         cutLeft_ -= deltaTime;
         if (cutLeft_ > kReached) return false;
         enter(*cutTo_);
         return true;
     }
-    if (c.anyStateTransitions.empty() && c.states[*state_].transitions.empty()) return false;
     const AnimatorTransition* t = transitionToTake();
     if (!t) return false;
     if (t->duration > 0.0f) {

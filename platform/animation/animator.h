@@ -58,16 +58,20 @@ public:
 
 private:
     // Makes the parameter values afresh, and forgets the state, when the controller changed.
-    void sync() const;
+    void sync() const {
+        if (controller() != valuesFor_) resync();
+    }
+    void resync() const;
     // The controller, synced, when it has states to play; else null.
     const AnimatorController* playing() const;
     // The value slot of a parameter of `type`; null, with a log line, when there is none.
     AnimatorValue* slot(std::string_view name, AnimatorParameterType type) const;
     void enter(std::size_t state);
     void resolveTargets();
-    bool fireEvents(const AnimationClip* clip);
+    bool fireEvents(const AnimationClip& clip);
     void callEvent(const AnimationClip& clip, const AnimationEvent& event);
-    bool followTransitions(const AnimatorController& controller, float deltaTime);
+    // True when it entered another state.
+    bool followTransitions(float deltaTime);
     const AnimatorTransition* transitionToTake() const;
     bool canTake(const AnimatorTransition& t) const;
     double normalizedTime() const;
