@@ -3,7 +3,7 @@
 // from drawing it (the OpenGL renderer, headless, on whatever driver the machine has).
 // Meant to run on two cores, where the window and the tracker would leave the frame:
 //   taskset -c 0,1 build/arl_bench --benchmark_filter=LiveFrame
-// LiveFrame/NAME reports the milliseconds of each part and the threads the jobs had; the
+// LiveFrame/NAME reports the microseconds of each part and the threads the jobs had; the
 // developer scenes' names begin with "Dev", every other is a learner's. Without a driver
 // the benchmarks are skipped with the driver's message.
 #include <benchmark/benchmark.h>
@@ -36,8 +36,8 @@ void LiveFrame(benchmark::State& state, const std::string& name) {
         drawSeconds += bench::secondsOf(draw);
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["ms own work"] = ownSeconds / n * 1e3;
-    state.counters["ms drawing"] = drawSeconds / n * 1e3;
+    state.counters["us own work"] = ownSeconds / n * 1e6;
+    state.counters["us drawing"] = drawSeconds / n * 1e6;
     state.counters["threads"] = scene.engine.jobs().threadCount();
 }
 
