@@ -12,48 +12,19 @@
 #include <string>
 #include <thread>
 
-#include "app/registry.h"
+#include "bench/demo_scene.h"
 #include "bench/timing.h"
-#include "platform/content/content_folder.h"
-#include "platform/content/content_source.h"
-#include "platform/content/content_types.h"
-#include "platform/device/application.h"
-#include "platform/loop/engine.h"
-#include "platform/render/frame_description.h"
 #include "platform/render/gl/screen_capture.h"
-#include "platform/scenes/scene_manager.h"
 
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
-constexpr float kFrameTime = 1.0f / 60;
 // The demo scenes with the most to draw: the jobs scene's 100 000 instanced cubes, and
 // the lessons with models, several cameras and particles.
 constexpr const char* kScenes[] = {"DevJobs", "HumanBody", "FreeView", "Circuit"};
 
-// The demo content's build with one scene open, run a second so it has settled.
-struct DemoScene {
-    explicit DemoScene(const std::string& name) {
-        auto types = std::make_shared<arl::ContentTypes>();
-        arl::app::registerAppTypes(*types);
-        auto folder = std::make_shared<arl::ContentFolder>(
-            engine, types, std::make_shared<arl::FolderSource>(ARL_SOURCE_DIR "/content"));
-        arl::ContentErrors errors;
-        opened = arl::addContentBuild(folder, errors) &&
-                 engine.scenes().openFirstScene(engine.scenes().buildIndexOf(name));
-        engine.application().setScreenSize(kWidth, kHeight);
-        for (int i = 0; i < 60; ++i) frame();
-    }
-    void frame() { engine.step(kFrameTime); }
-    // What the last frame draws, as the renderer is given it.
-    const arl::FrameDescription& describe() {
-        arl::describeFrame(engine.draws(), kWidth, kHeight, description);
-        return description;
-    }
-
-    arl::Engine engine;
-    arl::FrameDescription description;
-    bool opened = false;
+struct DemoScene : bench::DemoScene {
+    explicit DemoScene(const std::string& name) : bench::DemoScene(name, kWidth, kHeight) {}
 };
 
 void DemoSceneUndrawn(benchmark::State& state, const std::string& name) {

@@ -1,9 +1,14 @@
-// The frame loop's cost against plain baselines, measured in the same run. After the
-// benchmarks, each frame's time is printed as a ratio to its baseline, with the heap
-// allocations a steady-state frame makes.
+// The frame loop's cost against plain baselines, measured in the same run: plain virtual
+// calls for the callbacks, and for animators and routines the plain loop of their own
+// work (sampling the clip, resuming the coroutines). After the benchmarks, each frame's
+// time is printed as a ratio to its baseline, with the heap allocations a steady-state
+// frame makes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +20,7 @@
 #include "platform/animation/animator_controller.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particle_system.h"
@@ -33,10 +39,16 @@ struct EmptyUpdate : arl::Behaviour {
     void Update() override { benchmark::ClobberMemory(); }
 };
 
+// Shorter than a frame: a routine waiting for it is resumed every frame.
+constexpr double kBriefWait = 1.0 / 120;
+
 struct Waiter : arl::Behaviour {
     static constexpr std::string_view kTypeName = "Waiter";
     arl::Routine waitForever() {
         for (;;) co_await arl::nextFrame();
+    }
+    arl::Routine waitBriefly() {
+        for (;;) co_await arl::waitSeconds(kBriefWait);
     }
 };
 
@@ -76,6 +88,30 @@ void FrameOfWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(FrameOfWaitingRoutines)->Arg(kSmall)->Arg(kBehaviours);
 
+void FrameOfSecondsWaits(benchmark::State& state) {
+    arl::Engine engine;
+    auto& scene = engine.scenes().createScene("Bench");
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& w = scene.createObject("W").addComponent<Waiter>();
+        w.startRoutine(w.waitBriefly());
+    }
+    measureFrames(state, engine);
+}
+BENCHMARK(FrameOfSecondsWaits)->Arg(kSmall)->Arg(kBehaviours);
+
+// The baseline of FrameOfSecondsWaits: the same coroutines, resumed in a plain loop.
+void PlainRoutineResumes(benchmark::State& state) {
+    arl::Engine engine;
+    auto& scene = engine.scenes().createScene("Bench");
+    std::vector<arl::Routine::Handle> routines;
+    for (int i = 0; i < state.range(0); ++i)
+        routines.push_back(scene.createObject("W").addComponent<Waiter>().waitBriefly().release());
+    for (auto _ : state)
+        for (arl::Routine::Handle h : routines) h.resume();
+    for (arl::Routine::Handle h : routines) h.destroy();
+}
+BENCHMARK(PlainRoutineResumes)->Arg(kSmall)->Arg(kBehaviours);
+
 // Ping-pong tweens on scale, as the menus' pulsing hints use them, each on its own object.
 void FrameOfPingPongTweens(benchmark::State& state) {
     arl::Engine engine;
@@ -86,11 +122,9 @@ void FrameOfPingPongTweens(benchmark::State& state) {
 }
 BENCHMARK(FrameOfPingPongTweens)->Arg(kSmall)->Arg(kBehaviours);
 
-// Animators each playing a looping clip that moves their object, as the lessons' switches
-// and the moon's orbit do.
-void FrameOfAnimators(benchmark::State& state) {
-    arl::Engine engine;
-    arl::AnimatorController controller;
+// A looping clip that moves its object up and back, as the lessons' switches and the
+// moon's orbit do.
+arl::AnimationClip bobbing() {
     arl::AnimationClip bob;
     bob.length = 2.0f;
     bob.loop = true;
@@ -98,7 +132,14 @@ void FrameOfAnimators(benchmark::State& state) {
                           arl::CurveProperty::LocalPosition,
                           "",
                           {{0.0f, glm::vec4(0.0f)}, {2.0f, glm::vec4(0.0f, 1.0f, 0.0f, 0.0f)}}});
-    controller.clips.push_back(bob);
+    return bob;
+}
+
+// Animators each playing the looping clip on their object.
+void FrameOfAnimators(benchmark::State& state) {
+    arl::Engine engine;
+    arl::AnimatorController controller;
+    controller.clips.push_back(bobbing());
     controller.states.push_back({"Bob", 0, 1.0f, {}});
     auto& scene = engine.scenes().createScene("Bench");
     for (int i = 0; i < state.range(0); ++i)
@@ -106,6 +147,31 @@ void FrameOfAnimators(benchmark::State& state) {
     measureFrames(state, engine);
 }
 BENCHMARK(FrameOfAnimators)->Arg(kSmall)->Arg(kBehaviours);
+
+// The baseline of FrameOfAnimators: a plain loop over the objects, each playing the same
+// clip from its own time: the time advanced and wrapped into the clip, the curve sampled
+// there and its value set as the object's local position.
+void PlainKeyframeLoop(benchmark::State& state) {
+    arl::Engine engine;
+    const arl::AnimationClip bob = bobbing();
+    const auto length = static_cast<double>(bob.length);
+    auto& scene = engine.scenes().createScene("Bench");
+    struct Played {
+        arl::Transform* transform;
+        double time;
+    };
+    std::vector<Played> objects;
+    for (int i = 0; i < state.range(0); ++i)
+        objects.push_back({&scene.createObject("A").transform(), 0.0});
+    for (auto _ : state) {
+        for (Played& o : objects) {
+            o.time += 1.0 / 60;
+            const auto at = static_cast<float>(std::fmod(o.time, length));
+            o.transform->setLocalPosition(glm::vec3(bob.curves.front().sample(at)));
+        }
+    }
+}
+BENCHMARK(PlainKeyframeLoop)->Arg(kSmall)->Arg(kBehaviours);
 
 void FrameOfParticleSystems(benchmark::State& state) {
     arl::Engine engine;
@@ -136,28 +202,50 @@ void FrameOfTriggerStays(benchmark::State& state) {
 }
 BENCHMARK(FrameOfTriggerStays)->Arg(kSmall)->Arg(kBehaviours);
 
-// Prints the usual table, then the ratios of each frame to the plain loop.
+// Each frame's baseline; the others' is PlainVirtualLoop.
+const std::map<std::string, std::string, std::less<>> kBaselines = {
+    {"FrameOfAnimators", "PlainKeyframeLoop"},
+    {"FrameOfSecondsWaits", "PlainRoutineResumes"},
+};
+bool isBaseline(std::string_view name) {
+    return name == "PlainVirtualLoop" ||
+           std::ranges::any_of(kBaselines, [name](const auto& b) { return b.second == name; });
+}
+
+// Prints the usual table, then the ratios of each frame to its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
+            if (!run.error_occurred && run.iterations > 0 && isTime(run))
                 perIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nratio to PlainVirtualLoop of the same size:\n");
+        std::printf("\nratio to its baseline of the same size:\n");
         for (const auto& [name, time] : perIteration_) {
             const auto slash = name.find('/');
-            if (name.starts_with("PlainVirtualLoop") || slash == std::string::npos) continue;
-            const auto base = perIteration_.find("PlainVirtualLoop" + name.substr(slash));
+            if (slash == std::string::npos) continue;
+            const std::string frame = name.substr(0, slash);
+            if (isBaseline(frame)) continue;
+            const auto named = kBaselines.find(frame);
+            const std::string baseline =
+                named == kBaselines.end() ? "PlainVirtualLoop" : named->second;
+            const auto base = perIteration_.find(baseline + name.substr(slash));
             if (base == perIteration_.end() || base->second <= 0) continue;
-            std::printf("  %-30s %.2f\n", name.c_str(), time / base->second);
+            std::printf("  %-30s %.2f  (%s)\n", name.c_str(), time / base->second,
+                        baseline.c_str());
         }
     }
 
 private:
+    // A run's own time or the mean or median of repetitions; not their spread.
+    static bool isTime(const Run& run) {
+        return run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean" ||
+               run.aggregate_name == "median";
+    }
+
     std::map<std::string, double> perIteration_;
 };
 

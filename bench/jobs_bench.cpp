@@ -1,8 +1,8 @@
-// JobRender's frame at 100 000 transforms: the jobs on every core against the same jobs
-// on one thread and against a plain loop over the same computation, measured in the same
-// run. JobRenderSpeedUp reports the ratios, the nanoseconds per transform on one thread
-// and the heap allocations of a steady frame; the machine's load shows in the ratio, so
-// read it with the core count it prints.
+// JobRender's frame at 100 000 transforms: the jobs on 8 threads and on every core against
+// the same jobs on one thread and against a plain loop over the same computation, measured in the
+// same run. JobRenderSpeedUp reports the ratios, the nanoseconds per transform on one thread and
+// the heap allocations of a steady frame; the machine's load shows in the ratio, so read it with
+// the core count it prints.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,14 +103,14 @@ BENCHMARK(SerialTransforms)->Unit(benchmark::kMicrosecond);
 // run of several frames keeps one engine's arrays in the caches while it is measured.
 void JobRenderSpeedUp(benchmark::State& state) {
     constexpr int kRun = 8;
-    JobRenderScene all(0);
+    JobRenderScene parallel(static_cast<int>(state.range(0)));
     JobRenderScene one(1);
-    double allSeconds = 0.0, oneSeconds = 0.0;
+    double parallelSeconds = 0.0, oneSeconds = 0.0;
     long allocations = 0;
     for (auto _ : state) {
         allocations += allocationsOf([&] {
-            allSeconds += bench::secondsOf([&] {
-                for (int i = 0; i < kRun; ++i) all.frame();
+            parallelSeconds += bench::secondsOf([&] {
+                for (int i = 0; i < kRun; ++i) parallel.frame();
             });
             oneSeconds += bench::secondsOf([&] {
                 for (int i = 0; i < kRun; ++i) one.frame();
@@ -118,13 +118,13 @@ void JobRenderSpeedUp(benchmark::State& state) {
         });
     }
     const double frames = static_cast<double>(state.iterations()) * kRun;
-    const int cores = all.engine.jobs().threadCount();
+    const int cores = parallel.engine.jobs().threadCount();
     state.counters["cores"] = cores;
-    state.counters["speedup"] = oneSeconds / allSeconds;
-    state.counters["speedup/cores"] = oneSeconds / allSeconds / std::min(cores, 8);
+    state.counters["speedup"] = oneSeconds / parallelSeconds;
+    state.counters["speedup/cores"] = oneSeconds / parallelSeconds / std::min(cores, 8);
     state.counters["ns/transform(1 thread)"] = oneSeconds * 1e9 / (frames * kTransforms);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / (2.0 * frames);
 }
-BENCHMARK(JobRenderSpeedUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(JobRenderSpeedUp)->ArgName("threads")->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -165,7 +165,7 @@ private:
     std::string scriptName_;
     std::string scriptText_;  // the script as read, which its events are printed from
     std::size_t eventCount_ = 0;
-    std::set<std::string> knownPaths_;
+    std::set<std::string> knownPaths_;  // every object path seen, when there are watches
     float frameTime_ = 0.0f;
     Tally tally_;
     std::optional<std::string> failedLoadLine_;  // the line the scene manager is about to write
@@ -302,7 +302,9 @@ void Run::startSnapshots(std::ostream& err) {
         [&err](const std::string& message) { err << "arlessons: " << message << "\n"; });
 }
 
+// Only a watch that never finds its value asks for them, naming the nearest path.
 void Run::rememberPaths(const Scene& scene) {
+    if (watches_.empty()) return;
     forEachObject(scene, [this](SceneObject& o, int) { knownPaths_.insert(objectPath(o)); });
 }
 
@@ -374,7 +376,8 @@ void Run::reportWatches() {
 
 void Run::printEnd(std::ostream& err) {
     if (snapshots_) snapshots_->finish();
-    for (Scene* scene : searchedScenes(engine_)) rememberPaths(*scene);
+    if (std::ranges::any_of(watches_, [](const Watch& w) { return !w.resolved(); }))
+        for (Scene* scene : searchedScenes(engine_)) rememberPaths(*scene);
     const std::vector<std::string> known(knownPaths_.begin(), knownPaths_.end());
     for (const Watch& w : watches_)
         if (!w.resolved())

@@ -26,6 +26,24 @@ glm::mat4 placedAndSpun(const glm::vec3& p, float degrees) {
     return m;
 }
 
+// Matrices a copy job's batch copies: a quarter of a megabyte, so each thread's share of
+// the copy is a few long runs.
+constexpr int kCopyBlock = 4096;
+
+// Copies one block of the job's output into the managed array; the copy is memory
+// traffic, shared among the threads as the job's own work is.
+struct CopyBlockJob {
+    const glm::mat4* from;
+    glm::mat4* to;
+    int length;
+
+    void execute(int block) const {
+        const int begin = block * kCopyBlock;
+        const int end = std::min(length, begin + kCopyBlock);
+        std::copy(from + begin, from + end, to + begin);
+    }
+};
+
 }  // namespace
 
 void RenderJob::execute(int i) {
@@ -48,7 +66,11 @@ void JobRender::Update() {
 void JobRender::LateUpdate() {
     // At once when the job is done already; otherwise this thread helps until it is.
     handleCalculate.complete();
-    std::ranges::copy(output.elements(), matrices.begin());
+    const CopyBlockJob copy{output.elements().data(), matrices.data(), computeSize};
+    engine()
+        .jobs()
+        .scheduleParallel(copy, (computeSize + kCopyBlock - 1) / kCopyBlock, 1)
+        .complete();
     engine().draws().drawMeshInstanced(*mesh, 0, *mat, matrices, DrawList::kMaxInstancesPerCall);
 }
 

@@ -90,9 +90,8 @@ void Animator::describe(Reflector& r) {
     });
 }
 
-void Animator::sync() const {
+void Animator::resync() const {
     const AnimatorController* c = controller();
-    if (c == valuesFor_) return;
     valuesFor_ = c;
     values_.clear();
     if (c)
@@ -173,20 +172,33 @@ std::string_view Animator::stateName() const {
 
 // The default state begins at the first step and plays by that step's time at once, as
 // the animation packages' animations do; a state entered by a transition plays from the
-// next step.
+// next step. The controller, the state and its clip are looked up once a step, and again
+// only after what can change them (an event, a transition).
 void Animator::advance(float deltaTime) {
-    if (!playing()) return;
-    if (!state_) enter(valuesFor_->defaultState);
-    const float played = deltaTime * state().speed;
+    const AnimatorController* c = playing();
+    if (!c) return;
+    if (!state_) enter(c->defaultState);
+    const float played = deltaTime * c->states[*state_].speed;
     stateTime_ += played;
-    const AnimationClip* c = clip();
-    deltaPosition_ = c ? transform().rotation() * (c->rootMotion * played) : glm::vec3(0.0f);
-    fireEvents();
-    // An event may have given the animator another controller.
-    if (!playing() || !state_) return;
-    followTransitions(deltaTime);
-    pose();
-    moveRoot();
+    const AnimationClip* clip = c->clipOf(c->states[*state_]);
+    // A clip without root motion moves nothing: no need of the object's world rotation.
+    deltaPosition_ = clip && clip->rootMotion != glm::vec3(0.0f)
+                         ? transform().rotation() * (clip->rootMotion * played)
+                         : glm::vec3(0.0f);
+    // Without events, transitions or behaviours that may take the root motion, nothing
+    // is called for them.
+    if (!clip || clip->events.empty()) {
+        eventsUpTo_ = stateTime_;
+    } else if (fireEvents(*clip)) {
+        // An event may have given the animator another controller, or changed this one.
+        if (!playing() || !state_) return;
+        clip = c->clipOf(c->states[*state_]);
+    }
+    const bool mayTransition =
+        cutTo_ || !c->anyStateTransitions.empty() || !c->states[*state_].transitions.empty();
+    if (mayTransition && followTransitions(deltaTime)) clip = c->clipOf(c->states[*state_]);
+    if (clip) pose(*clip);
+    if (applyRootMotion_ || noAnimatorMoveFor_ != object().componentsVersion()) moveRoot();
 }
 
 void Animator::enter(std::size_t state) {
@@ -217,24 +229,26 @@ void Animator::resolveTargets() {
 }
 
 // The events the clip passed since the last call; a looping clip's come round once per
-// play.
-void Animator::fireEvents() {
-    const AnimationClip* c = clip();
+// play. True when any was called.
+bool Animator::fireEvents(const AnimationClip& clip) {
     const double from = eventsUpTo_;
     const double to = stateTime_;
     eventsUpTo_ = to;
-    if (!c || c->events.empty() || !(to > from)) return;
-    const double length = c->loop ? static_cast<double>(c->length) : 0.0;
+    if (!(to > from)) return false;
+    const double length = clip.loop ? static_cast<double>(clip.length) : 0.0;
     const double firstPlay = length > 0.0 ? std::floor(std::max(from, 0.0) / length) : 0.0;
     const double lastPlay = length > 0.0 ? std::floor((to + kReached) / length) : 0.0;
+    bool called = false;
     for (double play = firstPlay; play <= lastPlay; ++play) {
-        for (const AnimationEvent& e : c->events) {
+        for (const AnimationEvent& e : clip.events) {
             const double at = play * length + e.time;
             if (at <= from + kReached || at > to + kReached) continue;
-            callEvent(*c, e);
-            if (controller() != valuesFor_) return;
+            callEvent(clip, e);
+            called = true;
+            if (controller() != valuesFor_) return true;
         }
     }
+    return called;
 }
 
 void Animator::callEvent(const AnimationClip& clip, const AnimationEvent& event) {
@@ -254,20 +268,22 @@ void Animator::callEvent(const AnimationClip& clip, const AnimationEvent& event)
                                                 object().name(), event.function, clip.name));
 }
 
-void Animator::followTransitions(float deltaTime) {
+bool Animator::followTransitions(float deltaTime) {
     if (cutTo_) {
         cutLeft_ -= deltaTime;
-        if (cutLeft_ <= kReached) enter(*cutTo_);
-        return;
+        if (cutLeft_ > kReached) return false;
+        enter(*cutTo_);
+        return true;
     }
     const AnimatorTransition* t = transitionToTake();
-    if (!t) return;
+    if (!t) return false;
     if (t->duration > 0.0f) {
         cutTo_ = t->to;
         cutLeft_ = t->duration;
-    } else {
-        enter(t->to);
+        return false;
     }
+    enter(t->to);
+    return true;
 }
 
 // The first transition that may be taken: those from any state first (never back into
@@ -296,30 +312,40 @@ double Animator::normalizedTime() const {
     return stateTime_ / c->length;
 }
 
-void Animator::pose() {
-    const AnimationClip* c = clip();
-    if (!c) return;
-    const double length = c->length;
+void Animator::pose(const AnimationClip& c) {
+    const double length = c.length;
     const double played =
-        c->loop && length > 0.0 ? std::fmod(stateTime_, length) : std::min(stateTime_, length);
+        c.loop && length > 0.0 ? std::fmod(stateTime_, length) : std::min(stateTime_, length);
     const float at = static_cast<float>(played);
-    for (std::size_t i = 0; i < targets_.size(); ++i)
-        if (SceneObject* target = targets_[i].get())
-            apply(c->curves[i], c->curves[i].sample(at), *target);
+    SceneObject& self = object();
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        const AnimationCurve& curve = c.curves[i];
+        // The animator's own object is there while it plays; one below it may be gone.
+        if (SceneObject* target = curve.path.empty() ? &self : targets_[i].get())
+            apply(curve, curve.sample(at), *target);
+    }
 }
 
 // The behaviours on the object that have OnAnimatorMove move it themselves; without one,
-// the animator moves it when it applies root motion.
+// the animator moves it when it applies root motion. Once no behaviour on the object has
+// the callback, the object's components are not walked again until they change.
 void Animator::moveRoot() {
-    Lifecycle& lifecycle = object().scene().lifecycle();
-    const auto& components = object().components();
+    SceneObject& o = object();
     bool handled = false;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components[i].get());
-        if (!b || b->isDestroyPending() || !b->isActiveAndEnabled() || !b->hasAnimatorMove())
-            continue;
-        lifecycle.guarded(*b, "OnAnimatorMove", [b] { b->OnAnimatorMove(); });
-        handled |= b->hasAnimatorMove();
+    if (noAnimatorMoveFor_ != o.componentsVersion()) {
+        Lifecycle& lifecycle = o.scene().lifecycle();
+        const auto& components = o.components();
+        bool anyMayHaveIt = false;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(components[i].get());
+            if (!b) continue;
+            if (!b->isDestroyPending() && b->isActiveAndEnabled() && b->hasAnimatorMove()) {
+                lifecycle.guarded(*b, "OnAnimatorMove", [b] { b->OnAnimatorMove(); });
+                handled |= b->hasAnimatorMove();
+            }
+            anyMayHaveIt |= b->hasAnimatorMove();
+        }
+        if (!anyMayHaveIt) noAnimatorMoveFor_ = o.componentsVersion();
     }
     if (!handled && applyRootMotion_)
         transform().setPosition(transform().position() + deltaPosition_);

@@ -58,20 +58,24 @@ public:
 
 private:
     // Makes the parameter values afresh, and forgets the state, when the controller changed.
-    void sync() const;
+    void sync() const {
+        if (controller() != valuesFor_) resync();
+    }
+    void resync() const;
     // The controller, synced, when it has states to play; else null.
     const AnimatorController* playing() const;
     // The value slot of a parameter of `type`; null, with a log line, when there is none.
     AnimatorValue* slot(std::string_view name, AnimatorParameterType type) const;
     void enter(std::size_t state);
     void resolveTargets();
-    void fireEvents();
+    bool fireEvents(const AnimationClip& clip);
     void callEvent(const AnimationClip& clip, const AnimationEvent& event);
-    void followTransitions(float deltaTime);
+    // True when it entered another state.
+    bool followTransitions(float deltaTime);
     const AnimatorTransition* transitionToTake() const;
     bool canTake(const AnimatorTransition& t) const;
     double normalizedTime() const;
-    void pose();
+    void pose(const AnimationClip& clip);
     void moveRoot();
 
     const AnimatorState& state() const { return playing()->states[*state_]; }
@@ -91,6 +95,8 @@ private:
     double cutLeft_ = 0.0;
     std::vector<WeakHandle<SceneObject>> targets_;  // each curve's object in this state
     glm::vec3 deltaPosition_{0.0f};
+    // The object's components version at which none of its behaviours had OnAnimatorMove.
+    std::optional<std::uint64_t> noAnimatorMoveFor_;
 };
 
 }  // namespace arl

@@ -25,57 +25,57 @@ RoutineScheduler::~RoutineScheduler() {
         if (e.handle) e.handle.destroy();
 }
 
-void RoutineScheduler::start(Behaviour& owner, Routine routine) {
-    Routine::Handle h = routine.release();
-    if (!h) return;
-    entries_.push_back({&owner, h});
-    ++owner.routineCount_;
-    step(entries_.size() - 1);
-    compact();
-}
-
-bool RoutineScheduler::due(const Entry& e, bool endOfFrame) const {
-    const std::uint64_t frame = time_.frameCount;
+bool RoutineScheduler::due(const Entry& e, bool endOfFrame, const Moment& at) {
     if (endOfFrame) {
         return e.kind == WaitKind::EndOfFrame &&
-               (e.frame < frame || e.phase < FramePhase::EndOfFrame);
+               (e.frame < at.frame || e.phase < FramePhase::EndOfFrame);
     }
     switch (e.kind) {
-        case WaitKind::NextFrame: return e.frame < frame;
-        case WaitKind::Seconds: return e.frame < frame && time_.time + kDeadlineSlack >= e.deadline;
+        case WaitKind::NextFrame: return e.frame < at.frame;
+        case WaitKind::Seconds: return e.frame < at.frame && at.time + kDeadlineSlack >= e.deadline;
         case WaitKind::Operation: return !e.operation || e.operation->isDone();
         default: return false;
     }
 }
 
-void RoutineScheduler::step(std::size_t index) {
-    Routine::Handle h = entries_[index].handle;
+// Inline: it runs for every due routine, and the resume is most of its work.
+inline void RoutineScheduler::step(std::size_t index, const Moment& at) {
+    const Routine::Handle h = entries_[index].handle;
     entries_[index].running = true;
-    ++passDepth_;
     if (entries_[index].kind == WaitKind::EndOfFrame) --endOfFrameWaits_;
     entries_[index].kind = WaitKind::None;
     h.resume();
-    --passDepth_;
     Entry& entry = entries_[index];  // the vector may have grown during the step
     entry.running = false;
     // Tested in place: copying the exception pointer costs a call, every step.
-    if (h.promise().error) {
-        report(entry, h.promise().error);
-        end(entry);
-        return;
-    }
-    if (h.done() || entry.stopped) {
+    Routine::promise_type& promise = h.promise();
+    if (promise.error || h.done() || entry.stopped) [[unlikely]] {
+        if (promise.error) report(entry, promise.error);
         end(entry);
         return;
     }
     // The wait begins now: this frame, this moment.
-    const WaitRequest& wait = h.promise().wait;
+    const WaitRequest& wait = promise.wait;
     entry.kind = wait.kind;
-    if (wait.kind == WaitKind::EndOfFrame) ++endOfFrameWaits_;
-    entry.phase = phase_;
-    entry.frame = time_.frameCount;
-    if (wait.kind == WaitKind::Seconds) entry.deadline = time_.time + wait.seconds;
-    if (wait.kind == WaitKind::Operation) entry.operation = wait.operation;
+    entry.phase = at.phase;
+    entry.frame = at.frame;
+    switch (wait.kind) {
+        case WaitKind::EndOfFrame: ++endOfFrameWaits_; break;
+        case WaitKind::Seconds: entry.deadline = at.time + wait.seconds; break;
+        case WaitKind::Operation: entry.operation = wait.operation; break;
+        default: break;
+    }
+}
+
+void RoutineScheduler::start(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    entries_.push_back({.handle = h, .owner = &owner});
+    ++owner.routineCount_;
+    ++passDepth_;
+    step(entries_.size() - 1, now());
+    --passDepth_;
+    compact();
 }
 
 void RoutineScheduler::report(const Entry& entry, const std::exception_ptr& error) {
@@ -101,16 +101,27 @@ void RoutineScheduler::end(Entry& entry) {
 }
 
 void RoutineScheduler::resumeDue(bool endOfFrame) {
+    // Read once: no step of a routine moves the clock or the frame's phase.
+    const Moment at = now();
+    const double reached = at.time + kDeadlineSlack;
     const std::size_t n = entries_.size();
-    const std::uint64_t frame = time_.frameCount;
+    ++passDepth_;
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
         if (!e.handle || e.stopped) continue;
-        // The common wait, decided here without a call.
-        const bool isDue =
-            !endOfFrame && e.kind == WaitKind::NextFrame ? e.frame < frame : due(e, endOfFrame);
-        if (isDue) step(i);
+        // The common waits, decided here without a call.
+        bool isDue = false;
+        if (endOfFrame)
+            isDue = due(e, true, at);
+        else if (e.kind == WaitKind::NextFrame)
+            isDue = e.frame < at.frame;
+        else if (e.kind == WaitKind::Seconds)
+            isDue = e.frame < at.frame && reached >= e.deadline;
+        else
+            isDue = due(e, false, at);
+        if (isDue) step(i, at);
     }
+    --passDepth_;
     compact();
 }
 

@@ -41,8 +41,8 @@ public:
 private:
     // What a routine waits for is copied out of its frame after each step, so a pass
     // reads this compact list and touches only the routines that are due.
+    // A pass reads the first half-line of each; the rest only where there is more to do.
     struct Entry {
-        Behaviour* owner;
         Routine::Handle handle;
         WaitKind kind = WaitKind::None;
         FramePhase phase = FramePhase::Idle;
@@ -50,12 +50,22 @@ private:
         bool stopped = false;
         std::uint64_t frame = 0;
         double deadline = 0.0;
+        Behaviour* owner = nullptr;
         const Pending* operation = nullptr;
     };
 
-    bool due(const Entry& entry, bool endOfFrame) const;
-    // Runs the routine at `index` up to its next wait and ends it if it is over.
-    void step(std::size_t index);
+    // When a pass runs, or a routine starts.
+    struct Moment {
+        std::uint64_t frame;
+        double time;
+        FramePhase phase;
+    };
+    Moment now() const { return {time_.frameCount, time_.time, phase_}; }
+
+    static bool due(const Entry& entry, bool endOfFrame, const Moment& at);
+    // Runs the routine at `index` up to its next wait, which begins `at`, and ends it if
+    // it is over. Inside a pass (passDepth_ above 0), so nothing compacts the entries.
+    void step(std::size_t index, const Moment& at);
     void end(Entry& entry);
     void report(const Entry& entry, const std::exception_ptr& error);
     void resumeDue(bool endOfFrame);

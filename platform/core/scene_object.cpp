@@ -180,6 +180,7 @@ void SceneObject::adopt(std::unique_ptr<Component> component, std::string_view t
         ++kindTests_;
         if (l.test(c)) l.found = &c;
     }
+    ++componentsVersion_;
     if (scene_->isLive()) scene_->lifecycle().componentAdded(c);
 }
 
@@ -237,7 +238,8 @@ bool SceneObject::beginDestroy() {
 
 void SceneObject::removeDyingComponents() {
     std::erase_if(lookups_, [](const Lookup& l) { return l.found && l.found->dying_; });
-    std::erase_if(components_, [](const auto& c) { return c->dying_; });
+    if (std::erase_if(components_, [](const auto& c) { return c->dying_; }) > 0)
+        ++componentsVersion_;
 }
 
 void SceneObject::moveToScene(Scene& scene) {

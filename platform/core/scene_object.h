@@ -126,6 +126,9 @@ public:
     // How many times lookups by kind have tested one of this object's components against
     // a kind, for tests and benchmarks.
     std::uint64_t componentKindTests() const { return kindTests_; }
+    // Changes whenever a component joins the list or leaves it, so what is learnt about
+    // the components can be kept while it stays the same.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     bool isDestroyPending() const { return destroyPending_; }
 
@@ -187,6 +190,7 @@ private:
     };
     mutable std::vector<Lookup> lookups_;
     mutable std::uint64_t kindTests_ = 0;
+    std::uint64_t componentsVersion_ = 0;
     Transform transform_;
 };
 

@@ -284,6 +284,29 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacingUnlessABehaviourTakes
     expectVecNear(mover.moved, {0.75f, 0.0f, 0.0f}, 1e-4f);
 }
 
+// Who takes the root motion follows the object's behaviours as they change: one with
+// OnAnimatorMove that is enabled late takes it from then on, and once it is destroyed
+// the animator moves the object again.
+TEST_F(AnimatorTest, RootMotionGoesToWhicheverBehaviourHasOnAnimatorMoveAsTheyChange) {
+    SceneObject& walker = object("Walker");
+    walker.transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // facing +x
+    auto& mover = walker.addComponent<Mover>();
+    mover.setEnabled(false);
+    Animator& animator = animated(walker, kStride);
+    animator.setApplyRootMotion(true);
+    frames(30);
+    expectVecNear(walker.transform().position(), {0.75f, 0.0f, 0.0f}, 1e-4f);
+
+    mover.setEnabled(true);
+    frames(30);
+    expectVecNear(walker.transform().position(), {0.75f, 0.0f, 0.0f}, 1e-4f);
+    expectVecNear(mover.moved, {0.75f, 0.0f, 0.0f}, 1e-4f);
+
+    engine.destroy(mover);
+    frames(30);
+    expectVecNear(walker.transform().position(), {1.5f, 0.0f, 0.0f}, 1e-4f);
+}
+
 TEST_F(AnimatorTest, OnlyEnabledAnimatorsStepAndAnEngineWithoutThemHasAnEmptyList) {
     EXPECT_EQ(engine.animators().size(), 0u);
     SceneObject& walker = object("Walker");
