@@ -268,12 +268,12 @@ struct ConditionRecord {
     static constexpr std::string_view kRecordName = "condition";
 
     const Draft* draft = nullptr;
-    std::string parameterName;
-    std::optional<std::size_t> parameter;
-    std::string is;
+    std::string parameterName{};
+    std::optional<std::size_t> parameter{};
+    std::string is{};
     std::int32_t whole = 0;
     double number = 0.0;
-    AnimatorCondition condition;
+    AnimatorCondition condition{};
 
     void describe(Reflector& r) {
         r("parameter", parameterName);
@@ -336,9 +336,9 @@ struct TransitionRecord {
     static constexpr std::string_view kRecordName = "transition";
 
     const Draft* draft = nullptr;
-    std::string toName;
-    std::optional<std::size_t> to;
-    std::vector<ConditionRecord> conditions;
+    std::string toName{};
+    std::optional<std::size_t> to{};
+    std::vector<ConditionRecord> conditions{};
     float exitTime = 0.0f;
     bool hasExitTime = false;
     float duration = 0.0f;
@@ -379,11 +379,11 @@ struct StateRecord {
     static constexpr std::string_view kRecordName = "state";
 
     Draft* draft = nullptr;
-    std::string name;
-    std::string clipName;
-    std::optional<std::size_t> clip;
+    std::string name{};
+    std::string clipName{};
+    std::optional<std::size_t> clip{};
     float speed = 1.0f;
-    std::vector<TransitionRecord> transitions;
+    std::vector<TransitionRecord> transitions{};
 
     void describe(Reflector& r) {
         r("name", name, kNeeded);

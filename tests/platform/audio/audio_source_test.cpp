@@ -189,7 +189,7 @@ TEST_F(AudioSources, ACopyKeepsTheClipAndSettings) {
 // A position set from code lies within the clip: before its start is its start, past its
 // end is its end, and without a clip there is only the start.
 TEST_F(AudioSources, ThePositionSetFromCodeIsKeptWithinTheClip) {
-    for (const auto [given, kept] : {std::pair{0.25, 0.25}, {-0.5, 0.0}, {1.0, 1.0}, {3.0, 1.0}}) {
+    for (const auto& [given, kept] : {std::pair{0.25, 0.25}, {-0.5, 0.0}, {1.0, 1.0}, {3.0, 1.0}}) {
         source->setTime(given);
         EXPECT_DOUBLE_EQ(source->time(), kept) << given;
     }

@@ -315,8 +315,9 @@ TEST_P(CollidersLeavingTogether, TheLibrarysPairsAreLookedThroughOnce) {
         case Leaving::SceneUnloaded: engine.scenes().unloadSceneAsync(goes); break;
     }
     RaycastHit hit;
-    if (GetParam().how == Leaving::Deactivated)
+    if (GetParam().how == Leaving::Deactivated) {
         EXPECT_FALSE(engine.physics().raycast({{3, 5, 0}, {0, -1, 0}}, 10.0f, hit));
+    }
     steps(2);
 
     EXPECT_EQ(engine.physics().pairsScanned(), pairs);
