@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/content/content_errors.h"
+
 namespace arl {
 
 namespace {
@@ -15,16 +17,11 @@ struct FileKind {
 
 FileKind fileKind(ContentFileKind kind) {
     switch (kind) {
-        case ContentFileKind::Build:
-            return {kMiB, "build file"};
-        case ContentFileKind::Scene:
-            return {16 * kMiB, "scene file"};
-        case ContentFileKind::Asset:
-            return {16 * kMiB, "asset file"};
-        case ContentFileKind::Model:
-            return {64 * kMiB, "model file"};
-        case ContentFileKind::Picture:
-            return {64 * kMiB, "picture file"};
+        case ContentFileKind::Build: return {kMiB, "build file"};
+        case ContentFileKind::Scene: return {16 * kMiB, "scene file"};
+        case ContentFileKind::Asset: return {16 * kMiB, "asset file"};
+        case ContentFileKind::Model: return {64 * kMiB, "model file"};
+        case ContentFileKind::Picture: return {64 * kMiB, "picture file"};
     }
     return {0, "file"};
 }
@@ -38,7 +35,7 @@ ContentRead readContentFile(const ContentSource& source, const std::string& path
     const FileKind limit = fileKind(kind);
     ContentRead read = source.read(path, limit.maxBytes);
     if (read.outcome == ContentRead::Outcome::TooLarge)
-        read.reason += fmt::format(", the most a {} may hold", limit.name);
+        read.reason += fmt::format(", the most {} may hold", withArticle(limit.name));
     return read;
 }
 

@@ -75,7 +75,9 @@ std::vector<std::string> FolderSource::list(const std::string& folder) const {
     std::filesystem::recursive_directory_iterator it(base, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        out.push_back(std::filesystem::relative(it->path(), root_, ec).generic_string());
+        // The path as it lies in the folder: a link is listed by its own name, and read
+        // (or refused) where it leads.
+        out.push_back(it->path().lexically_relative(root_).generic_string());
     }
     std::sort(out.begin(), out.end());
     return out;
