@@ -103,10 +103,10 @@ TEST_F(FolderOnDisk, AFileIsReadWhereItResolvesToOnlyWhenThatIsInsideTheFolder) 
 
 TEST_F(FolderOnDisk, AFileOfTheMostBytesIsReadAndOneByteMoreIsNot) {
     put("assets/b.json", "12345");
-    for (const auto& source : {std::shared_ptr<const ContentSource>(
-                                   std::make_shared<FolderSource>(content)),
-                               std::shared_ptr<const ContentSource>(std::make_shared<MemorySource>(
-                                   std::map<std::string, std::string>{{"assets/b.json", "12345"}}))}) {
+    for (const auto& source :
+         {std::shared_ptr<const ContentSource>(std::make_shared<FolderSource>(content)),
+          std::shared_ptr<const ContentSource>(std::make_shared<MemorySource>(
+              std::map<std::string, std::string>{{"assets/b.json", "12345"}}))}) {
         EXPECT_EQ(source->read("assets/b.json", 5).bytes, "12345");
         const ContentRead over = source->read("assets/b.json", 4);
         EXPECT_EQ(over.outcome, ContentRead::Outcome::TooLarge);
@@ -124,7 +124,8 @@ protected:
             {"type": "Sample", "clip": "audio/music"},
             {"type": "MeshFilter", "mesh": "models/tri.gltf#meshes/Tri"}]}]})");
         put("assets/audio/music.json", R"({"kind": "AudioClip", "length": 93.5})");
-        put("assets/ui/logo.json", R"({"kind": "Sprite", "picture": "logo.png", "rect": [0, 0, 1, 2]})");
+        put("assets/ui/logo.json",
+            R"({"kind": "Sprite", "picture": "logo.png", "rect": [0, 0, 1, 2]})");
         put("assets/ui/logo.png", kRedOverGreen);
         GltfBuilder model;
         const int positions = model.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, 3);
@@ -146,31 +147,31 @@ TEST_F(ContentFileSizes, EachKindOfFileHasItsMostBytesAndALargerFileIsAFaultOfTh
     };
     struct Case {
         std::string file;
-        std::size_t size;
+        ContentFileKind kind;
         Faults faults;
     };
     for (const Case& c : {
              Case{"build.json",
-                  maxContentFileBytes(ContentFileKind::Build) + 1,
+                  ContentFileKind::Build,
                   {"build.json: " + over(ContentFileKind::Build, "a build file")}},
              Case{"scenes/S.json",
-                  maxContentFileBytes(ContentFileKind::Scene) + 1,
+                  ContentFileKind::Scene,
                   {"scenes/S.json: " + over(ContentFileKind::Scene, "a scene file")}},
              Case{"assets/audio/music.json",
-                  maxContentFileBytes(ContentFileKind::Asset) + 1,
+                  ContentFileKind::Asset,
                   {"assets/audio/music.json: " + over(ContentFileKind::Asset, "an asset file"),
                    HasSubstr("clip: asset \"audio/music\" could not be read")}},
              Case{"assets/models/tri.gltf",
-                  maxContentFileBytes(ContentFileKind::Model) + 1,
+                  ContentFileKind::Model,
                   {"assets/models/tri.gltf: " + over(ContentFileKind::Model, "a model file"),
                    HasSubstr("mesh: asset \"models/tri.gltf#meshes/Tri\" could not be read")}},
              // A buffer beside the model is as much of the model as its own file.
              Case{"assets/models/parts/tri.bin",
-                  maxContentFileBytes(ContentFileKind::Model) + 1,
+                  ContentFileKind::Model,
                   {"assets/models/parts/tri.bin: " + over(ContentFileKind::Model, "a model file"),
                    HasSubstr("mesh: asset \"models/tri.gltf#meshes/Tri\" could not be read")}},
              Case{"assets/ui/logo.png",
-                  maxContentFileBytes(ContentFileKind::Picture) + 1,
+                  ContentFileKind::Picture,
                   {"assets/ui/logo.json:1: picture: cannot read the picture file "
                    "\"assets/ui/logo.png\": " +
                    over(ContentFileKind::Picture, "a picture file")}},
@@ -180,7 +181,7 @@ TEST_F(ContentFileSizes, EachKindOfFileHasItsMostBytesAndALargerFileIsAFaultOfTh
             std::ifstream in(content / c.file, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
         }();
-        putSized(c.file, c.size);
+        putSized(c.file, maxContentFileBytes(c.kind) + 1);
         EXPECT_THAT(faults(), ElementsAreArray(c.faults));
         put(c.file, before);
     }
@@ -250,7 +251,8 @@ TEST_F(ContentFileSizes, APictureNameThatClimbsOutOfTheContentIsNoPathInsideIt) 
                                       "the content"));
     // Climbing within it is how a picture in a folder above is named.
     put("assets/logo.png", kRedOverGreen);
-    put("assets/ui/logo.json", R"({"kind": "Sprite", "picture": "../logo.png", "rect": [0, 0, 1, 2]})");
+    put("assets/ui/logo.json",
+        R"({"kind": "Sprite", "picture": "../logo.png", "rect": [0, 0, 1, 2]})");
     EXPECT_THAT(faults(), IsEmpty());
 }
 
