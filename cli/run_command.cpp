@@ -24,6 +24,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/content/content_errors.h"
 #include "platform/content/content_folder.h"
+#include "platform/content/content_source.h"
 #include "platform/content/content_types.h"
 #include "platform/core/log.h"
 #include "platform/core/log_format.h"
@@ -192,14 +193,20 @@ bool Run::readWatches(std::ostream& err) {
 bool Run::readScript(std::ostream& err) {
     if (!options_.script) return true;
     scriptName_ = options_.script->string();
-    WholeFile file = readWholeFile(*options_.script, kMaxScriptBytes);
-    if (file.outcome != WholeFile::Outcome::Read) {
+    // The demo visit is a file of the content, read as the content's files are: only
+    // where it resolves to inside the folder.
+    ContentRead file =
+        options_.scriptByDefault
+            ? FolderSource(options_.content).read(std::string(kDemoVisit), kMaxScriptBytes)
+            : contentRead(readWholeFile(*options_.script, kMaxScriptBytes));
+    if (!file.read()) {
         err << "arlessons: cannot read the script " << scriptName_ << ": " << file.reason
-            << (file.outcome == WholeFile::Outcome::TooLarge ? ", the most a script may hold" : "")
+            << (file.outcome == ContentRead::Outcome::TooLarge ? ", the most a script may hold"
+                                                               : "")
             << "\n";
         return false;
     }
-    scriptText_ = std::move(file.text);
+    scriptText_ = std::move(file.bytes);
     ScriptParse parsed = parseInputScript(scriptText_, scriptName_, &types_->components);
     for (const auto& e : parsed.errors) err << e << "\n";
     script_ = std::move(parsed.script);
@@ -466,7 +473,7 @@ int Run::play(std::ostream& err) {
 }  // namespace
 
 std::filesystem::path defaultScript(const std::filesystem::path& content) {
-    return content / "scripts" / "demo-visit.txt";
+    return content / kDemoVisit;
 }
 
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {

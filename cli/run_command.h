@@ -62,7 +62,9 @@ inline constexpr int kDefaultRunFrames = 600;
 // Seconds a run without bounds goes on after its script's last line, when that is later.
 inline constexpr double kScriptTail = 1.0;
 
-// The script a run replays unless told otherwise: the content's demo visit.
+// The script a run replays unless told otherwise: the content's demo visit, this file of
+// the content.
+inline constexpr std::string_view kDemoVisit = "scripts/demo-visit.txt";
 std::filesystem::path defaultScript(const std::filesystem::path& content);
 
 // Runs the content's build from index 0 and prints, a line each, the developer log with

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/content/animator_controller_reader.h"
 #include "platform/content/content_errors.h"
+#include "platform/content/content_files.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/content_source.h"
 #include "platform/content/scene_reader.h"
@@ -123,13 +124,21 @@ std::shared_ptr<const Picture> spritePicture(AssetReadContext& ctx, const Conten
     auto faultAt = [&](std::string message) {
         fault = ContentError{node.file().name(), node.line(), node.path(), std::move(message)};
     };
-    const auto bytes = ctx.folder().source().read(file);
-    if (!bytes) {
+    if (!isContentPath(file)) {
+        faultAt(fmt::format("\"{}\" is not a path inside the content", *name));
+        return nullptr;
+    }
+    const ContentRead read = readContentFile(ctx.folder().source(), file, ContentFileKind::Picture);
+    if (read.outcome == ContentRead::Outcome::Missing) {
         faultAt(fmt::format("no picture file \"{}\"", file));
         return nullptr;
     }
+    if (!read.read()) {
+        faultAt(fmt::format("cannot read the picture file \"{}\": {}", file, read.reason));
+        return nullptr;
+    }
     std::string error;
-    auto picture = sharedPicture(file, *bytes, error);
+    auto picture = sharedPicture(file, read.bytes, error);
     if (!picture) faultAt(error);
     return picture;
 }

@@ -4,10 +4,12 @@
 #include <array>
 #include <exception>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "platform/assets/asset_store.h"
+#include "platform/content/content_files.h"
 #include "platform/content/scene_reader.h"
 #include "platform/loop/engine.h"
 #include "platform/render/gltf_model.h"
@@ -47,6 +49,11 @@ std::vector<std::string> itemPaths(std::string_view model, std::string_view kind
     return out;
 }
 
+// A content file that is there but cannot be taken is a fault of the file as a whole.
+void fileFault(ContentErrors& errors, const std::string& file, const ContentRead& read) {
+    errors.add(file, 0, "", read.reason);
+}
+
 bool readParsedScene(ContentFolder& folder, const std::shared_ptr<const ContentFile>& file,
                      Scene& scene, SceneSites* sites) {
     if (!file) return false;
@@ -74,14 +81,18 @@ std::optional<std::vector<BuildScene>> ContentFolder::readBuild(std::string_view
 }
 
 BuildList ContentFolder::readBuildList(ContentErrors& errors) const {
-    const auto bytes = source_->read(std::string(kBuildFile));
-    if (!bytes) {
-        errors.add(std::string(kBuildFile), 0, "", "no build file in the content");
+    const std::string file(kBuildFile);
+    const ContentRead read = readContentFile(*source_, file, ContentFileKind::Build);
+    if (!read.read()) {
+        if (read.outcome == ContentRead::Outcome::Missing)
+            errors.add(file, 0, "", "no build file in the content");
+        else
+            fileFault(errors, file, read);
         BuildList none;
         none.faulty = true;
         return none;
     }
-    return readBuildList(*bytes, errors);
+    return readBuildList(read.bytes, errors);
 }
 
 namespace {
@@ -159,16 +170,21 @@ BuildList ContentFolder::readBuildList(std::string_view bytes, ContentErrors& er
 
 bool ContentFolder::readScene(const BuildScene& entry, Scene& scene, ContentErrors& errors,
                               SceneSites* sites) {
-    auto bytes = isContentPath(entry.file) ? source_->read(entry.file) : std::nullopt;
-    if (!bytes) {
+    ContentRead read = isContentPath(entry.file)
+                           ? readContentFile(*source_, entry.file, ContentFileKind::Scene)
+                           : ContentRead{};
+    if (read.outcome == ContentRead::Outcome::Missing) {
         errors.add(std::string(kBuildFile), entry.line,
                    JsonDocument::memberPath(entry.path, "file"),
                    fmt::format("no scene file \"{}\" in the content", entry.file));
         return false;
     }
-    const auto file = ContentFile::parse(entry.file, *bytes, errors);
+    if (!read.read()) {
+        fileFault(errors, entry.file, read);
+        return false;
+    }
     // The parsed file holds all the objects need; the text goes before they are made.
-    bytes.reset();
+    const auto file = ContentFile::parse(entry.file, std::exchange(read.bytes, {}), errors);
     return readParsedScene(*this, file, scene, sites);
 }
 
@@ -228,9 +244,15 @@ ContentFolder::AssetLookup ContentFolder::asset(std::string_view path, ContentEr
     if (const auto model = modelOf(path)) return modelAsset(*model, path, errors);
     if (EngineObject* ready = engine_.assets().findMade(path)) return {ready, AssetState::Ready};
     if (faulty_.contains(path)) return {nullptr, AssetState::Faulty};
-    const auto bytes = source_->read(assetFile(path));
-    if (!bytes) return {nullptr, AssetState::Missing};
-    return readAsset(std::string(path), *bytes, errors);
+    const std::string file = assetFile(path);
+    const ContentRead read = readContentFile(*source_, file, ContentFileKind::Asset);
+    if (read.outcome == ContentRead::Outcome::Missing) return {nullptr, AssetState::Missing};
+    if (!read.read()) {
+        fileFault(errors, file, read);
+        faulty_.insert(std::string(path));
+        return {nullptr, AssetState::Faulty};
+    }
+    return readAsset(std::string(path), read.bytes, errors);
 }
 
 ContentFolder::AssetLookup ContentFolder::readAsset(const std::string& path, std::string_view bytes,
@@ -285,9 +307,11 @@ ContentFolder::AssetLookup ContentFolder::modelAsset(std::string_view model, std
     AssetStore& store = engine_.assets();
     if (!store.findMade(model)) {
         if (faulty_.contains(model)) return {nullptr, AssetState::Faulty};
-        const auto bytes = source_->read(modelFile(model));
-        if (!bytes) return {nullptr, AssetState::Missing};
-        if (!readModel(std::string(model), *bytes, errors)) {
+        const std::string file = modelFile(model);
+        const ContentRead read = readContentFile(*source_, file, ContentFileKind::Model);
+        if (read.outcome == ContentRead::Outcome::Missing) return {nullptr, AssetState::Missing};
+        if (!read.read()) fileFault(errors, file, read);
+        if (!read.read() || !readModel(std::string(model), read.bytes, errors)) {
             faulty_.insert(std::string(model));
             return {nullptr, AssetState::Faulty};
         }
@@ -301,11 +325,23 @@ bool ContentFolder::readModel(const std::string& model, std::string_view bytes,
     const std::string file = modelFile(model);
     // The files a model names lie in its folder or below it.
     const std::string folder = file.substr(0, file.rfind('/') + 1);
-    const auto readBeside = [this, &folder](const std::string& uri) -> std::optional<std::string> {
+    // A file beside the model that is there but cannot be taken is the model's fault,
+    // whatever the loader makes of its absence (a picture it would go on without).
+    std::optional<ContentError> refused;
+    const auto readBeside = [&](const std::string& uri) -> std::optional<std::string> {
         const std::string beside = folder + uri;
-        return isContentPath(beside) ? source_->read(beside) : std::nullopt;
+        if (!isContentPath(beside)) return std::nullopt;
+        ContentRead read = readContentFile(*source_, beside, ContentFileKind::Model);
+        if (read.read()) return std::move(read.bytes);
+        if (read.outcome != ContentRead::Outcome::Missing && !refused)
+            refused = ContentError{beside, 0, "", std::move(read.reason)};
+        return std::nullopt;
     };
     const GltfReadResult read = readGltf(bytes, readBeside);
+    if (refused) {
+        errors.add(std::move(*refused));
+        return false;
+    }
     if (!read.data) {
         errors.add(file, 0, "", read.error);
         return false;

@@ -38,10 +38,14 @@ std::string notRegular(mode_t mode) {
 }
 
 WholeFile tooLarge(std::size_t maxSize) {
-    return failed(WholeFile::Outcome::TooLarge, fmt::format("it is larger than {} bytes", maxSize));
+    return failed(WholeFile::Outcome::TooLarge, largerThan(maxSize));
 }
 
 }  // namespace
+
+std::string largerThan(std::size_t maxSize) {
+    return fmt::format("it is larger than {} bytes", maxSize);
+}
 
 WholeFile readWholeFile(const std::filesystem::path& file, std::size_t maxSize) {
     // Non-blocking, so that opening a named pipe returns at once, and never taking a

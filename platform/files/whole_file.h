@@ -25,4 +25,7 @@ struct WholeFile {
 // past the limit while it is read is refused. Never throws for the file's sake.
 WholeFile readWholeFile(const std::filesystem::path& file, std::size_t maxSize);
 
+// Why a file of more than `maxSize` bytes is not read: "it is larger than 100 bytes".
+std::string largerThan(std::size_t maxSize);
+
 }  // namespace arl

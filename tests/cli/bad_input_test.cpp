@@ -215,5 +215,49 @@ TEST_F(ArlessonsProgram, ControlCharactersFromContentAreEscapedInEveryPrintedLin
     expectOneLineEach(r.out);
 }
 
+// A copy of the demo content, to break.
+std::filesystem::path copyOfTheDemo(const std::filesystem::path& folder) {
+    std::filesystem::copy(ARL_SOURCE_DIR "/content", folder,
+                          std::filesystem::copy_options::recursive);
+    return folder;
+}
+
+TEST_F(ArlessonsProgram, AContentFileFarLargerThanItsKindMayBeIsAFaultAndCheckGoesOn) {
+    if (testing::kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    const std::string content = copyOfTheDemo(dataDir / "content").string();
+    // 4.8 GB, and sparse: nothing of it is written.
+    std::filesystem::resize_file(content + "/assets/models/body.gltf", std::uintmax_t{48} << 28);
+    const auto child = testing::runWithMemoryLimit(kRunMemory, [&](std::string& text) {
+        const Outcome r = runArlessons({"check", content});
+        text = r.out;
+        return r.code;
+    });
+    EXPECT_EQ(child.status, 1);
+    EXPECT_THAT(child.text,
+                HasSubstr(content + "/assets/models/body.gltf: it is larger than 67108864 bytes, "
+                                    "the most a model file may hold\n"));
+}
+
+TEST_F(ArlessonsProgram, AContentFileThatLinksOutOfTheFolderIsNotRead) {
+    const std::string content = copyOfTheDemo(dataDir / "content").string();
+    const auto secret = dataDir / "secret.txt";
+    std::ofstream(secret) << "tap 1 1\n";
+    const std::string leads = ": it is a link that leads out of the content folder";
+
+    std::filesystem::create_symlink(secret, content + "/assets/audio/secret.json");
+    const Outcome checked = runArlessons({"check", content});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_THAT(checked.out, HasSubstr(content + "/assets/audio/secret.json" + leads + "\n"));
+
+    // The demo visit a run replays unasked is a file of the content too.
+    const std::string visit = content + "/scripts/demo-visit.txt";
+    std::filesystem::remove(visit);
+    std::filesystem::create_symlink(secret, visit);
+    const Outcome ran = runArlessons({"run", content});
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_EQ(ran.err, "arlessons: cannot read the script " + visit + leads + "\n");
+    EXPECT_EQ(ran.out, "");
+}
+
 }  // namespace
 }  // namespace arl::cli
