@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "cli/script_words.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
+#include "platform/files/temporary_file.h"
 #include "platform/loop/engine.h"
 #include "platform/render/draw_list.h"
 
@@ -110,7 +112,17 @@ Snapshots::Snapshots(std::vector<SnapshotRequest> requests, std::optional<Snapsh
                             ec.message()));
         series_.reset();
     }
+    removeStalePictureWrites();
     rendered_ = engine_.draws().camerasRendered.connect([this] { takeDue(); });
+}
+
+void Snapshots::removeStalePictureWrites() const {
+    std::set<std::filesystem::path> folders;
+    for (const SnapshotRequest& r : pending_) folders.insert(r.file.parent_path());
+    if (series_) folders.insert(series_->folder);
+    for (const std::filesystem::path& folder : folders)
+        removeStaleTemporaryFiles(folder,
+                                  [](std::string_view name) { return name.ends_with(".png"); });
 }
 
 void Snapshots::takeDue() {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/render/picture.h"
@@ -52,6 +56,42 @@ TEST_F(PngFiles, FailuresNameTheFileAndLeaveNothingBehind) {
 
     EXPECT_FALSE(readPng(dir / "none.png", error));
     EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+TEST_F(PngFiles, NothingStandingAtAFileOrItsOldTemporaryNameIsOpenedOrFollowed) {
+    std::ofstream(dir / "victim") << "keep";
+    std::filesystem::create_symlink(dir / "victim", dir / "p.png.partial");
+    std::filesystem::create_symlink(dir / "victim", dir / "q.png");
+    ASSERT_EQ(::mkfifo((dir / "r.png.partial").c_str(), 0600), 0);
+    std::string error;
+    for (const char* name : {"p.png", "q.png", "r.png"})
+        ASSERT_TRUE(writePng(dir / name, Picture(2, 2), error)) << name << ": " << error;
+    EXPECT_EQ(contentOf(dir / "victim"), "keep");
+    EXPECT_EQ(std::filesystem::symlink_status(dir / "q.png").type(),
+              std::filesystem::file_type::regular)
+        << "a link at the file is replaced, not written through";
+    EXPECT_TRUE(readPng(dir / "q.png", error)) << error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 6)
+        << "the victim, the two planted names and the three pictures; no temporary file";
+}
+
+TEST_F(PngFiles, APictureIsAsReadableAsAnyNewFileAndAFailedOneLeavesNoTemporaryFile) {
+    std::string error;
+    ASSERT_TRUE(writePng(dir / "p.png", Picture(1, 1), error)) << error;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir / "p.png").permissions()),
+              0666 & ~mask);
+
+    EXPECT_FALSE(writePng(dir / "empty.png", Picture(0, 0), error)) << "libpng refuses it";
+    EXPECT_NE(error.find("empty.png"), std::string::npos) << error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
 }  // namespace
