@@ -30,6 +30,15 @@ png_image describe(const Picture& image) {
 
 }  // namespace
 
+std::string pictureSizeFault(std::int64_t width, std::int64_t height) {
+    if (width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+        width * height <= kMaxPicturePixels)
+        return {};
+    return fmt::format(
+        "the picture is {}x{} pixels; a picture has 1 to {} a side and at most {} in all", width,
+        height, kMaxPictureSide, kMaxPicturePixels);
+}
+
 bool writePng(const std::filesystem::path& path, const Picture& image, std::string& error) {
     // Written to a temporary file beside it and renamed over it, so a failure leaves no
     // broken picture and nothing already at a name is written through.
@@ -68,6 +77,11 @@ namespace {
 
 // The rest of a read begun on `png`, which it frees on failure; `name` is for the error.
 std::optional<Picture> finishRead(png_image& png, std::string_view name, std::string& error) {
+    if (std::string fault = pictureSizeFault(png.width, png.height); !fault.empty()) {
+        error = fmt::format("cannot read {}: {}", name, fault);
+        png_image_free(&png);
+        return std::nullopt;
+    }
     png.format = PNG_FORMAT_RGBA;
     Picture image(static_cast<int>(png.width), static_cast<int>(png.height));
     if (!png_image_finish_read(&png, nullptr, image.rgba.data(), bottomUpStride(image.width),

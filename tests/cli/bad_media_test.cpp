@@ -38,9 +38,8 @@ TEST_F(ArlessonsProgram, SnapshotsAreWrittenThroughNoLinkAndStaleOnesOfKilledRun
     leave("t.png.tmp-Qr7sT1", false);     // a run that may still be writing
     leave("notes.txt.tmp-Ab3xZ9", true);  // not a picture's
     const std::string picture = (dataDir / "s.png").string();
-    const Outcome r =
-        runArlessons({"run", kVisit, "--frames", "2", "--screen", "16x16", "--snapshot",
-                      "0=" + picture});
+    const Outcome r = runArlessons(
+        {"run", kVisit, "--frames", "2", "--screen", "16x16", "--snapshot", "0=" + picture});
     EXPECT_EQ(namesIn(dataDir).count("s.png.tmp-Ab3xZ9"), 0u);
     std::ostringstream victim;
     victim << std::ifstream(dataDir / "victim").rdbuf();

@@ -10,6 +10,8 @@
 #include "platform/render/texture.h"
 #include "support/case_names.h"
 #include "support/gltf_builder.h"
+#include "support/memory_limit.h"
+#include "support/picture_headers.h"
 
 namespace arl::testing {
 namespace {
@@ -234,6 +236,55 @@ TEST(GltfModel, DamagedFilesNeverCrashTheReader) {
         }
     }
     EXPECT_GT(read, 0) << "some damage leaves the file readable";
+}
+
+// In a child whose memory could not hold the pictures the files claim to be, embedded:
+// each is refused from its header, by the engine's bounds or the decoder's own.
+TEST(GltfModel, PicturesLargerThanTheRendererTakesAreRefusedFromTheirHeaders) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    struct Case {
+        std::string picture;
+        std::string message;
+    };
+    const std::string ours = "a picture has 1 to 16384 a side and at most 16777216 in all";
+    for (const Case& c : {
+             Case{pngClaiming(8192, 8192), "picture 0: the picture is 8192x8192 pixels; " + ours},
+             Case{bmpClaiming(30000, 30000),
+                  "picture 0: the picture is 30000x30000 pixels; " + ours},
+             Case{pngClaiming(30000, 30000),
+                  "picture 0: its header gives no picture that can be decoded"},
+         }) {
+        GltfBuilder b = sign();
+        b.json["images"][0]["uri"] = "data:image/png;base64," + base64(c.picture);
+        const auto run = runWithMemoryLimit(std::size_t{256} << 20, [&](std::string& text) {
+            const GltfReadResult read = readGltf(b.text(), kNoFiles);
+            text = read.error;
+            return read.data ? 2 : 0;
+        });
+        ASSERT_EQ(run.status, 0) << run.text;
+        EXPECT_EQ(run.text, c.message);
+    }
+}
+
+// The loader quotes what it could not use: a data URI holds a whole buffer, and names
+// may hold line breaks. The message stays one line and cuts every long run.
+TEST(GltfModel, LoaderMessagesAreOneLineWithLongRunsCut) {
+    GltfBuilder b = sign();
+    const std::string uri = "data:application/octet-stream;base64," + std::string(28000, 'A');
+    nlohmann::json doc = nlohmann::json::parse(b.withBuffer(uri));
+    doc["buffers"][0]["byteLength"] = 1;
+    const GltfReadResult read = readGltf(doc.dump(), kNoFiles);
+    ASSERT_FALSE(read.data);
+    EXPECT_EQ(read.error, "Failed to decode 'uri' : data:application/octet-stream;base64," +
+                              std::string(40, 'A') + "... in Buffer")
+        << "the run cut to 80 characters, its end marked";
+
+    GltfBuilder named = sign();
+    named.json["images"][0] = {{"name", "two\r\nlines"}, {"uri", "data:image/png;base64,!"}};
+    const GltfReadResult broken = readGltf(named.text(), kNoFiles);
+    ASSERT_FALSE(broken.data);
+    EXPECT_EQ(broken.error.find_first_of("\r\n"), std::string::npos) << broken.error;
+    EXPECT_THAT(broken.error, HasSubstr("two; lines"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,7 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/render/picture.h"
+#include "support/memory_limit.h"
+#include "support/picture_headers.h"
 
 namespace arl::testing {
 namespace {
@@ -92,6 +97,45 @@ TEST_F(PngFiles, APictureIsAsReadableAsAnyNewFileAndAFailedOneLeavesNoTemporaryF
     EXPECT_FALSE(writePng(dir / "empty.png", Picture(0, 0), error)) << "libpng refuses it";
     EXPECT_NE(error.find("empty.png"), std::string::npos) << error;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// Each read runs in a child whose memory could not hold a refused picture: a refusal
+// must come from the header, before the picture is allocated.
+TEST(PictureSizes, PicturesLargerThanTheRendererTakesAreRefusedFromTheirHeader) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+        bool refused;
+    };
+    for (const Case& c : {Case{30000, 30000, true}, Case{16385, 1, true}, Case{1, 16385, true},
+                          Case{4097, 4096, true}, Case{16384, 1025, true}, Case{16384, 1024, false},
+                          Case{4096, 4096, false}}) {
+        const auto run = runWithMemoryLimit(std::size_t{160} << 20, [&](std::string& text) {
+            std::string error;
+            if (readPngBytes(pngClaiming(c.width, c.height), "big.png", error)) return 2;
+            text = error;
+            return 0;
+        });
+        ASSERT_EQ(run.status, 0) << c.width << "x" << c.height << ": " << run.text;
+        const std::string refusal = fmt::format(
+            "cannot read big.png: the picture is {}x{} pixels; a picture has 1 to 16384 a side "
+            "and at most 16777216 in all",
+            c.width, c.height);
+        if (c.refused)
+            EXPECT_EQ(run.text, refusal);
+        else
+            EXPECT_THAT(run.text, ::testing::Not(::testing::HasSubstr("a picture has")))
+                << "cut short, not too large";
+    }
+}
+
+TEST_F(PngFiles, APictureOfTheLargestSideReads) {
+    std::string error;
+    ASSERT_TRUE(writePng(dir / "wide.png", Picture(kMaxPictureSide, 1), error)) << error;
+    const auto back = readPng(dir / "wide.png", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 16384);
 }
 
 }  // namespace
