@@ -330,11 +330,14 @@ GltfData convert(const tinygltf::Model& model) {
     return out;
 }
 
-// Pictures are decoded as the loader does by default (four channels, 16 bits a channel
-// when the file has them), once their size, read from their header alone, is one the
-// engine takes: a small file claiming a huge picture costs nothing.
-bool decodePicture(tinygltf::Image* image, int index, std::string* err, std::string* warn,
-                   int width, int height, const unsigned char* bytes, int size, void*) {
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// A picture is decoded once its size, read from its header alone, is one the engine
+// takes: a small file claiming a huge picture costs nothing. It keeps the file's own
+// channels (textureFrom turns them to RGBA), since the decoder's own conversion of 16-bit
+// PNM files writes a buffer half the size it reports; 16 bits a channel stay 16 bits.
+bool decodePicture(tinygltf::Image* image, int index, std::string* err, std::string*, int, int,
+                   const unsigned char* bytes, int size, void*) {
     int w = 0, h = 0, channels = 0;
     std::string fault = stbi_info_from_memory(bytes, size, &w, &h, &channels) != 0
                             ? pictureSizeFault(w, h)
@@ -343,8 +346,38 @@ bool decodePicture(tinygltf::Image* image, int index, std::string* err, std::str
         if (err) *err += fmt::format("picture {}: {}\n", index, fault);
         return false;
     }
-    // Without options the loader's own decoder takes its defaults.
-    return tinygltf::LoadImageData(image, index, err, warn, width, height, bytes, size, nullptr);
+    // The decoder's inflation of a PNG grows its buffer for as long as the data goes on,
+    // gigabytes for a few bytes made to; a PNG is read through the bounded PNG reader
+    // first, which takes no more data than the picture holds.
+    const std::string_view file(reinterpret_cast<const char*>(bytes),
+                                static_cast<std::size_t>(size));
+    if (std::string error; file.starts_with(kPngSignature) &&
+                           !readPngBytes(file, fmt::format("picture {}", index), error)) {
+        if (err) *err += error + "\n";
+        return false;
+    }
+    int bits = 16;
+    void* pixels = stbi_is_16_bit_from_memory(bytes, size) != 0
+                       ? stbi_load_16_from_memory(bytes, size, &w, &h, &channels, 0)
+                       : nullptr;
+    if (!pixels) {
+        bits = 8;
+        pixels = stbi_load_from_memory(bytes, size, &w, &h, &channels, 0);
+    }
+    if (!pixels) {
+        if (err) *err += fmt::format("picture {} could not be decoded\n", index);
+        return false;
+    }
+    const auto* begin = static_cast<const unsigned char*>(pixels);
+    image->width = w;
+    image->height = h;
+    image->component = channels;
+    image->bits = bits;
+    image->pixel_type =
+        bits == 16 ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT : TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    image->image.assign(begin, begin + static_cast<std::size_t>(w) * h * channels * (bits / 8));
+    stbi_image_free(pixels);
+    return true;
 }
 
 // File access for the loader goes through the reader it was given, never the disk.

@@ -266,6 +266,44 @@ TEST(GltfModel, PicturesLargerThanTheRendererTakesAreRefusedFromTheirHeaders) {
     }
 }
 
+// A PNG of 1 x 16384 pixels whose data inflates on past what its rows hold: the PNG
+// reader refuses it before the model's decoder would take gigabytes for it.
+TEST(GltfModel, APngWhoseDataGoesOnPastItsRowsIsRefusedWithinAMemoryLimit) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    GltfBuilder b = sign();
+    b.json["images"][0]["uri"] =
+        "data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAEAAAQAAAAC4OV/4AAAAOElEQVR42u3DAQ0AABkkVJeqqqqqqqqqqqqqqqqq"
+        "qqqqqqqqqqqqqqqqqqqqqqqqqqqqjnNCSVTxJz8gowAAAABJRU5ErkJgSURBVIJ42u3DAQ0AAAzDoEq/9AsZ"
+        "JFSXqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqo5/gpRzQklUIKMAAAAASUVORK4=";
+    const auto run = runWithMemoryLimit(std::size_t{256} << 20, [&](std::string& text) {
+        const GltfReadResult read = readGltf(b.text(), kNoFiles);
+        text = read.error;
+        return read.data ? 2 : 0;
+    });
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_THAT(run.text, ::testing::StartsWith("cannot read picture 0: "));
+}
+
+// 16 bits a channel, in a kind whose decoder converts channels wrongly at that depth: the
+// picture keeps its own channels and reads whole.
+TEST(GltfModel, ASixteenBitPictureOfThreeChannelsReadsWhole) {
+    std::string ppm = "P6 2 1 65535\n";
+    for (const int sample : {65535, 0, 0, 0, 32896, 65535}) {
+        ppm += static_cast<char>(sample >> 8);
+        ppm += static_cast<char>(sample & 0xFF);
+    }
+    GltfBuilder b = sign();
+    b.json["images"][0]["uri"] = "data:image/png;base64," + base64(ppm);
+    const GltfReadResult read = readGltf(b.text(), kNoFiles);
+    ASSERT_TRUE(read.data) << read.error;
+    const Texture* picture = read.data->materials[0].baseMap.get();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->width(), 2);
+    EXPECT_EQ(picture->getPixel(0, 0), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(picture->getPixel(1, 0), glm::vec4(0, 128.0f / 255.0f, 1, 1));
+}
+
 // The loader quotes what it could not use: a data URI holds a whole buffer, and names
 // may hold line breaks. The message stays one line and cuts every long run.
 TEST(GltfModel, LoaderMessagesAreOneLineWithLongRunsCut) {
