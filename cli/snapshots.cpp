@@ -134,19 +134,32 @@ void Snapshots::takeDue() {
     if (due == pending_.begin() && !seriesNow) return;
     const int width = engine_.application().screenWidth();
     const int height = engine_.application().screenHeight();
-    std::string error;
-    if (!captureFailed_) describeFrame(engine_.draws(), width, height, frame_);
-    const auto picture = captureFailed_ ? std::nullopt : capture_.capture(frame_, error);
-    if (!picture && !captureFailed_) {
-        captureFailed_ = true;
-        failed_(fmt::format("snapshot: {}", error));
-    }
+    const auto picture = captureFailed_ ? std::nullopt : draw(width, height);
     for (auto r = pending_.begin(); picture && r != due; ++r) write(r->file, *picture);
     pending_.erase(pending_.begin(), due);
     if (!seriesNow) return;
     if (picture) writeSeries(*picture);
     // Times missed (a series more often than frames) are passed over: one a frame.
     seriesTaken_ = static_cast<std::uint64_t>(std::floor((now + kTimeSlack) / series_->every)) + 1;
+}
+
+// A fault while drawing (memory the frame's pictures, texts or particles would take, say)
+// loses this frame's pictures only: it is reported and the run goes on.
+std::optional<Picture> Snapshots::draw(int width, int height) {
+    std::string error;
+    try {
+        describeFrame(engine_.draws(), width, height, frame_);
+        auto picture = capture_.capture(frame_, error);
+        if (!picture) {
+            captureFailed_ = true;
+            failed_(fmt::format("snapshot: {}", error));
+        }
+        return picture;
+    } catch (const std::exception& e) {
+        failed_(fmt::format("snapshot: the picture of frame {} could not be drawn: {}",
+                            engine_.time().frameCount, e.what()));
+        return std::nullopt;
+    }
 }
 
 bool Snapshots::seriesDue(double now) const {

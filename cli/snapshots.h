@@ -74,6 +74,7 @@ private:
     // leaves one, which the next run writing to that folder removes.
     void removeStalePictureWrites() const;
     void takeDue();
+    std::optional<Picture> draw(int width, int height);
     bool seriesDue(double now) const;
     void writeSeries(const Picture& picture);
     void writeContactSheet();
