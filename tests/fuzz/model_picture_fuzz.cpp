@@ -9,40 +9,24 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "fuzz/fuzz_check.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/picture.h"
 #include "platform/render/texture.h"
+#include "support/gltf_builder.h"
 
 namespace {
 
-void word(std::string& out, std::uint32_t value) {
-    for (int k = 0; k < 4; ++k) out += static_cast<char>((value >> (8 * k)) & 0xFF);
-}
-
 // A .glb whose buffer is `picture` and whose one material shows it.
 std::string modelShowing(std::string_view picture) {
-    const nlohmann::json doc = {
-        {"asset", {{"version", "2.0"}}},
-        {"buffers", {{{"byteLength", picture.size()}}}},
-        {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", picture.size()}}}},
-        {"images", {{{"bufferView", 0}, {"mimeType", "image/png"}}}},
-        {"textures", {{{"source", 0}}}},
-        {"materials", {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}}}};
-    std::string text = doc.dump();
-    text.resize((text.size() + 3) / 4 * 4, ' ');
-    std::string bin(picture);
-    bin.resize((bin.size() + 3) / 4 * 4, '\0');
-    std::string out = "glTF";
-    word(out, 2);
-    word(out, static_cast<std::uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
-    word(out, static_cast<std::uint32_t>(text.size()));
-    out += "JSON" + text;
-    word(out, static_cast<std::uint32_t>(bin.size()));
-    out += std::string("BIN\0", 4) + bin;
-    return out;
+    arl::testing::GltfBuilder model;
+    model.buffer = std::string(picture);
+    model.json["bufferViews"] = {
+        {{"buffer", 0}, {"byteOffset", 0}, {"byteLength", picture.size()}}};
+    model.json["images"] = {{{"bufferView", 0}, {"mimeType", "image/png"}}};
+    model.json["textures"] = {{{"source", 0}}};
+    model.material({{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}});
+    return model.glb();
 }
 
 }  // namespace
