@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "cli/script_words.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
+#include "platform/files/temporary_file.h"
 #include "platform/loop/engine.h"
 #include "platform/render/draw_list.h"
 
@@ -110,7 +112,17 @@ Snapshots::Snapshots(std::vector<SnapshotRequest> requests, std::optional<Snapsh
                             ec.message()));
         series_.reset();
     }
+    removeStalePictureWrites();
     rendered_ = engine_.draws().camerasRendered.connect([this] { takeDue(); });
+}
+
+void Snapshots::removeStalePictureWrites() const {
+    std::set<std::filesystem::path> folders;
+    for (const SnapshotRequest& r : pending_) folders.insert(r.file.parent_path());
+    if (series_) folders.insert(series_->folder);
+    for (const std::filesystem::path& folder : folders)
+        removeStaleTemporaryFiles(folder,
+                                  [](std::string_view name) { return name.ends_with(".png"); });
 }
 
 void Snapshots::takeDue() {
@@ -122,13 +134,7 @@ void Snapshots::takeDue() {
     if (due == pending_.begin() && !seriesNow) return;
     const int width = engine_.application().screenWidth();
     const int height = engine_.application().screenHeight();
-    std::string error;
-    if (!captureFailed_) describeFrame(engine_.draws(), width, height, frame_);
-    const auto picture = captureFailed_ ? std::nullopt : capture_.capture(frame_, error);
-    if (!picture && !captureFailed_) {
-        captureFailed_ = true;
-        failed_(fmt::format("snapshot: {}", error));
-    }
+    const auto picture = captureFailed_ ? std::nullopt : draw(width, height);
     for (auto r = pending_.begin(); picture && r != due; ++r) write(r->file, *picture);
     pending_.erase(pending_.begin(), due);
     if (!seriesNow) return;
@@ -136,6 +142,25 @@ void Snapshots::takeDue() {
     // Times missed (a series more often than frames) are passed over: one a frame.
     seriesTaken_ =
         static_cast<std::uint64_t>(std::floor((now + momentSlack(now)) / series_->every)) + 1;
+}
+
+// A fault while drawing (memory the frame's pictures, texts or particles would take, say)
+// loses this frame's pictures only: it is reported and the run goes on.
+std::optional<Picture> Snapshots::draw(int width, int height) {
+    std::string error;
+    try {
+        describeFrame(engine_.draws(), width, height, frame_);
+        auto picture = capture_.capture(frame_, error);
+        if (!picture) {
+            captureFailed_ = true;
+            failed_(fmt::format("snapshot: {}", error));
+        }
+        return picture;
+    } catch (const std::exception& e) {
+        failed_(fmt::format("snapshot: the picture of frame {} could not be drawn: {}",
+                            engine_.time().frameCount, e.what()));
+        return std::nullopt;
+    }
 }
 
 bool Snapshots::seriesDue(double now) const {

@@ -70,7 +70,11 @@ public:
     void finish();
 
 private:
+    // Pictures are written through temporary files beside them: a run killed while writing
+    // leaves one, which the next run writing to that folder removes.
+    void removeStalePictureWrites() const;
     void takeDue();
+    std::optional<Picture> draw(int width, int height);
     bool seriesDue(double now) const;
     void writeSeries(const Picture& picture);
     void writeContactSheet();

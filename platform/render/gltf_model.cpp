@@ -1,5 +1,6 @@
 #include "platform/render/gltf_model.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -8,9 +9,11 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <stb_image.h>
 #include <tiny_gltf.h>
 
 #include "platform/render/material.h"
+#include "platform/render/picture.h"
 #include "platform/render/texture.h"
 
 namespace arl {
@@ -255,8 +258,8 @@ std::shared_ptr<Texture> textureFrom(const tinygltf::Image& image, int index) {
              image.uri.empty() || image.uri.starts_with("data:")
                  ? ""
                  : fmt::format(" (\"{}\")", image.uri));
-    if (w < 1 || h < 1 || w > Texture::kMaxSize || h > Texture::kMaxSize)
-        fail("picture {} is {}x{}, not 1 to {} pixels a side", index, w, h, Texture::kMaxSize);
+    if (std::string fault = pictureSizeFault(w, h); !fault.empty())
+        fail("picture {}: {}", index, fault);
     if (n < 1 || n > 4 || (image.bits != 8 && image.bits != 16) ||
         image.image.size() != static_cast<std::size_t>(w) * h * n * (image.bits / 8))
         fail("picture {} could not be decoded", index);
@@ -327,6 +330,56 @@ GltfData convert(const tinygltf::Model& model) {
     return out;
 }
 
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// A picture is decoded once its size, read from its header alone, is one the engine
+// takes: a small file claiming a huge picture costs nothing. It keeps the file's own
+// channels (textureFrom turns them to RGBA), since the decoder's own conversion of 16-bit
+// PNM files writes a buffer half the size it reports; 16 bits a channel stay 16 bits.
+bool decodePicture(tinygltf::Image* image, int index, std::string* err, std::string*, int, int,
+                   const unsigned char* bytes, int size, void*) {
+    int w = 0, h = 0, channels = 0;
+    std::string fault = stbi_info_from_memory(bytes, size, &w, &h, &channels) != 0
+                            ? pictureSizeFault(w, h)
+                            : "its header gives no picture that can be decoded";
+    if (!fault.empty()) {
+        if (err) *err += fmt::format("picture {}: {}\n", index, fault);
+        return false;
+    }
+    // The decoder's inflation of a PNG grows its buffer for as long as the data goes on,
+    // gigabytes for a few bytes made to; a PNG is read through the bounded PNG reader
+    // first, which takes no more data than the picture holds.
+    const std::string_view file(reinterpret_cast<const char*>(bytes),
+                                static_cast<std::size_t>(size));
+    if (std::string error; file.starts_with(kPngSignature) &&
+                           !readPngBytes(file, fmt::format("picture {}", index), error)) {
+        if (err) *err += error + "\n";
+        return false;
+    }
+    int bits = 16;
+    void* pixels = stbi_is_16_bit_from_memory(bytes, size) != 0
+                       ? stbi_load_16_from_memory(bytes, size, &w, &h, &channels, 0)
+                       : nullptr;
+    if (!pixels) {
+        bits = 8;
+        pixels = stbi_load_from_memory(bytes, size, &w, &h, &channels, 0);
+    }
+    if (!pixels) {
+        if (err) *err += fmt::format("picture {} could not be decoded\n", index);
+        return false;
+    }
+    const auto* begin = static_cast<const unsigned char*>(pixels);
+    image->width = w;
+    image->height = h;
+    image->component = channels;
+    image->bits = bits;
+    image->pixel_type =
+        bits == 16 ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT : TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    image->image.assign(begin, begin + static_cast<std::size_t>(w) * h * channels * (bits / 8));
+    stbi_image_free(pixels);
+    return true;
+}
+
 // File access for the loader goes through the reader it was given, never the disk.
 bool fileExists(const std::string& path, void* user) {
     return static_cast<const GltfFileReader*>(user)->operator()(path).has_value();
@@ -347,12 +400,44 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
     return false;
 }
 
-// The loader's messages end in newlines, one a fault; they join into one line.
-std::string oneLine(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
-        text.replace(at, 1, "; ");
-    return text.empty() ? "the file could not be read" : text;
+// The most characters a message shows of a run without a space: a URI, or the text the
+// loader was reading, may be a whole buffer in base64.
+constexpr std::size_t kLongestWord = 80;
+constexpr std::string_view kCut = "...";
+
+// `word` cut to kLongestWord characters, its end marked, never inside a UTF-8 character.
+void appendCut(std::string& out, std::string_view word) {
+    if (word.size() <= kLongestWord) {
+        out += word;
+        return;
+    }
+    std::size_t keep = kLongestWord - kCut.size();
+    while (keep > 0 && (static_cast<unsigned char>(word[keep]) & 0xC0) == 0x80) --keep;
+    out += word.substr(0, keep);
+    out += kCut;
+}
+
+// A message as one line: the loader ends each fault with a line break (LF or CR LF), and
+// they join with "; "; every long run without a space is cut.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view fault = text.substr(start, end - start);
+        while (!fault.empty() && fault.back() == ' ') fault.remove_suffix(1);
+        start = end + 1;
+        if (fault.empty()) continue;
+        if (!out.empty()) out += "; ";
+        for (std::size_t at = 0; at < fault.size();) {
+            const std::size_t space = std::min(fault.find(' ', at), fault.size());
+            appendCut(out, fault.substr(at, space - at));
+            if (space < fault.size()) out += ' ';
+            at = space + 1;
+        }
+    }
+    return out.empty() ? "the file could not be read" : out;
 }
 
 bool isBinary(std::string_view bytes) { return bytes.starts_with("glTF"); }
@@ -379,6 +464,7 @@ GltfReadResult readGltf(std::string_view bytes, const GltfFileReader& readFile) 
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&fileExists, &expandPath, &readWholeFile, &refuseWrite,
                            const_cast<GltfFileReader*>(&readFile)});
+    loader.SetImageLoader(&decodePicture, nullptr);
     tinygltf::Model model;
     std::string err;
     std::string warn;
@@ -393,7 +479,7 @@ GltfReadResult readGltf(std::string_view bytes, const GltfFileReader& readFile) 
         if (!read) return {std::nullopt, oneLine(err)};
         return {convert(model), {}};
     } catch (const std::exception& e) {
-        return {std::nullopt, e.what()};
+        return {std::nullopt, oneLine(e.what())};
     }
 }
 

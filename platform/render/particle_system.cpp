@@ -87,7 +87,7 @@ void ParticleSystem::sprites(std::vector<ParticleSprite>& out) const {
 void ParticleSystem::describe(Reflector& r) {
     r("emissionRate", emissionRate_, Domain::notNegative());
     r("lifetime", lifetime_, Domain::notNegative());
-    r("maxParticles", maxParticles_, Domain::notNegative());
+    r("maxParticles", maxParticles_, Domain::between(0, kMaxParticles));
     r("playOnAwake", playOnAwake_);
     r("startSpeed", startSpeed, Domain::notNegative());
     r("startSize", startSize, Domain::notNegative());

@@ -27,13 +27,18 @@ struct ParticleSprite;
 class ParticleSystem : public Behaviour {
 public:
     static constexpr std::string_view kTypeName = "ParticleSystem";
+    // The most particles a system keeps alive: a picture draws each one, six vertices for
+    // every camera, so the count bounds what a picture costs.
+    static constexpr std::int32_t kMaxParticles = 100000;
 
     float emissionRate() const { return emissionRate_; }
     void setEmissionRate(float perSecond) { emissionRate_ = std::max(perSecond, 0.0f); }
     float lifetime() const { return lifetime_; }
     void setLifetime(float seconds) { lifetime_ = std::max(seconds, 0.0f); }
     std::int32_t maxParticles() const { return maxParticles_; }
-    void setMaxParticles(std::int32_t count) { maxParticles_ = std::max(count, 0); }
+    void setMaxParticles(std::int32_t count) {
+        maxParticles_ = std::clamp(count, 0, kMaxParticles);
+    }
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool value) { playOnAwake_ = value; }
 

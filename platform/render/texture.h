@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/engine_object.h"
+#include "platform/render/picture.h"
 
 namespace arl {
 
@@ -22,7 +23,7 @@ class Texture : public EngineObject {
 public:
     static constexpr std::string_view kTypeName = "Texture";
     // The largest side a texture may have.
-    static constexpr int kMaxSize = 16384;
+    static constexpr int kMaxSize = kMaxPictureSide;
 
     // Every pixel starts transparent black. Throws std::invalid_argument for a side that
     // is not from 1 to kMaxSize.

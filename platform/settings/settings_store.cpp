@@ -3,10 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -20,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files/file_descriptor.h"
+#include "platform/files/temporary_file.h"
 #include "platform/files/whole_file.h"
 
 namespace arl {
@@ -33,9 +31,6 @@ constexpr int kFormatVersion = 1;
 // A settings file holds a few short values; anything larger is not one, and reading it
 // whole would cost memory in proportion.
 constexpr std::size_t kMaxFileSize = 1 << 20;
-// A save finishes in well under this; a temporary file older than that was left by a
-// save that never finished.
-constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
 // The deepest a container starts in a valid file: {"values": {key: {"int": 1}}}.
 constexpr int kMaxDepth = 2;
 
@@ -193,18 +188,16 @@ std::string writeAtomically(const fs::path& file, const std::string& text) {
     fs::create_directories(dir, ec);
     if (ec) return fmt::format("cannot create folder {}: {}", dir.string(), ec.message());
 
-    std::string pattern = file.string() + ".tmp-XXXXXX";
-    std::vector<char> tmpName(pattern.begin(), pattern.end());
-    tmpName.push_back('\0');
-    FileDescriptor fd(::mkstemp(tmpName.data()));
+    TemporaryFile temporary = createTemporaryBeside(file);
+    FileDescriptor& fd = temporary.fd;
     if (fd.get() < 0) {
         return fmt::format("cannot create a temporary file in {}: {}", dir.string(),
                            systemError(errno));
     }
     auto fail = [&](const char* step, const char* tail = "") {
         std::string message = fmt::format("cannot {} the temporary file {}{}: {}", step,
-                                          tmpName.data(), tail, systemError(errno));
-        ::unlink(tmpName.data());
+                                          temporary.path, tail, systemError(errno));
+        ::unlink(temporary.path.c_str());
         return message;
     };
 
@@ -219,40 +212,13 @@ std::string writeAtomically(const fs::path& file, const std::string& text) {
     }
     if (::fsync(fd.get()) != 0) return fail("flush");
     if (fd.close() != 0) return fail("close");
-    if (::rename(tmpName.data(), file.c_str()) != 0) return fail("rename", " over it");
+    if (::rename(temporary.path.c_str(), file.c_str()) != 0) return fail("rename", " over it");
 
     // Make the rename itself durable. Some file systems refuse to sync folders; the new
     // file is complete either way, so this is best effort.
     FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() >= 0) ::fsync(dirFd.get());
     return {};
-}
-
-// A save's temporary file is the file's name, ".tmp-" and six letters or digits.
-bool isTemporaryOf(const std::string& name, const std::string& fileName) {
-    const std::string prefix = fileName + ".tmp-";
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](unsigned char c) { return std::isalnum(c) != 0; });
-}
-
-// Removes the temporary files that saves cut short by a crash left beside `file`. Their
-// content never became the settings. One written to in the last minute may belong to a
-// save still running in another process and stays.
-void removeStaleTemporaryFiles(const fs::path& file) {
-    fs::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    const std::string fileName = file.filename().string();
-    const auto staleBefore = fs::file_time_type::clock::now() - kStaleTemporaryAge;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code entryEc;
-        if (!isTemporaryOf(it->path().filename().string(), fileName) ||
-            it->symlink_status(entryEc).type() != fs::file_type::regular)
-            continue;
-        const auto written = fs::last_write_time(it->path(), entryEc);
-        if (!entryEc && written < staleBefore) fs::remove(it->path(), entryEc);
-    }
 }
 
 }  // namespace
@@ -262,7 +228,11 @@ SettingsStore SettingsStore::openFile(fs::path file, Report report, Report saveF
     store.file_ = std::move(file);
     store.report_ = std::move(report);
     store.saveFailed_ = std::move(saveFailed);
-    removeStaleTemporaryFiles(*store.file_);
+    // Saves cut short by a crash leave their temporary files; their content never became
+    // the settings.
+    const std::string fileName = store.file_->filename().string();
+    removeStaleTemporaryFiles(store.file_->parent_path(),
+                              [&](std::string_view name) { return name == fileName; });
     store.load();
     return store;
 }

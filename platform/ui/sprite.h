@@ -48,7 +48,8 @@ private:
 
 // The picture decoded from PNG `bytes` of the file at `path`, shared with every caller
 // given the same file with the same bytes while any of them keeps it; null, with `error`,
-// when the bytes are not a PNG picture.
+// when the bytes are not a PNG picture the engine takes, which is remembered as well, so
+// the same bytes are not decoded again.
 std::shared_ptr<const Picture> sharedPicture(const std::string& path, std::string_view bytes,
                                              std::string& error);
 

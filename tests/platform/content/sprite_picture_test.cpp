@@ -10,6 +10,8 @@
 #include "content_fixture.h"
 #include "platform/assets/asset_store.h"
 #include "platform/ui/sprite.h"
+#include "support/memory_limit.h"
+#include "support/picture_headers.h"
 
 namespace arl::testing {
 namespace {
@@ -74,6 +76,33 @@ TEST_F(SpritePictures, MissingOrBrokenPicturesAndRectsOutsideThemAreFaultsWhereT
     EXPECT_THAT(faults[1], ::testing::StartsWith("assets/broken.json:1: picture: cannot read "
                                                  "assets/broken.png"));
     EXPECT_EQ(faults[2], "assets/wide.json:2: rect: the rect reaches outside the 4x4 picture");
+}
+
+// In a child whose memory could not hold the picture the file claims to be: the fault
+// comes from its header, for each of the sprites naming it.
+TEST_F(SpritePictures, APictureLargerThanTheRendererTakesIsAFaultOfEachSpriteNamingIt) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    files["assets/big.png"] = pngClaiming(30000, 30000);
+    for (int k = 0; k < 3; ++k)
+        files[fmt::format("assets/big{}.json", k)] =
+            R"({"kind": "Sprite", "picture": "big.png", "rect": [0, 0, 4, 4]})";
+    const auto run = runWithMemoryLimit(std::size_t{256} << 20, [&](std::string& text) {
+        for (int k = 0; k < 3; ++k) {
+            const auto* sprite =
+                dynamic_cast<const Sprite*>(folder().asset(fmt::format("big{}", k), errors).asset);
+            if (!sprite || sprite->picture() || !sprite->pictureFault()) return 2;
+            text += sprite->pictureFault()->text() + "\n";
+        }
+        return 0;
+    });
+    ASSERT_EQ(run.status, 0) << run.text;
+    std::string expected;
+    for (int k = 0; k < 3; ++k)
+        expected += fmt::format(
+            "assets/big{}.json:1: picture: cannot read assets/big.png: the picture is "
+            "30000x30000 pixels; a picture has 1 to 16384 a side and at most 16777216 in all\n",
+            k);
+    EXPECT_EQ(run.text, expected);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/render/texture.h"
 #include "support/case_names.h"
 #include "support/gltf_builder.h"
+#include "support/memory_limit.h"
+#include "support/picture_headers.h"
 
 namespace arl::testing {
 namespace {
@@ -234,6 +236,93 @@ TEST(GltfModel, DamagedFilesNeverCrashTheReader) {
         }
     }
     EXPECT_GT(read, 0) << "some damage leaves the file readable";
+}
+
+// In a child whose memory could not hold the pictures the files claim to be, embedded:
+// each is refused from its header, by the engine's bounds or the decoder's own.
+TEST(GltfModel, PicturesLargerThanTheRendererTakesAreRefusedFromTheirHeaders) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    struct Case {
+        std::string picture;
+        std::string message;
+    };
+    const std::string ours = "a picture has 1 to 16384 a side and at most 16777216 in all";
+    for (const Case& c : {
+             Case{pngClaiming(8192, 8192), "picture 0: the picture is 8192x8192 pixels; " + ours},
+             Case{bmpClaiming(30000, 30000),
+                  "picture 0: the picture is 30000x30000 pixels; " + ours},
+             Case{pngClaiming(30000, 30000),
+                  "picture 0: its header gives no picture that can be decoded"},
+         }) {
+        GltfBuilder b = sign();
+        b.json["images"][0]["uri"] = "data:image/png;base64," + base64(c.picture);
+        const auto run = runWithMemoryLimit(std::size_t{256} << 20, [&](std::string& text) {
+            const GltfReadResult read = readGltf(b.text(), kNoFiles);
+            text = read.error;
+            return read.data ? 2 : 0;
+        });
+        ASSERT_EQ(run.status, 0) << run.text;
+        EXPECT_EQ(run.text, c.message);
+    }
+}
+
+// A PNG of 1 x 16384 pixels whose data inflates on past what its rows hold: the PNG
+// reader refuses it before the model's decoder would take gigabytes for it.
+TEST(GltfModel, APngWhoseDataGoesOnPastItsRowsIsRefusedWithinAMemoryLimit) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    GltfBuilder b = sign();
+    b.json["images"][0]["uri"] =
+        "data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAEAAAQAAAAC4OV/4AAAAOElEQVR42u3DAQ0AABkkVJeqqqqqqqqqqqqqqqqq"
+        "qqqqqqqqqqqqqqqqqqqqqqqqqqqqjnNCSVTxJz8gowAAAABJRU5ErkJgSURBVIJ42u3DAQ0AAAzDoEq/9AsZ"
+        "JFSXqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqo5/gpRzQklUIKMAAAAASUVORK4=";
+    const auto run = runWithMemoryLimit(std::size_t{256} << 20, [&](std::string& text) {
+        const GltfReadResult read = readGltf(b.text(), kNoFiles);
+        text = read.error;
+        return read.data ? 2 : 0;
+    });
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_THAT(run.text, ::testing::StartsWith("cannot read picture 0: "));
+}
+
+// 16 bits a channel, in a kind whose decoder converts channels wrongly at that depth: the
+// picture keeps its own channels and reads whole.
+TEST(GltfModel, ASixteenBitPictureOfThreeChannelsReadsWhole) {
+    std::string ppm = "P6 2 1 65535\n";
+    for (const int sample : {65535, 0, 0, 0, 32896, 65535}) {
+        ppm += static_cast<char>(sample >> 8);
+        ppm += static_cast<char>(sample & 0xFF);
+    }
+    GltfBuilder b = sign();
+    b.json["images"][0]["uri"] = "data:image/png;base64," + base64(ppm);
+    const GltfReadResult read = readGltf(b.text(), kNoFiles);
+    ASSERT_TRUE(read.data) << read.error;
+    const Texture* picture = read.data->materials[0].baseMap.get();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->width(), 2);
+    EXPECT_EQ(picture->getPixel(0, 0), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(picture->getPixel(1, 0), glm::vec4(0, 128.0f / 255.0f, 1, 1));
+}
+
+// The loader quotes what it could not use: a data URI holds a whole buffer, and names
+// may hold line breaks. The message stays one line and cuts every long run.
+TEST(GltfModel, LoaderMessagesAreOneLineWithLongRunsCut) {
+    GltfBuilder b = sign();
+    const std::string uri = "data:application/octet-stream;base64," + std::string(28000, 'A');
+    nlohmann::json doc = nlohmann::json::parse(b.withBuffer(uri));
+    doc["buffers"][0]["byteLength"] = 1;
+    const GltfReadResult read = readGltf(doc.dump(), kNoFiles);
+    ASSERT_FALSE(read.data);
+    EXPECT_EQ(read.error, "Failed to decode 'uri' : data:application/octet-stream;base64," +
+                              std::string(40, 'A') + "... in Buffer")
+        << "the run cut to 80 characters, its end marked";
+
+    GltfBuilder named = sign();
+    named.json["images"][0] = {{"name", "two\r\nlines"}, {"uri", "data:image/png;base64,!"}};
+    const GltfReadResult broken = readGltf(named.text(), kNoFiles);
+    ASSERT_FALSE(broken.data);
+    EXPECT_EQ(broken.error.find_first_of("\r\n"), std::string::npos) << broken.error;
+    EXPECT_THAT(broken.error, HasSubstr("two; lines"));
 }
 
 }  // namespace

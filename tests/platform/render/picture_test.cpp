@@ -1,9 +1,18 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/render/picture.h"
+#include "support/memory_limit.h"
+#include "support/picture_headers.h"
 
 namespace arl::testing {
 namespace {
@@ -52,6 +61,81 @@ TEST_F(PngFiles, FailuresNameTheFileAndLeaveNothingBehind) {
 
     EXPECT_FALSE(readPng(dir / "none.png", error));
     EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+TEST_F(PngFiles, NothingStandingAtAFileOrItsOldTemporaryNameIsOpenedOrFollowed) {
+    std::ofstream(dir / "victim") << "keep";
+    std::filesystem::create_symlink(dir / "victim", dir / "p.png.partial");
+    std::filesystem::create_symlink(dir / "victim", dir / "q.png");
+    ASSERT_EQ(::mkfifo((dir / "r.png.partial").c_str(), 0600), 0);
+    std::string error;
+    for (const char* name : {"p.png", "q.png", "r.png"})
+        ASSERT_TRUE(writePng(dir / name, Picture(2, 2), error)) << name << ": " << error;
+    EXPECT_EQ(contentOf(dir / "victim"), "keep");
+    EXPECT_EQ(std::filesystem::symlink_status(dir / "q.png").type(),
+              std::filesystem::file_type::regular)
+        << "a link at the file is replaced, not written through";
+    EXPECT_TRUE(readPng(dir / "q.png", error)) << error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 6)
+        << "the victim, the two planted names and the three pictures; no temporary file";
+}
+
+TEST_F(PngFiles, APictureIsAsReadableAsAnyNewFileAndAFailedOneLeavesNoTemporaryFile) {
+    std::string error;
+    ASSERT_TRUE(writePng(dir / "p.png", Picture(1, 1), error)) << error;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir / "p.png").permissions()),
+              0666 & ~mask);
+
+    EXPECT_FALSE(writePng(dir / "empty.png", Picture(0, 0), error)) << "libpng refuses it";
+    EXPECT_NE(error.find("empty.png"), std::string::npos) << error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// Each read runs in a child whose memory could not hold a refused picture: a refusal
+// must come from the header, before the picture is allocated.
+TEST(PictureSizes, PicturesLargerThanTheRendererTakesAreRefusedFromTheirHeader) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a memory limit cannot hold under ASan";
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+        bool refused;
+    };
+    for (const Case& c : {Case{30000, 30000, true}, Case{16385, 1, true}, Case{1, 16385, true},
+                          Case{4097, 4096, true}, Case{16384, 1025, true}, Case{16384, 1024, false},
+                          Case{4096, 4096, false}}) {
+        const auto run = runWithMemoryLimit(std::size_t{160} << 20, [&](std::string& text) {
+            std::string error;
+            if (readPngBytes(pngClaiming(c.width, c.height), "big.png", error)) return 2;
+            text = error;
+            return 0;
+        });
+        ASSERT_EQ(run.status, 0) << c.width << "x" << c.height << ": " << run.text;
+        const std::string refusal = fmt::format(
+            "cannot read big.png: the picture is {}x{} pixels; a picture has 1 to 16384 a side "
+            "and at most 16777216 in all",
+            c.width, c.height);
+        if (c.refused)
+            EXPECT_EQ(run.text, refusal);
+        else
+            EXPECT_THAT(run.text, ::testing::Not(::testing::HasSubstr("a picture has")))
+                << "cut short, not too large";
+    }
+}
+
+TEST_F(PngFiles, APictureOfTheLargestSideReads) {
+    std::string error;
+    ASSERT_TRUE(writePng(dir / "wide.png", Picture(kMaxPictureSide, 1), error)) << error;
+    const auto back = readPng(dir / "wide.png", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 16384);
 }
 
 }  // namespace
