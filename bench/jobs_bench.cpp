@@ -99,6 +99,33 @@ void SerialTransforms(benchmark::State& state) {
 }
 BENCHMARK(SerialTransforms)->Unit(benchmark::kMicrosecond);
 
+// A native array's element access against the same reads and writes through a plain
+// pointer, in turn in the same run: every a[i] checks its index and that the array is still
+// there. The array (400 kB) stays in the caches, so the figure is the checks' own cost.
+void JobArrayElementAccess(benchmark::State& state) {
+    constexpr int kElements = 100'000;
+    arl::Engine engine;
+    arl::JobArray<float> array(engine.jobs(), kElements, arl::Allocator::LongTerm);
+    float* plain = array.elements().data();
+    double checkedSeconds = 0.0, plainSeconds = 0.0;
+    for (auto _ : state) {
+        checkedSeconds += bench::secondsOf([&] {
+            for (int i = 0; i < kElements; ++i) array[i] = array[i] * 0.5f + 1.0f;
+            benchmark::ClobberMemory();
+        });
+        plainSeconds += bench::secondsOf([&] {
+            for (int i = 0; i < kElements; ++i) plain[i] = plain[i] * 0.5f + 1.0f;
+            benchmark::ClobberMemory();
+        });
+    }
+    const double elements = static_cast<double>(state.iterations()) * kElements;
+    state.counters["ns/element(a[i])"] = checkedSeconds * 1e9 / elements;
+    state.counters["ns/element(pointer)"] = plainSeconds * 1e9 / elements;
+    state.counters["a[i]/pointer"] = checkedSeconds / plainSeconds;
+    array.dispose();
+}
+BENCHMARK(JobArrayElementAccess)->Unit(benchmark::kMicrosecond);
+
 // Runs of frames of both engines in turn, so the machine's load falls on both alike; a
 // run of several frames keeps one engine's arrays in the caches while it is measured.
 void JobRenderSpeedUp(benchmark::State& state) {

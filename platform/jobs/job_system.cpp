@@ -108,10 +108,6 @@ bool JobSystem::release(std::uint32_t slot, std::uint32_t generation) {
     return memory_.release(slot, generation);
 }
 
-bool JobSystem::isLive(std::uint32_t slot, std::uint32_t generation) const {
-    return memory_.isLive(slot, generation);
-}
-
 void JobSystem::checkRange(int length, int batchSize) {
     if (length < 0) throw std::invalid_argument(fmt::format("a job over {} indices", length));
     if (batchSize < 1)

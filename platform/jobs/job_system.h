@@ -107,7 +107,6 @@ public:
     // Waits for the jobs in flight first, so none writes into a released buffer. False,
     // doing nothing, when the buffer was already released.
     bool release(std::uint32_t slot, std::uint32_t generation);
-    bool isLive(std::uint32_t slot, std::uint32_t generation) const;
     // Native arrays allocated and not yet released.
     int liveArrays() const { return memory_.liveCount(); }
 

@@ -45,7 +45,8 @@ NativeMemory::Block NativeMemory::allocate(std::size_t bytes, Allocator allocato
     e.where = where;
     e.live = true;
     ++liveCount_;
-    return {e.buffer.bytes.get(), slot, e.generation};
+    return {e.buffer.bytes.get(), slot, e.generation.load(std::memory_order_relaxed),
+            &e.generation};
 }
 
 bool NativeMemory::release(std::uint32_t slot, std::uint32_t generation) {
@@ -54,14 +55,16 @@ bool NativeMemory::release(std::uint32_t slot, std::uint32_t generation) {
     if (e.allocator == Allocator::ShortTerm) spareShortTerm_.push_back(std::move(e.buffer));
     e.buffer = {};
     e.live = false;
-    ++e.generation;  // every copy of the array now reads as released
+    // Every copy of the array now reads as released.
+    e.generation.store(generation + 1, std::memory_order_relaxed);
     --liveCount_;
     freeSlots_.push_back(slot);
     return true;
 }
 
 bool NativeMemory::isLive(std::uint32_t slot, std::uint32_t generation) const {
-    return slot < entries_.size() && entries_[slot].live && entries_[slot].generation == generation;
+    return slot < entries_.size() && entries_[slot].live &&
+           entries_[slot].generation.load(std::memory_order_relaxed) == generation;
 }
 
 void NativeMemory::releaseForgotten() {
@@ -72,7 +75,7 @@ void NativeMemory::releaseForgotten() {
             fmt::format("A native array of {} bytes allocated at {}:{} in {} was never released; "
                         "released at shutdown",
                         e.size, fileName(e.where), e.where.line(), e.where.function_name()));
-        release(slot, e.generation);
+        release(slot, e.generation.load(std::memory_order_relaxed));
     }
 }
 

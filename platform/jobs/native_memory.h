@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -19,14 +21,19 @@ enum class Allocator : std::uint8_t { ShortTerm, LongTerm };
 
 // The buffers behind the native arrays of one engine, zero-filled when handed out. Every
 // allocation remembers where in the code it was made, so one never released can be named
-// when the engine shuts down. Used on the main thread only.
+// when the engine shuts down. Used on the main thread only, except for the slots'
+// generations, which any thread may read through a block's `slotGeneration`.
 class NativeMemory {
 public:
-    // One allocation: its bytes and the key that releases it.
+    // One allocation: its bytes and the key that releases it. `slotGeneration` is where the
+    // slot's generation lives for as long as this memory does: it equals `generation` until
+    // the block is released. It never moves, so an array keeps it and checks it from worker
+    // threads too while the main thread adds slots.
     struct Block {
         std::byte* data = nullptr;
         std::uint32_t slot = 0;
         std::uint32_t generation = 0;
+        const std::atomic<std::uint32_t>* slotGeneration = nullptr;
     };
 
     explicit NativeMemory(Log& log);
@@ -54,7 +61,10 @@ private:
         std::size_t size = 0;
         Allocator allocator = Allocator::LongTerm;
         SourcePlace where;
-        std::uint32_t generation = 0;
+        // Written on the main thread only, when the block is released, and read by arrays
+        // on any thread. The jobs in flight are complete before a release, and a job
+        // scheduled after it is ordered after it by its scheduling, so relaxed order will do.
+        std::atomic<std::uint32_t> generation = 0;
         bool live = false;
     };
 
@@ -62,7 +72,7 @@ private:
     std::uint32_t freeSlot();
 
     Log& log_;
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;  // adding a slot moves none of the others
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Buffer> spareShortTerm_;
     int liveCount_ = 0;

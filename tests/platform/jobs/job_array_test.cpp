@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -19,6 +20,21 @@ using ::testing::HasSubstr;
 struct Fill {
     JobArray<float> out;
     void execute(int i) { out[i] = static_cast<float>(i); }
+};
+
+// Reads element 0 of an array into `read`, or writes it, saying on which thread it ran.
+struct TouchFirst {
+    JobArray<int> array;
+    bool write;
+    std::thread::id* ranOn;
+    int* read;
+    void execute() {
+        *ranOn = std::this_thread::get_id();
+        if (write)
+            array[0] = 1;
+        else
+            *read = array[0];
+    }
 };
 
 class JobArrayTest : public ::testing::Test {
@@ -90,20 +106,66 @@ TEST_F(JobArrayTest, ArraysNeverReleasedAreNamedAtShutdown) {
     EXPECT_THAT(report, HasSubstr("released at shutdown"));
 }
 
+// Once any copy has released the buffer, freed (long term) or kept for the next
+// short-term array, every other copy is what the disposed handle is.
+TEST_F(JobArrayTest, ACopyOfADisposedArrayNeitherReadsNorWritesTheBuffer) {
+    for (const Allocator allocator : {Allocator::ShortTerm, Allocator::LongTerm}) {
+        SCOPED_TRACE(allocator == Allocator::ShortTerm ? "short term" : "long term");
+        JobArray<int> array(jobs, 8, allocator);
+        const JobArray<int> copy = array;
+        array.dispose();
+        EXPECT_THROW(copy[0], std::out_of_range);
+        EXPECT_THROW(copy[7] = 1, std::out_of_range);
+        EXPECT_EQ(copy.length(), 0);
+        EXPECT_TRUE(copy.elements().empty());
+    }
+}
+
 // A copy of a disposed array stays disposed when a new array takes over its slot and
-// buffer: releasing it again does not free the new array.
+// buffer: it neither reads nor writes the new array's elements, and releasing it again
+// does not free the new array.
 TEST_F(JobArrayTest, ACopyOfADisposedArrayNeverReachesTheArrayThatReusesItsSlot) {
     JobArray<int> array(jobs, 8, Allocator::ShortTerm);
     const JobArray<int> copy = array;
+    const int* buffer = array.elements().data();
     array.dispose();
     JobArray<int> next(jobs, 8, Allocator::ShortTerm);
+    ASSERT_EQ(next.elements().data(), buffer) << "the new array takes over the buffer";
     next[0] = 5;
     EXPECT_FALSE(copy.isCreated());
+    EXPECT_THROW(copy[0], std::out_of_range);
+    EXPECT_THROW(copy[0] = 9, std::out_of_range);
+    EXPECT_TRUE(copy.elements().empty());
     JobArray<int>(copy).dispose();
     EXPECT_TRUE(next.isCreated());
     EXPECT_EQ(next[0], 5);
     EXPECT_EQ(jobs.liveArrays(), 1);
     next.dispose();
+}
+
+// A job holding a copy of a disposed array throws on its worker thread, reading or writing,
+// while the main thread adds arrays (and with them slots) meanwhile.
+TEST_F(JobArrayTest, ACopyOfADisposedArrayThrowsInAJobOnAWorkerThread) {
+    jobs.setThreadCount(4);
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        JobArray<int> array(jobs, 8, Allocator::ShortTerm);
+        const JobArray<int> copy = array;
+        array.dispose();
+        JobArray<int> next(jobs, 8, Allocator::ShortTerm);
+        std::thread::id ranOn;
+        int read = -1;
+        ScheduledJob handle = jobs.schedule(TouchFirst{copy, write, &ranOn, &read});
+        // Waiting without complete(), which would run the job on this thread.
+        std::vector<JobArray<int>> added;
+        while (!handle.isCompleted()) added.emplace_back(jobs, 1, Allocator::LongTerm);
+        EXPECT_THROW(handle.complete(), std::out_of_range);
+        EXPECT_NE(ranOn, std::this_thread::get_id());
+        EXPECT_EQ(read, -1);
+        EXPECT_EQ(next[0], 0);
+        for (JobArray<int>& a : added) a.dispose();
+        next.dispose();
+    }
 }
 
 // A short-term array takes the smallest spare buffer that fits, so a large one stays for
