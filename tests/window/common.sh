@@ -12,3 +12,15 @@ window_of_play() {
   done
   fail "no window opened: $(cat "$err_file")"
 }
+
+# Waits until a line of FILE matches PATTERN (grep -E), for at most SECONDS (30 by
+# default); fails naming what it waited for. The program's lines reach FILE as they are
+# printed when it runs under `stdbuf -oL`.
+wait_for_line() {
+  local file=$1 pattern=$2 seconds=${3:-30}
+  for _ in $(seq $((seconds * 10))); do
+    grep -qE "$pattern" "$file" && return
+    sleep 0.1
+  done
+  fail "no line like '$pattern' in $file after $seconds s"
+}
