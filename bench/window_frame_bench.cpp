@@ -52,9 +52,8 @@ const bool registered = [] {
     for (const glm::ivec2 window : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)})
         for (const auto& entry : build.value("scenes", nlohmann::json::array())) {
             const std::string name = entry.value("name", "");
-            const std::string label =
-                "WindowFrame/" + name + "/" + std::to_string(window.x) + "x" +
-                std::to_string(window.y);
+            const std::string label = "WindowFrame/" + name + "/" + std::to_string(window.x) + "x" +
+                                      std::to_string(window.y);
             benchmark::RegisterBenchmark(label.c_str(), WindowFrame, name, window)
                 ->Unit(benchmark::kMillisecond);
         }
