@@ -1,24 +1,19 @@
 #!/usr/bin/env bash
 # A visit played in a real window under a virtual X server, with real clicks and keys
 # from xdotool: the window opens at the size asked, a click on the language button
-# chooses the language, the end of the program is the app's quit, and the visit's record
-# replays headless to the same log lines.
-# Run as: windowed_visit.sh ARLESSONS CONTENT WORK_FOLDER (inside xvfb-run).
+# chooses the language, closing the window (as a window manager does) is the app's quit,
+# and the visit's record replays headless to the same log lines.
+# Run as: windowed_visit.sh ARLESSONS WINDOW_TOOL CONTENT WORK_FOLDER (inside xvfb-run).
 set -euo pipefail
-arlessons=$1 content=$2 work=$3
+arlessons=$1 window_tool=$2 content=$3 work=$4
 watch=(--watch Scene1/MainCanvas/UI/LanguagePanel.active)
 rm -rf "$work" && mkdir -p "$work"  # a fresh settings store: the language is not chosen yet
-fail() { echo "windowed_visit: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.sh"
 
 "$arlessons" play "$content" "${watch[@]}" --window-scale 0.5 --record "$work/visit.txt" \
     --data-dir "$work/data" >"$work/play.log" 2>"$work/play.err" &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^arlessons$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window opened: $(cat "$work/play.err")"
+window=$(window_of_play "$work/play.err")
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [[ $geometry == 540x960 ]] || fail "the window is $geometry, not 540x960"
 
@@ -30,10 +25,10 @@ xdotool mousemove --window "$window" 270 480 click 1
 sleep 0.6
 xdotool key --window "$window" Escape
 sleep 0.4
-kill -TERM "$pid"  # the window system's close: the app quits
+"$window_tool" close "$window" || fail "the window cannot be asked to close"
 wait "$pid" || fail "play exited $?: $(cat "$work/play.err")"
 
-grep -q 'Lang' "$work/data/"* || fail "no language was stored: $(ls "$work/data")"
+grep -q 'Lang' "$work/data/settings.json" || fail "no language was stored: $(ls "$work/data")"
 grep -q '^quit$' "$work/visit.txt" || fail "the record has no quit"
 "$arlessons" run "$content" "${watch[@]}" --script "$work/visit.txt" \
     >"$work/replay.log" 2>"$work/replay.err" || fail "the replay failed: $(cat "$work/replay.err")"
