@@ -42,7 +42,8 @@ void AudioMixer::mix(const Time& time, std::vector<std::int16_t>& out) {
     voices_.clear();
     constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min();
     constexpr std::int32_t hi = std::numeric_limits<std::int16_t>::max();
-    for (const std::int32_t s : sums_) out.push_back(static_cast<std::int16_t>(std::clamp(s, lo, hi)));
+    for (const std::int32_t s : sums_)
+        out.push_back(static_cast<std::int16_t>(std::clamp(s, lo, hi)));
 }
 
 }  // namespace arl

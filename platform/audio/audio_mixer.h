@@ -21,8 +21,8 @@ class AudioMixer {
 public:
     // In frame `frame`, a source moves through `samples` from `fromSeconds`, wrapping
     // round at the end when it loops.
-    void heard(std::uint64_t frame, std::shared_ptr<const SoundSamples> samples,
-               double fromSeconds, bool loop);
+    void heard(std::uint64_t frame, std::shared_ptr<const SoundSamples> samples, double fromSeconds,
+               bool loop);
 
     // Appends to `out` the stereo samples, interleaved left and right, of the frame that
     // `time` has just ended: every source heard in it, summed and clipped to 16 bits.

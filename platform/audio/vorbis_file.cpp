@@ -25,9 +25,9 @@ struct MemoryReader {
     static int seek(void* self, ogg_int64_t offset, int whence) {
         auto& r = *static_cast<MemoryReader*>(self);
         const auto size = static_cast<ogg_int64_t>(r.bytes.size());
-        const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR
-                                                              ? static_cast<ogg_int64_t>(r.at)
-                                                              : size;
+        const ogg_int64_t base = whence == SEEK_SET   ? 0
+                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r.at)
+                                                      : size;
         const ogg_int64_t to = base + offset;
         if (to < 0 || to > size) return -1;
         r.at = static_cast<std::size_t>(to);

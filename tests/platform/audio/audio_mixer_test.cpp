@@ -49,7 +49,8 @@ protected:
     // The clip's samples `from` on for a frame, as heard.
     static std::vector<std::int16_t> clipFrom(std::size_t from) {
         std::vector<std::int16_t> out;
-        for (std::size_t i = 0; i < kPerFrame; ++i) out.push_back(static_cast<std::int16_t>(from + i + 1));
+        for (std::size_t i = 0; i < kPerFrame; ++i)
+            out.push_back(static_cast<std::int16_t>(from + i + 1));
         return out;
     }
     std::vector<std::int16_t> frame(std::size_t index) const {

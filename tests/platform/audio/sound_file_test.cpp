@@ -66,13 +66,16 @@ TEST(SoundFiles, WhatTheMixerCannotPlayIsAFaultSayingWhy) {
         {"a WAV file cut inside its header", wav.substr(0, 20),
          "the WAV chunk \"fmt \" runs past the end of the file"},
         {"a WAV file of no chunks", wav.substr(0, 12), "the WAV file has no format chunk"},
-        {"another rate", wavBytes(44100, 1, {1}), "the sound is at 44100 Hz; the mixer plays 48000 Hz"},
+        {"another rate", wavBytes(44100, 1, {1}),
+         "the sound is at 44100 Hz; the mixer plays 48000 Hz"},
         {"three channels", wavBytes(kMixRate, 3, {1, 2, 3}),
          "the sound has 3 channels; the mixer takes 1 or 2"},
         {"eight bits", eightBit, "the WAV file is not 16-bit PCM (format 1, 8 bits)"},
         {"no samples", wavBytes(kMixRate, 1, {}), "the sound file holds no samples"},
-        {"an Ogg file cut in its headers", ogg.substr(0, 200), "the Ogg file holds no Vorbis sound"},
-        {"a damaged Ogg page", "OggS" + std::string(200, '\0'), "the Ogg file holds no Vorbis sound"},
+        {"an Ogg file cut in its headers", ogg.substr(0, 200),
+         "the Ogg file holds no Vorbis sound"},
+        {"a damaged Ogg page", "OggS" + std::string(200, '\0'),
+         "the Ogg file holds no Vorbis sound"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
