@@ -14,7 +14,7 @@ std::shared_ptr<const SoundSamples> decodeSound(std::string_view bytes, std::str
     else if (looksLikeWav(bytes))
         sound = readWav(bytes, error);
     else if (looksLikeOgg(bytes))
-        sound = readVorbis(bytes, error);
+        sound = readVorbis(bytes, kMaxSoundSamples, error);
     else
         error = "not a WAV or Ogg Vorbis sound file";
     if (!sound) return nullptr;

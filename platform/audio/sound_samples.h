@@ -12,6 +12,10 @@ namespace arl {
 // The one rate the mixer plays at, and so the rate every sound file is made at.
 inline constexpr int kMixRate = 48000;
 
+// The longest sound a clip holds, in samples of all its channels: ten minutes of stereo,
+// 115 MB decoded.
+inline constexpr std::size_t kMaxSoundSamples = std::size_t{600} * kMixRate * 2;
+
 // A decoded sound: 16-bit samples, interleaved when there are two channels.
 struct SoundSamples {
     int channels = 1;

@@ -53,7 +53,8 @@ std::string reason(int code) {
 
 bool looksLikeOgg(std::string_view bytes) { return bytes.substr(0, 4) == "OggS"; }
 
-std::optional<WavSound> readVorbis(std::string_view bytes, std::string& error) {
+std::optional<WavSound> readVorbis(std::string_view bytes, std::size_t maxSamples,
+                                   std::string& error) {
     MemoryReader reader{bytes};
     const ov_callbacks callbacks{&MemoryReader::read, &MemoryReader::seek, nullptr,
                                  &MemoryReader::tell};
@@ -77,6 +78,12 @@ std::optional<WavSound> readVorbis(std::string_view bytes, std::string& error) {
             return std::nullopt;
         }
         const std::size_t at = sound.data.size();
+        if (at + static_cast<std::size_t>(got) / 2 > maxSamples) {
+            error = fmt::format("the sound holds more than {} samples, the most a clip may hold",
+                                maxSamples);
+            ov_clear(&file);
+            return std::nullopt;
+        }
         sound.data.resize(at + static_cast<std::size_t>(got) / 2);
         std::memcpy(sound.data.data() + at, buffer, static_cast<std::size_t>(got) / 2 * 2);
     }

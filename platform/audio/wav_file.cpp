@@ -29,6 +29,14 @@ void putU16(std::string& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v >> 8));
 }
 
+// A chunk's id as a fault shows it: a byte that is not printable ASCII as "?".
+std::string shownId(std::string_view id) {
+    std::string out(id);
+    for (char& c : out)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    return out;
+}
+
 }  // namespace
 
 bool looksLikeWav(std::string_view bytes) {
@@ -48,7 +56,7 @@ std::optional<WavSound> readWav(std::string_view bytes, std::string& error) {
         const std::uint32_t size = readU32(bytes, at + 4);
         const std::size_t body = at + 8;
         if (size > bytes.size() - body) {
-            error = fmt::format("the WAV chunk \"{}\" runs past the end of the file", id);
+            error = fmt::format("the WAV chunk \"{}\" runs past the end of the file", shownId(id));
             return std::nullopt;
         }
         if (id == "fmt ") {
@@ -76,7 +84,8 @@ std::optional<WavSound> readWav(std::string_view bytes, std::string& error) {
                 return std::nullopt;
             }
             sound.data.resize(size / 2);
-            std::memcpy(sound.data.data(), bytes.data() + body, sound.data.size() * 2);
+            if (!sound.data.empty())
+                std::memcpy(sound.data.data(), bytes.data() + body, sound.data.size() * 2);
             sound.data.resize(sound.data.size() - sound.data.size() % sound.channels);
             return sound;
         }

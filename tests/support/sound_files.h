@@ -15,7 +15,7 @@ inline std::string wavBytes(int rate, int channels, const std::vector<std::int16
     std::string bytes = wavHeader(rate, channels, size);
     const std::size_t at = bytes.size();
     bytes.resize(at + size);
-    std::memcpy(bytes.data() + at, samples.data(), size);
+    if (size > 0) std::memcpy(bytes.data() + at, samples.data(), size);
     return bytes;
 }
 
