@@ -11,6 +11,7 @@
 
 #include "cli/program_fixture.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/sound_samples.h"
 #include "support/sound_files.h"
 
 namespace arl::cli {
@@ -92,6 +93,29 @@ TEST_F(AudioOut, ARunWritesWhatItsSourcesPlayToTheSampleAndTheSameBytesEachTime)
         const std::int16_t expected = sounds ? tone(i - kPlayed) : 0;
         ASSERT_EQ(heard[i], expected) << "sample " << i;
     }
+}
+
+// The demo visit: the main scene loads in frame 22 and its music plays on awake, so it is
+// heard from frame 23 on, from the stream's sample at frame 22's time, as the file holds it.
+TEST_F(AudioOut, TheDemoVisitSoundsItsMusicFromTheFrameItsSceneLoaded) {
+    const std::string content = ARL_SOURCE_DIR "/content";
+    for (const char* name : {"a.wav", "b.wav"})
+        ASSERT_EQ(runArlessons(
+                      {"run", content, "--seconds", "3", "--audio-out", (dataDir / name).string()})
+                      .code,
+                  0);
+    const std::string bytes = bytesOf(dataDir / "a.wav");
+    EXPECT_EQ(bytes, bytesOf(dataDir / "b.wav"));
+    std::string error;
+    const auto music = decodeSound(bytesOf(content + "/assets/audio/music.ogg"), error);
+    ASSERT_TRUE(music) << error;
+    const std::vector<std::int16_t> heard = leftOf(bytes);
+    ASSERT_EQ(heard.size(), 3u * kMixRate);
+    constexpr std::size_t kLoaded = 22 * 800;
+    EXPECT_EQ(std::vector<std::int16_t>(heard.begin(), heard.begin() + kLoaded),
+              std::vector<std::int16_t>(kLoaded, 0));
+    for (std::size_t i = kLoaded; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], music->at(i - kLoaded, 0)) << "sample " << i;
 }
 
 TEST_F(AudioOut, AFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
