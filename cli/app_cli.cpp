@@ -274,6 +274,11 @@ CLI::Option* addRunOptions(CLI::App& command, RunLine& line, const std::string& 
         ->check(deviceKind())
         ->type_name("KIND");
     addPictureOptions(command, line.options, line.every);
+    command
+        .add_option("--audio-out", run.audioOut,
+                    "Write what the run's sound sources play, mixed, to FILE.wav (48000 Hz, "
+                    "16-bit stereo)")
+        ->type_name("FILE.wav");
     return script;
 }
 

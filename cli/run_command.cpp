@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/registry.h"
+#include "cli/audio_out.h"
 #include "cli/component_events.h"
 #include "cli/content_dir.h"
 #include "cli/input_script.h"
@@ -143,6 +144,7 @@ private:
     void reportWatches();
     void rememberPaths(const Scene& scene);
     void startSnapshots(std::ostream& err);
+    void finishAudio(std::ostream& err);
     void printEnd(std::ostream& err);
     std::string assetPath(const EngineObject& asset);
 
@@ -172,6 +174,7 @@ private:
     std::optional<std::string> failedLoadLine_;  // the line the scene manager is about to write
     bool shuttingDown_ = false;                  // only errors are printed then
     std::optional<Snapshots> snapshots_;
+    std::optional<AudioOut> audioOut_;
 };
 
 bool Run::readWatches(std::ostream& err) {
@@ -230,6 +233,14 @@ bool Run::prepare(std::ostream& err, int& code) {
     }
     code = kFaults;
     if (!readScript(err) || !loadBuild(err)) return false;
+    if (options_.audioOut) {
+        std::string error;
+        if (!audioOut_.emplace().open(*options_.audioOut, error)) {
+            err << "arlessons: cannot write the sound file " << options_.audioOut->string() << ": "
+                << error << "\n";
+            return false;
+        }
+    }
     engine_.application().setDeviceKind(options_.device);
     if (options_.screen)
         engine_.application().setScreenSize(options_.screen->width, options_.screen->height);
@@ -381,6 +392,15 @@ void Run::reportWatches() {
                            {{"watch", w.expression()}, {"value", *value}});
 }
 
+// A sound file that could not be written is a fault of the run.
+void Run::finishAudio(std::ostream& err) {
+    std::string error;
+    if (audioOut_->finish(error)) return;
+    ++tally_.faults;
+    err << "arlessons: cannot write the sound file " << options_.audioOut->string() << ": " << error
+        << "\n";
+}
+
 void Run::printEnd(std::ostream& err) {
     if (snapshots_) snapshots_->finish();
     if (std::ranges::any_of(watches_, [](const Watch& w) { return !w.resolved(); }))
@@ -460,10 +480,12 @@ int Run::play(std::ostream& err) {
                                    : fixed.value_or(engine_.headlessFrameTime());
         player.beforeFrame(frameTime_);
         engine_.step(frameTime_);
+        if (audioOut_) audioOut_->afterFrame(engine_);
         if (options_.live) options_.live->afterFrame(engine_);
         reportWatches();
     }
     if (!engine_.isRunning()) printer_.print("quit", "the application quit");
+    if (audioOut_) finishAudio(err);
     printEnd(err);
     printer_.close();
     const bool clean = tally_.skipped == 0 && tally_.faults == 0;

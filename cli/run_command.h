@@ -40,6 +40,8 @@ struct RunOptions {
     bool deviceByDefault = true;       // no --device was given
     std::optional<ScreenSize> screen;  // the engine's own 1080x1920 when unset
     std::vector<SnapshotRequest> snapshots;
+    // A WAV file to write what the run's sources play to, mixed.
+    std::optional<std::filesystem::path> audioOut;
     std::optional<SnapshotSeries> series;
     // Kinds the content may name beside the app's, for a program that runs behaviours of
     // its own (the tests do).

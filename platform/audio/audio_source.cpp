@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
 
@@ -14,11 +18,13 @@ void AudioSource::setClip(AudioClip* clip) {
 }
 
 void AudioSource::play() {
-    const AudioClip* c = clip();
+    AudioClip* c = clip();
     if (!c) {
         stop();
         return;
     }
+    if (c->takeFaultToLog())
+        engine().log().error(fmt::format("{}; the clip plays silence", c->soundFault()->text()));
     if (clock_.isPlaying() || clock_.time() >= c->length()) clock_.setTime(0.0);
     clock_.start(frameNow());
 }
@@ -52,6 +58,8 @@ void AudioSource::Update() {
         stop();  // the clip has gone away under a playing source
         return;
     }
+    // What is heard in this frame starts where the clock is before it moves.
+    if (!mute_) engine().audio().heard(t.frameCount, c->samples(), clock_.time(), loop_);
     // A clip that is not looping rewinds at its end.
     if (clock_.advance(t.unscaledDeltaTime, c->length(), loop_) && !loop_) stop();
 }

@@ -1,5 +1,6 @@
 #include "platform/content/asset_reader.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -89,7 +90,7 @@ std::vector<std::string_view> AssetKinds::names() const {
 
 namespace {
 
-// {"length": 93.5}: an audio or video clip, its length in seconds.
+// {"length": 93.5}: a video clip, its length in seconds.
 struct ClipRecord {
     double length = 0.0;
 
@@ -98,8 +99,7 @@ struct ClipRecord {
     }
 };
 
-template <class Clip>
-void readClip(AssetReadContext& ctx) {
+void readVideoClip(AssetReadContext& ctx) {
     ClipRecord record;
     ctx.members(record);
     const std::string name = ctx.name();
@@ -108,15 +108,22 @@ void readClip(AssetReadContext& ctx) {
         return;
     }
     ctx.readFields(record);
-    ctx.create<Clip>(name, record.length);
+    ctx.create<VideoClip>(name, record.length);
 }
 
-// The PNG file a sprite's "picture" names, beside the sprite's own file; null, with the
-// fault at `node` in `fault`, when it is missing or not a picture.
-std::shared_ptr<const Picture> spritePicture(AssetReadContext& ctx, const ContentNode& node,
-                                             std::optional<ContentError>& fault) {
+// A file that `node` names beside the asset's own file, read as a file of `kind`.
+struct FileBeside {
+    std::string path;  // from the content folder's root
+    std::string bytes;
+};
+
+// The file `node` names; nullopt, with the fault at `node` in `fault`, when it is outside
+// the content, missing or cannot be read. `what` names the kind of file in the faults.
+std::optional<FileBeside> fileBeside(AssetReadContext& ctx, const ContentNode& node,
+                                     ContentFileKind kind, std::string_view what,
+                                     std::optional<ContentError>& fault) {
     const auto name = node.readString();
-    if (!name) return nullptr;
+    if (!name) return std::nullopt;
     const std::string folder = std::filesystem::path(ctx.path()).parent_path().string();
     const std::string file = (std::filesystem::path(ContentFolder::kAssetFolder) / folder / *name)
                                  .lexically_normal()
@@ -126,20 +133,80 @@ std::shared_ptr<const Picture> spritePicture(AssetReadContext& ctx, const Conten
     };
     if (!isContentPath(file)) {
         faultAt(fmt::format("\"{}\" is not a path inside the content", *name));
-        return nullptr;
+        return std::nullopt;
     }
-    const ContentRead read = readContentFile(ctx.folder().source(), file, ContentFileKind::Picture);
+    ContentRead read = readContentFile(ctx.folder().source(), file, kind);
     if (read.outcome == ContentRead::Outcome::Missing) {
-        faultAt(fmt::format("no picture file \"{}\"", file));
-        return nullptr;
+        faultAt(fmt::format("no {} file \"{}\"", what, file));
+        return std::nullopt;
     }
     if (!read.read()) {
-        faultAt(fmt::format("cannot read the picture file \"{}\": {}", file, read.reason));
-        return nullptr;
+        faultAt(fmt::format("cannot read the {} file \"{}\": {}", what, file, read.reason));
+        return std::nullopt;
     }
+    return FileBeside{file, std::move(read.bytes)};
+}
+
+// {"file": "music.ogg"}: a sound, its length the file's; or {"length": 4}: silence as long.
+// Both: the length is a check on the file's. A file that cannot be used is a fault the
+// clip keeps, so scenes that play it still load and it plays silence.
+struct AudioClipRecord {
+    double length = 0.0;
+    std::string file;
+
+    void describe(Reflector& r) {
+        r("length", length, Domain::notNegative().faultReads("a length cannot be negative"));
+        r("file", file);
+    }
+};
+
+// How far a declared length may be from its file's: a millisecond.
+constexpr double kLengthTolerance = 0.001;
+
+void readAudioClip(AssetReadContext& ctx) {
+    AudioClipRecord record;
+    ctx.members(record);
+    const std::string name = ctx.name();
+    const ContentNode lengthNode = ctx["length"];
+    const ContentNode fileNode = ctx["file"];
+    if (!lengthNode.exists() && !fileNode.exists()) {
+        ctx.root().error("an audio clip needs a sound \"file\" or a \"length\" in seconds");
+        return;
+    }
+    ctx.readFields(record);
+    if (!fileNode.exists()) {
+        ctx.create<AudioClip>(name, record.length);
+        return;
+    }
+    std::optional<ContentError> fault;
+    std::shared_ptr<const SoundSamples> samples;
+    if (auto file = fileBeside(ctx, fileNode, ContentFileKind::Sound, "sound", fault)) {
+        std::string error;
+        samples = decodeSound(file->bytes, error);
+        if (!samples)
+            fault = ContentError{fileNode.file().name(), fileNode.line(), fileNode.path(),
+                                 fmt::format("\"{}\": {}", file->path, error)};
+    }
+    if (samples && lengthNode.exists() &&
+        std::abs(record.length - samples->seconds()) > kLengthTolerance) {
+        lengthNode.error(fmt::format("the length {:g} s disagrees with the sound file's {:.3f} s",
+                                     record.length, samples->seconds()));
+        return;
+    }
+    const double length = samples ? samples->seconds() : record.length;
+    ctx.create<AudioClip>(name, length, std::move(samples), std::move(fault));
+}
+
+// The PNG file a sprite's "picture" names, beside the sprite's own file; null, with the
+// fault at `node` in `fault`, when it is missing or not a picture.
+std::shared_ptr<const Picture> spritePicture(AssetReadContext& ctx, const ContentNode& node,
+                                             std::optional<ContentError>& fault) {
+    const auto file = fileBeside(ctx, node, ContentFileKind::Picture, "picture", fault);
+    if (!file) return nullptr;
     std::string error;
-    auto picture = sharedPicture(file, read.bytes, error);
-    if (!picture) faultAt(error);
+    auto picture = sharedPicture(file->path, file->bytes, error);
+    if (!picture)
+        fault = ContentError{node.file().name(), node.line(), node.path(), std::move(error)};
     return picture;
 }
 
@@ -331,8 +398,8 @@ void readObjectTemplate(AssetReadContext& ctx) {
 }  // namespace
 
 void addPlatformAssetKinds(AssetKinds& kinds) {
-    kinds.add<AudioClip>(readClip<AudioClip>);
-    kinds.add<VideoClip>(readClip<VideoClip>);
+    kinds.add<AudioClip>(readAudioClip);
+    kinds.add<VideoClip>(readVideoClip);
     kinds.add<Sprite>(readSprite);
     kinds.add<Material>(readMaterial);
     kinds.add<Mesh>(readMesh);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/content/content_folder.h"
 #include "platform/core/event.h"
 #include "platform/core/lifecycle.h"
@@ -208,8 +209,11 @@ CheckReport checkContent(std::shared_ptr<const ContentTypes> types,
 
     for (const std::string& path : folder.assetPaths()) {
         ++report.assets;
-        const auto* sprite = dynamic_cast<const Sprite*>(folder.asset(path, report.errors).asset);
+        const EngineObject* asset = folder.asset(path, report.errors).asset;
+        const auto* sprite = dynamic_cast<const Sprite*>(asset);
         if (sprite && sprite->pictureFault()) report.errors.add(*sprite->pictureFault());
+        const auto* clip = dynamic_cast<const AudioClip*>(asset);
+        if (clip && clip->soundFault()) report.errors.add(*clip->soundFault());
     }
 
     for (std::size_t i = 0; i < build.scenes.size(); ++i) {

@@ -22,6 +22,7 @@ FileKind fileKind(ContentFileKind kind) {
         case ContentFileKind::Asset: return {16 * kMiB, "asset file"};
         case ContentFileKind::Model: return {64 * kMiB, "model file"};
         case ContentFileKind::Picture: return {64 * kMiB, "picture file"};
+        case ContentFileKind::Sound: return {64 * kMiB, "sound file"};
     }
     return {0, "file"};
 }

@@ -16,6 +16,7 @@ enum class ContentFileKind {
     Asset,    // assets/<path>.json
     Model,    // a .gltf or .glb model, and the buffers and pictures it names beside it
     Picture,  // a sprite's PNG picture
+    Sound,    // an audio clip's WAV or Ogg Vorbis file
 };
 
 // The most bytes a content file of `kind` may hold.

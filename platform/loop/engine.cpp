@@ -9,6 +9,7 @@
 #include "platform/ar/ar_tracker.h"
 #include "platform/assets/asset_store.h"
 #include "platform/assets/object_template.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/destroy_queue.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -43,6 +44,7 @@ Engine::Engine()
       location_(std::make_unique<LocationService>()),
       assets_(std::make_unique<AssetStore>()),
       tracker_(std::make_unique<ArTracker>()),
+      audio_(std::make_unique<AudioMixer>()),
       time_(std::make_unique<Time>()),
       phase_(FramePhase::Idle),
       routines_(std::make_unique<RoutineScheduler>(*time_, phase_, *log_)),

@@ -14,6 +14,7 @@ class ArTracker;
 class Application;
 class AssetLoads;
 class AssetStore;
+class AudioMixer;
 class Animator;
 class Component;
 class DestroyQueue;
@@ -61,6 +62,9 @@ public:
     // AR tracking: runs while an AR camera is enabled (platform/ar/ar_camera.h).
     ArTracker& tracker() { return *tracker_; }
     AssetStore& assets() { return *assets_; }
+    // What the playing audio sources are heard playing, mixed frame by frame
+    // (platform/audio/audio_mixer.h).
+    AudioMixer& audio() { return *audio_; }
     // Instantiations of object templates that finish in a later frame
     // (platform/assets/object_template.h).
     AssetLoads& assetLoads() { return *assetLoads_; }
@@ -143,6 +147,7 @@ private:
     std::unique_ptr<LocationService> location_;
     std::unique_ptr<AssetStore> assets_;  // assets outlive everything that refers to them
     std::unique_ptr<ArTracker> tracker_;  // outlives every AR behaviour
+    std::unique_ptr<AudioMixer> audio_;   // outlives every audio source
     std::unique_ptr<Time> time_;
     FramePhase phase_{};  // Idle between frames
     double fixedAccumulator_ = 0.0;

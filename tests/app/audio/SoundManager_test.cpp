@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "app/audio/SoundManager.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/loop/engine.h"
 #include "platform/settings/settings_store.h"
 #include "support/engine_fixture.h"
 
@@ -109,6 +112,57 @@ TEST_F(SoundManagerTest, TheNarrationClipFollowsTheStoredLanguage) {
         EXPECT_EQ(v.clip()->name(), c.clip);
         EXPECT_FALSE(v.isPlaying()) << "choosing the clip plays nothing";
         EXPECT_THAT(e.log().errors(), IsEmpty());
+    }
+}
+
+// A second of one sample value, so that what is heard tells which clip it is.
+std::shared_ptr<AudioClip> steadyClip(const char* name, std::int16_t value) {
+    auto samples = std::make_shared<SoundSamples>();
+    samples->data.assign(kMixRate, value);
+    return std::make_shared<AudioClip>(name, 1.0, samples);
+}
+
+// What is heard is the narration of the language chosen, and, while an effect plays,
+// the effect alone: the voice is muted, not stopped.
+TEST_F(SoundManagerTest, TheNarrationHeardIsTheChosenLanguagesAndEffectsSilenceIt) {
+    const std::shared_ptr<AudioClip> clips[] = {steadyClip("ar", 100), steadyClip("en", 200),
+                                                steadyClip("fr", 300)};
+    const std::shared_ptr<AudioClip> splash = steadyClip("Splash", 7);
+    const struct {
+        const char* lang;
+        std::int16_t heard;
+    } cases[] = {{"ar", 100}, {"en", 200}, {"fr", 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        Engine e;
+        e.log().keepInMemory();
+        Scene& s = e.scenes().createScene("Lesson");
+        e.settings().setString("Lang", c.lang);
+        auto& v = s.createObject("Voice").addComponent<AudioSource>();
+        v.setPlayOnAwake(false);
+        auto& fx = s.createObject("Effect").addComponent<AudioSource>();
+        fx.setPlayOnAwake(false);
+        fx.setClip(splash.get());
+        auto& m = s.createObject("Sound").addComponent<SoundManager>();
+        m.voice = v;
+        m.sfx = {fx};
+        m.ar = clips[0].get();
+        m.en = clips[1].get();
+        m.fr = clips[2].get();
+        // Each frame's mix, its first sample of the left channel.
+        auto frame = [&e] {
+            e.step(kStep);
+            std::vector<std::int16_t> mix;
+            e.audio().mix(e.time(), mix);
+            return mix.at(0);
+        };
+        frame();
+        m.playVoice();
+        EXPECT_EQ(frame(), c.heard);
+        m.playEffect();
+        EXPECT_EQ(frame(), 7) << "the voice is muted while the effect plays";
+        m.playVoice();
+        EXPECT_EQ(frame(), c.heard);
     }
 }
 

@@ -198,7 +198,9 @@ TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
     const Case cases[] = {
         {R"({"kind": "AudioClip", "length": -1})",
          {"assets/a.json:1: length: a length cannot be negative"}},
-        {R"({"kind": "AudioClip"})", {"assets/a.json:1: a clip needs a \"length\" in seconds"}},
+        {R"({"kind": "AudioClip"})",
+         {"assets/a.json:1: an audio clip needs a sound \"file\" or a \"length\" in seconds"}},
+        {R"({"kind": "VideoClip"})", {"assets/a.json:1: a clip needs a \"length\" in seconds"}},
         {R"({"kind": "Sprit", "rect": [0, 0, 1, 1]})",
          {"assets/a.json:1: kind: unknown asset kind \"Sprit\"; did you mean \"Sprite\"?"}},
         {R"({"length": 1})", {"assets/a.json:1: an asset needs a \"kind\""}},

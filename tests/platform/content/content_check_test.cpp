@@ -118,12 +118,15 @@ TEST_F(CheckContent, CleanContentHasNoProblemsAndReadingFaultsAreReportedToo) {
 
     files["scenes/Page13.json"] = "{\"objects\": [\n  {\"name\": \"A\"}\n";
     files["assets/audio/music.json"] = R"({"kind": "AudioClip", "lenght": 3})";
-    EXPECT_THAT(texts(check().errors),
-                ElementsAre("assets/audio/music.json:1: lenght: AudioClip has no member "
-                            "\"lenght\"; did you mean \"length\"?",
-                            "assets/audio/music.json:1: a clip needs a \"length\" in seconds",
-                            "scenes/Page13.json:2: syntax error while parsing array - unexpected "
-                            "end of input; expected ']'"));
+    EXPECT_THAT(
+        texts(check().errors),
+        ElementsAre(
+            "assets/audio/music.json:1: lenght: AudioClip has no member "
+            "\"lenght\"; did you mean \"length\"?",
+            "assets/audio/music.json:1: an audio clip needs a sound \"file\" or a \"length\" in "
+            "seconds",
+            "scenes/Page13.json:2: syntax error while parsing array - unexpected "
+            "end of input; expected ']'"));
 }
 
 TEST_F(CheckContent, AFaultyBuildEntryLeavesTheOthersCheckedAndLeftOutFilesGetAHint) {
