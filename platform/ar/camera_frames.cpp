@@ -58,10 +58,10 @@ CameraFrames::CameraFrames(const std::string& source) : reader_(std::make_unique
     if (isPictureFile(source) && source.find('%') == std::string::npos) {
         reader_->still = cv::imread(source, cv::IMREAD_COLOR);
         if (reader_->still.empty())
-            throw std::runtime_error(
-                fmt::format("camera picture '{}' cannot be read: {}", source,
-                            std::filesystem::exists(source) ? "not a picture this reader decodes"
-                                                            : "no such file"));
+            throw std::runtime_error(fmt::format("camera picture '{}' cannot be read: {}", source,
+                                                 std::filesystem::exists(source)
+                                                     ? "not a picture this reader decodes"
+                                                     : "no such file"));
         return;
     }
     if (isDeviceNumber(source)) {
@@ -70,8 +70,8 @@ CameraFrames::CameraFrames(const std::string& source) : reader_(std::make_unique
         return;
     }
     if (source.find('%') == std::string::npos && !std::filesystem::exists(source))
-        throw std::runtime_error(fmt::format("camera source '{}' cannot be read: no such file",
-                                             source));
+        throw std::runtime_error(
+            fmt::format("camera source '{}' cannot be read: no such file", source));
     const int api = source.find('%') != std::string::npos ? cv::CAP_IMAGES : cv::CAP_ANY;
     if (!reader_->capture.open(source, api))
         throw std::runtime_error(fmt::format(

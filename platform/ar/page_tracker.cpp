@@ -119,8 +119,8 @@ struct PageTracker::Impl {
         inliers = 0;
         if (static_cast<int>(from.size()) < settings.minInliers) return {};
         std::vector<unsigned char> mask;
-        cv::Mat h = cv::findHomography(from, to, cv::USAC_MAGSAC, kInlierThreshold, mask, 5000,
-                                       0.999);
+        cv::Mat h =
+            cv::findHomography(from, to, cv::USAC_MAGSAC, kInlierThreshold, mask, 5000, 0.999);
         if (h.empty()) return {};
         std::vector<cv::Point2f> kept, seen;
         for (std::size_t i = 0; i < mask.size(); ++i)
@@ -147,8 +147,7 @@ struct PageTracker::Impl {
         std::vector<std::vector<cv::DMatch>> candidates;
         matcher.knnMatch(pageDescriptors, descriptors, candidates, 2);
         for (const auto& pair : candidates) {
-            if (pair.size() < 2 || pair[0].distance >= settings.ratio * pair[1].distance)
-                continue;
+            if (pair.size() < 2 || pair[0].distance >= settings.ratio * pair[1].distance) continue;
             from.push_back(pagePoints[static_cast<std::size_t>(pair[0].queryIdx)]);
             to.push_back(keys[static_cast<std::size_t>(pair[0].trainIdx)].pt);
         }
@@ -202,10 +201,10 @@ PageTracker::~PageTracker() = default;
 std::size_t PageTracker::addPage(const std::filesystem::path& picture) {
     const cv::Mat grey = cv::imread(picture.string(), cv::IMREAD_GRAYSCALE);
     if (grey.empty())
-        throw std::runtime_error(fmt::format(
-            "target picture '{}' cannot be read: {}", picture.string(),
-            std::filesystem::exists(picture) ? "not a picture this reader decodes"
-                                             : "no such file"));
+        throw std::runtime_error(
+            fmt::format("target picture '{}' cannot be read: {}", picture.string(),
+                        std::filesystem::exists(picture) ? "not a picture this reader decodes"
+                                                         : "no such file"));
     Page page;
     page.size = {grey.cols, grey.rows};
     const double scale =

@@ -21,7 +21,9 @@ inline cv::Mat bookPage(std::uint64_t seed, cv::Size size = {800, 1100}) {
     cv::RNG rng(seed);
     cv::Mat page(size, CV_8UC3, cv::Scalar(235, 240, 245));
     const int w = size.width, h = size.height;
-    auto colour = [&rng] { return cv::Scalar(rng.uniform(0, 200), rng.uniform(0, 200), rng.uniform(0, 200)); };
+    auto colour = [&rng] {
+        return cv::Scalar(rng.uniform(0, 200), rng.uniform(0, 200), rng.uniform(0, 200));
+    };
     // The picture, in the upper part.
     const cv::Rect figure(w / 12, h / 8, w * 5 / 6, h * 3 / 8);
     cv::rectangle(page, figure, cv::Scalar(200, 215, 225), cv::FILLED);
@@ -33,16 +35,18 @@ inline cv::Mat bookPage(std::uint64_t seed, cv::Size size = {800, 1100}) {
             cv::ellipse(page, centre, cv::Size(rng.uniform(8, 70), rng.uniform(8, 50)),
                         rng.uniform(0.0, 180.0), 0, 360, colour(), cv::FILLED, cv::LINE_AA);
         else if (kind == 1)
-            cv::rectangle(page, centre, centre + cv::Point(rng.uniform(10, 90), rng.uniform(10, 60)),
-                          colour(), cv::FILLED);
+            cv::rectangle(page, centre,
+                          centre + cv::Point(rng.uniform(10, 90), rng.uniform(10, 60)), colour(),
+                          cv::FILLED);
         else
             cv::line(page, centre, centre + cv::Point(rng.uniform(-90, 90), rng.uniform(-90, 90)),
                      colour(), rng.uniform(2, 7), cv::LINE_AA);
     }
     cv::rectangle(page, figure, cv::Scalar(40, 40, 40), 3);
     // The title and the paragraphs below the picture.
-    const char* const words[] = {"lungs", "air", "breath", "blood", "heart", "oxygen", "cells",
-                                 "the", "of", "and", "flows", "into", "body", "tube", "rib"};
+    const char* const words[] = {"lungs",  "air",   "breath", "blood", "heart",
+                                 "oxygen", "cells", "the",    "of",    "and",
+                                 "flows",  "into",  "body",   "tube",  "rib"};
     const int wordCount = static_cast<int>(std::size(words));
     std::string title = std::string("Chapter ") + std::to_string(seed % 97) + " " +
                         words[rng.uniform(0, wordCount)];
@@ -73,7 +77,8 @@ struct CameraView {
 };
 
 // The homography from the page's pixels into a 640x480 picture of the view.
-inline cv::Matx33d viewHomography(const CameraView& view, cv::Size page, cv::Size picture = {640, 480}) {
+inline cv::Matx33d viewHomography(const CameraView& view, cv::Size page,
+                                  cv::Size picture = {640, 480}) {
     const double f = 600.0;
     const cv::Matx33d k(f, 0, picture.width / 2.0, 0, f, picture.height / 2.0, 0, 0, 1);
     const double t = view.tiltDegrees * CV_PI / 180.0, r = view.rollDegrees * CV_PI / 180.0;
@@ -99,7 +104,8 @@ inline std::array<glm::vec2, 4> trueCorners(const cv::Matx33d& h, cv::Size page)
     return corners;
 }
 
-// What the camera sees: the page (none when empty) over a textured table, with lighting gain, blur and noise.
+// What the camera sees: the page (none when empty) over a textured table, with lighting gain, blur
+// and noise.
 struct Conditions {
     double gain = 1.0;
     double blurSigma = 0.0;
@@ -134,7 +140,8 @@ inline CameraPicture asCameraPicture(const cv::Mat& bgr) {
     picture.width = bgr.cols;
     picture.height = bgr.rows;
     const cv::Mat continuous = bgr.isContinuous() ? bgr : bgr.clone();
-    picture.bgr.assign(continuous.data, continuous.data + continuous.total() * continuous.elemSize());
+    picture.bgr.assign(continuous.data,
+                       continuous.data + continuous.total() * continuous.elemSize());
     return picture;
 }
 

@@ -51,8 +51,7 @@ struct ViewCase {
     Conditions conditions;
 };
 
-class PageTrackerViews : public PageTrackerTest,
-                         public ::testing::WithParamInterface<ViewCase> {};
+class PageTrackerViews : public PageTrackerTest, public ::testing::WithParamInterface<ViewCase> {};
 
 // Each view shows the whole page at a third of its resolution or more: its corners are
 // found within the accuracy the AR scenes need.
@@ -72,13 +71,12 @@ TEST_P(PageTrackerViews, FindsTheWholePageWithinAFewPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, PageTrackerViews,
-    ::testing::Values(
-        ViewCase{"FacingIt", {1.4, 0, 0, {0, 0}}, {}},
-        ViewCase{"Turned", {1.4, 0, 35, {0.05, 0}}, {}},
-        ViewCase{"TiltedBy45", {1.3, 45, 0, {0, 0}}, {}},
-        ViewCase{"TiltedBy60AndTurned", {1.1, 60, -20, {0, 0}}, {}},
-        ViewCase{"DimBlurredAndNoisy", {1.4, 20, 10, {0, 0}}, {0.6, 1.2, 6.0, 3}},
-        ViewCase{"Bright", {1.5, 0, -10, {0, 0}}, {1.3, 0.0, 3.0, 5}}),
+    ::testing::Values(ViewCase{"FacingIt", {1.4, 0, 0, {0, 0}}, {}},
+                      ViewCase{"Turned", {1.4, 0, 35, {0.05, 0}}, {}},
+                      ViewCase{"TiltedBy45", {1.3, 45, 0, {0, 0}}, {}},
+                      ViewCase{"TiltedBy60AndTurned", {1.1, 60, -20, {0, 0}}, {}},
+                      ViewCase{"DimBlurredAndNoisy", {1.4, 20, 10, {0, 0}}, {0.6, 1.2, 6.0, 3}},
+                      ViewCase{"Bright", {1.5, 0, -10, {0, 0}}, {1.3, 0.0, 3.0, 5}}),
     CaseName());
 
 TEST_F(PageTrackerTest, TellsPagesApartAndFindsNoneInAPictureWithout) {
@@ -111,8 +109,8 @@ TEST_F(PageTrackerTest, KeepsALostPageExtendedForAFewPicturesWhereItWasLastSeen)
     const CameraPicture without = asCameraPicture(cameraPicture(cv::Mat(), h));
 
     std::vector<TrackingStatus> statuses;
-    for (const CameraPicture* picture : {&without, &withPage, &without, &without, &without,
-                                         &withPage}) {
+    for (const CameraPicture* picture :
+         {&without, &withPage, &without, &without, &without, &withPage}) {
         tracker.track(*picture);
         statuses.push_back(tracker.sighting(0).status);
         if (picture == &without && statuses.back() == TrackingStatus::Extended) {
@@ -120,10 +118,10 @@ TEST_F(PageTrackerTest, KeepsALostPageExtendedForAFewPicturesWhereItWasLastSeen)
                       4.0);
         }
     }
-    EXPECT_THAT(statuses, ::testing::ElementsAre(
-                              TrackingStatus::NotTracked, TrackingStatus::Tracked,
-                              TrackingStatus::Extended, TrackingStatus::Extended,
-                              TrackingStatus::NotTracked, TrackingStatus::Tracked));
+    EXPECT_THAT(statuses,
+                ::testing::ElementsAre(TrackingStatus::NotTracked, TrackingStatus::Tracked,
+                                       TrackingStatus::Extended, TrackingStatus::Extended,
+                                       TrackingStatus::NotTracked, TrackingStatus::Tracked));
 }
 
 TEST_F(PageTrackerTest, RefusesPicturesThatCannotBeReadOrFound) {
@@ -140,7 +138,8 @@ TEST_F(PageTrackerTest, RefusesPicturesThatCannotBeReadOrFound) {
         }
         return std::string("accepted");
     };
-    EXPECT_THAT(refusal(temp.path() / "missing.png"), HasSubstr("missing.png' cannot be read: no such file"));
+    EXPECT_THAT(refusal(temp.path() / "missing.png"),
+                HasSubstr("missing.png' cannot be read: no such file"));
     EXPECT_THAT(refusal(damaged), HasSubstr("damaged.png' cannot be read: not a picture"));
     EXPECT_THAT(refusal(flat), HasSubstr("flat.png' has 0 features, too few to be found"));
     EXPECT_EQ(tracker.pageCount(), 0u);
