@@ -18,9 +18,9 @@ namespace {
 
 std::string_view statusName(TrackingStatus status) {
     switch (status) {
-    case TrackingStatus::Tracked: return "Tracked";
-    case TrackingStatus::Extended: return "Extended";
-    case TrackingStatus::NotTracked: break;
+        case TrackingStatus::Tracked: return "Tracked";
+        case TrackingStatus::Extended: return "Extended";
+        case TrackingStatus::NotTracked: break;
     }
     return "NotTracked";
 }
@@ -37,8 +37,8 @@ void printSighting(std::ostream& out, bool json, int frame, const std::string& t
                    const PageSighting& seen) {
     const bool found = isFound(seen.status);
     if (json) {
-        nlohmann::ordered_json line{{"frame", frame}, {"target", target},
-                                    {"status", statusName(seen.status)}};
+        nlohmann::ordered_json line{
+            {"frame", frame}, {"target", target}, {"status", statusName(seen.status)}};
         line["corners"] = nullptr;
         if (found) {
             line["corners"] = nlohmann::ordered_json::array();

@@ -49,8 +49,8 @@ protected:
 };
 
 TEST_F(TrackCommand, PrintsEachTargetOfEachPictureWithItsCornersWhileFound) {
-    const Outcome r = runArlessons({"track", "--target", at("lungs.png"), "--target",
-                                    at("heart.png"), at("frames/%03d.png")});
+    const Outcome r = runArlessons(
+        {"track", "--target", at("lungs.png"), "--target", at("heart.png"), at("frames/%03d.png")});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string corners = R"( \([0-9.-]+, [0-9.-]+\) \([0-9.-]+, [0-9.-]+\))"

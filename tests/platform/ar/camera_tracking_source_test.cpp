@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "platform/ar/ar_camera.h"
+#include "platform/ar/ar_tracker.h"
+#include "platform/ar/camera_tracking_source.h"
+#include "platform/ar/target_handler.h"
+#include "support/camera_views.h"
+#include "support/engine_fixture.h"
+#include "support/temp_folder.h"
+
+namespace arl::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class JournalTarget : public TargetHandler {
+public:
+    static constexpr std::string_view kTypeName = "JournalTarget";
+    std::vector<std::string>* journal = nullptr;
+
+protected:
+    void OnTrackingFound() override { journal->push_back(targetName() + ".found"); }
+    void OnTrackingLost() override { journal->push_back(targetName() + ".lost"); }
+};
+
+// Camera pictures on disk, a picture each frame: the lungs page, then the heart page,
+// then an empty table for longer than a lost page stays Extended.
+class CameraTracking : public EngineTest {
+protected:
+    TempFolder temp{"camera-tracking"};
+    std::map<std::string, std::filesystem::path, std::less<>> pages;
+
+    CameraTracking() {
+        const cv::Mat lungs = bookPage(11), heart = bookPage(23);
+        const cv::Matx33d view = viewHomography({1.4, 20, 0, {0, 0}}, lungs.size());
+        std::filesystem::create_directory(temp.path() / "frames");
+        std::vector<cv::Mat> pictures{cameraPicture(lungs, view), cameraPicture(heart, view)};
+        for (int i = 0; i < 12; ++i) pictures.push_back(cameraPicture(cv::Mat(), view));
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            cv::imwrite((temp.path() / fmt::format("frames/{:02}.png", i)).string(), pictures[i]);
+        cv::imwrite((temp.path() / "lungs.png").string(), lungs);
+        cv::imwrite((temp.path() / "heart.png").string(), heart);
+        pages = {{"Lungs", temp.path() / "lungs.png"}, {"Heart", temp.path() / "heart.png"}};
+    }
+
+    std::string frames() const { return (temp.path() / "frames/%02d.png").string(); }
+};
+
+TEST_F(CameraTracking, TargetHandlersAreFoundAndLostAsTheCameraSeesTheirPages) {
+    object("ARCamera").addComponent<ArCamera>();
+    for (const char* name : {"Lungs", "Heart", "Unprinted"})
+        object(name).addComponent<JournalTarget>().journal = &journal;
+    engine.tracker().useSource(std::make_unique<CameraTrackingSource>(frames(), pages));
+
+    EngineTest::frames(1);
+    EXPECT_THAT(journal, ElementsAre("Lungs.found"));
+    EngineTest::frames(1);
+    EXPECT_THAT(journal, ElementsAre("Lungs.found", "Heart.found"));
+    // Both stay Extended a while, then are lost, each at its own frame.
+    EngineTest::frames(10);
+    EXPECT_THAT(journal, ElementsAre("Lungs.found", "Heart.found", "Lungs.lost"));
+    EngineTest::frames(1);
+    EXPECT_THAT(journal, ElementsAre("Lungs.found", "Heart.found", "Lungs.lost", "Heart.lost"));
+}
+
+TEST_F(CameraTracking, SlotsAreKeptByNameAndButtonsAreNeverPressed) {
+    CameraTrackingSource source(frames(), pages);
+    const TrackingSlot lungs = source.targetSlot("Lungs");
+    EXPECT_EQ(source.targetSlot("Lungs"), lungs);
+    EXPECT_NE(source.targetSlot("Heart"), lungs);
+    EXPECT_EQ(source.buttonSlot("Button"), source.buttonSlot("Button"));
+    source.beginFrame(0.0f);
+    EXPECT_EQ(source.picture().width, 640);
+    EXPECT_EQ(source.targetStatus(lungs), TrackingStatus::Tracked);
+    EXPECT_EQ(source.targetStatus(source.targetSlot("Nowhere")), TrackingStatus::NotTracked);
+    EXPECT_FALSE(source.isButtonPressed(source.buttonSlot("Button")));
+
+    EXPECT_THROW(CameraTrackingSource((temp.path() / "none.mp4").string(), pages),
+                 std::runtime_error);
+}
+
+}  // namespace
+}  // namespace arl::testing
