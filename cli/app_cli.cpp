@@ -274,6 +274,12 @@ CLI::Option* addRunOptions(CLI::App& command, RunLine& line, const std::string& 
             "The device the app runs on: handheld (the default), desktop, console or unknown")
         ->check(deviceKind())
         ->type_name("KIND");
+    command
+        .add_option("--camera", run.camera,
+                    "Find the image targets in this camera's pictures: a video, an image "
+                    "sequence (frames/%04d.png), a picture or a device number; one picture a "
+                    "frame while the AR camera runs")
+        ->type_name("SRC");
     addPictureOptions(command, line.options, line.every);
     return script;
 }

@@ -41,6 +41,9 @@ struct RunOptions {
     std::optional<ScreenSize> screen;  // the engine's own 1080x1920 when unset
     std::vector<SnapshotRequest> snapshots;
     std::optional<SnapshotSeries> series;
+    // The camera whose pictures find the image targets (cli/camera_tracking.h); unset,
+    // the script finds and loses them.
+    std::optional<std::string> camera;
     // Kinds the content may name beside the app's, for a program that runs behaviours of
     // its own (the tests do).
     std::function<void(ContentTypes&)> moreTypes;

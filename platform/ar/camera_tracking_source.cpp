@@ -1,24 +1,35 @@
 #include "platform/ar/camera_tracking_source.h"
 
+#include <stdexcept>
+
+#include <fmt/format.h>
+
 namespace arl {
 
-CameraTrackingSource::CameraTrackingSource(
-    const std::string& camera,
-    const std::map<std::string, std::filesystem::path, std::less<>>& pages)
-    : frames_(camera) {
-    for (const auto& [name, picture] : pages) pageOfName_.emplace(name, tracker_.addPage(picture));
-}
+CameraTrackingSource::CameraTrackingSource(const std::string& camera, PageFinder pages,
+                                           ErrorSink errors)
+    : frames_(camera), findPage_(std::move(pages)), errors_(std::move(errors)) {}
 
 void CameraTrackingSource::beginFrame(float /*deltaTime*/) {
     if (!frames_.next(picture_)) picture_ = {};
-    tracker_.track(picture_);
+    analysed_ = false;
 }
 
 TrackingSlot CameraTrackingSource::targetSlot(std::string_view targetName) {
     if (const auto known = targetSlots_.find(targetName); known != targetSlots_.end())
         return known->second;
-    const auto page = pageOfName_.find(targetName);
-    pageOfSlot_.push_back(page == pageOfName_.end() ? kNoPage : page->second);
+    std::size_t page = kNoPage;
+    std::string error;
+    if (const auto bytes = findPage_(targetName, error)) {
+        try {
+            page = tracker_.addPage(std::string(targetName), *bytes);
+        } catch (const std::runtime_error& e) {
+            errors_(fmt::format("the page of the image target \"{}\": {}", targetName, e.what()));
+        }
+    } else if (!error.empty()) {
+        errors_(fmt::format("the page of the image target \"{}\": {}", targetName, error));
+    }
+    pageOfSlot_.push_back(page);
     const auto slot = static_cast<TrackingSlot>(pageOfSlot_.size() - 1);
     targetSlots_.emplace(std::string(targetName), slot);
     return slot;
@@ -26,6 +37,10 @@ TrackingSlot CameraTrackingSource::targetSlot(std::string_view targetName) {
 
 TrackingStatus CameraTrackingSource::targetStatus(TrackingSlot target) const {
     const std::size_t page = pageOfSlot_.at(target);
+    if (!analysed_) {
+        tracker_.track(picture_);
+        analysed_ = true;
+    }
     return page == kNoPage ? TrackingStatus::NotTracked : tracker_.sighting(page).status;
 }
 

@@ -107,6 +107,8 @@ struct PageTracker::Impl {
     cv::BFMatcher matcher{cv::NORM_HAMMING};
     std::vector<Page> pages;
 
+    std::size_t add(const std::string& name, const cv::Mat& grey);
+
     explicit Impl(Settings s)
         : settings(s),
           pageFeatures(cv::ORB::create(s.referenceFeatures)),
@@ -205,6 +207,20 @@ std::size_t PageTracker::addPage(const std::filesystem::path& picture) {
             fmt::format("target picture '{}' cannot be read: {}", picture.string(),
                         std::filesystem::exists(picture) ? "not a picture this reader decodes"
                                                          : "no such file"));
+    return impl_->add(picture.string(), grey);
+}
+
+std::size_t PageTracker::addPage(const std::string& name, const std::string& encoded) {
+    const cv::Mat bytes(1, static_cast<int>(encoded.size()), CV_8UC1,
+                        const_cast<char*>(encoded.data()));
+    const cv::Mat grey = encoded.empty() ? cv::Mat() : cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    if (grey.empty())
+        throw std::runtime_error(fmt::format(
+            "target picture '{}' cannot be read: not a picture this reader decodes", name));
+    return impl_->add(name, grey);
+}
+
+std::size_t PageTracker::Impl::add(const std::string& name, const cv::Mat& grey) {
     Page page;
     page.size = {grey.cols, grey.rows};
     const double scale =
@@ -223,12 +239,12 @@ std::size_t PageTracker::addPage(const std::filesystem::path& picture) {
             cv::resize(analysed, view, cv::Size(), squash.width, squash.height, cv::INTER_AREA);
         std::vector<cv::KeyPoint> keys;
         cv::Mat described;
-        impl_->pageFeatures->detectAndCompute(view, cv::noArray(), keys, described);
+        pageFeatures->detectAndCompute(view, cv::noArray(), keys, described);
         if (squash.width == 1.0 && squash.height == 1.0 &&
             static_cast<int>(keys.size()) < kFewestPageFeatures)
             throw std::runtime_error(fmt::format(
-                "target picture '{}' has {} features, too few to be found (at least {})",
-                picture.string(), keys.size(), kFewestPageFeatures));
+                "target picture '{}' has {} features, too few to be found (at least {})", name,
+                keys.size(), kFewestPageFeatures));
         if (squash.width == 1.0 && squash.height == 1.0) {
             page.facingCount = static_cast<int>(keys.size());
             for (const cv::KeyPoint& key : keys) page.facingPoints.push_back(key.pt);
@@ -239,8 +255,8 @@ std::size_t PageTracker::addPage(const std::filesystem::path& picture) {
         descriptors.push_back(described);
     }
     cv::vconcat(descriptors, page.descriptors);
-    impl_->pages.push_back(std::move(page));
-    return impl_->pages.size() - 1;
+    pages.push_back(std::move(page));
+    return pages.size() - 1;
 }
 
 std::size_t PageTracker::pageCount() const { return impl_->pages.size(); }

@@ -49,6 +49,8 @@ public:
     // Adds the page drawn in `picture` and gives its index. Throws std::runtime_error,
     // naming the file, when the picture cannot be read or has too few features to be found.
     std::size_t addPage(const std::filesystem::path& picture);
+    // The same from the picture file's bytes; `name` names it in the message.
+    std::size_t addPage(const std::string& name, const std::string& encoded);
     std::size_t pageCount() const;
     glm::ivec2 pageSize(std::size_t page) const;
 

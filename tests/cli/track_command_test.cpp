@@ -115,5 +115,39 @@ TEST_F(TrackCommand, WhatCannotBeReadIsReportedAndTheRestGoesOn) {
     EXPECT_EQ(runArlessons({"track", "--target", at("lungs.png")}).code, 2);
 }
 
+// The demo visit to the book about the human body, filmed: the camera sees the printed
+// lungs page from the AR camera's first frame, so the page's scene loads without a script
+// line finding it, and once the footage ends the target is lost.
+TEST_F(ArlessonsProgram, TheCameraFindsThePrintedPageOfTheDemoAndItsSceneLoads) {
+    const cv::Mat page = cv::imread(ARL_SOURCE_DIR "/content/assets/ar/targets/Lungs.png");
+    ASSERT_FALSE(page.empty());
+    const cv::Matx33d view = testing::viewHomography({1.3, 25, 8, {0, 0}}, page.size());
+    std::filesystem::create_directory(temp.path() / "film");
+    for (int i = 0; i < 20; ++i)
+        cv::imwrite((temp.path() / fmt::format("film/{:02}.png", i)).string(),
+                    testing::cameraPicture(page, view, {1.0, 0.6, 2.0, std::uint64_t(i)}));
+    const auto script = temp.path() / "to-the-book.txt";
+    std::ofstream(script) << "at 0.8\nclick @IntroCanvas/Skip\nat 1.1\n"
+                             "click @MainCanvas/UI/LanguagePanel/English\nat 1.4\n"
+                             "click @MainCanvas/UI/TopicCanvas/Open\nat 3.6\n"
+                             "drag 540 960 to 523 960 over 0.4\nat 4.3\nclick 540 1530\n";
+
+    const Outcome r =
+        runArlessons({"run", ARL_SOURCE_DIR "/content", "--script", script.string(), "--camera",
+                      (temp.path() / "film/%02d.png").string(), "--seconds", "9"});
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_THAT(r.out, HasSubstr("scene  loaded \"Lungs\" (single)"));
+    EXPECT_THAT(r.out, HasSubstr("0 faults"));
+
+    // The demo visit's own lines that find the page and press its button are skipped: the
+    // camera does that now.
+    const Outcome demo = runArlessons(
+        {"run", ARL_SOURCE_DIR "/content", "--camera", (temp.path() / "film/%02d.png").string()});
+    EXPECT_EQ(demo.code, 1);
+    EXPECT_THAT(demo.out, HasSubstr("target found Lungs: skipped: the camera finds the targets "
+                                    "and their buttons (--camera)"));
+    EXPECT_THAT(demo.out, HasSubstr("scene  loaded \"Lungs\" (single)"));
+}
+
 }  // namespace
 }  // namespace arl::cli

@@ -16,8 +16,9 @@ namespace arl::testing {
 
 // A printed book page drawn with a seeded generator: a picture of overlapping shapes, a
 // title, paragraphs of words and a margin of marks, none of it mirror-symmetric, so that
-// its features are distinctive and spread over the page.
-inline cv::Mat bookPage(std::uint64_t seed, cv::Size size = {800, 1100}) {
+// its features are distinctive and spread over the page. The title is "Chapter N" and a
+// word unless given.
+inline cv::Mat bookPage(std::uint64_t seed, cv::Size size = {800, 1100}, std::string title = {}) {
     cv::RNG rng(seed);
     cv::Mat page(size, CV_8UC3, cv::Scalar(235, 240, 245));
     const int w = size.width, h = size.height;
@@ -48,17 +49,17 @@ inline cv::Mat bookPage(std::uint64_t seed, cv::Size size = {800, 1100}) {
                                  "oxygen", "cells", "the",    "of",    "and",
                                  "flows",  "into",  "body",   "tube",  "rib"};
     const int wordCount = static_cast<int>(std::size(words));
-    std::string title = std::string("Chapter ") + std::to_string(seed % 97) + " " +
-                        words[rng.uniform(0, wordCount)];
+    const std::string word = words[rng.uniform(0, wordCount)];
+    if (title.empty()) title = "Chapter " + std::to_string(seed % 97) + " " + word;
     cv::putText(page, title, cv::Point(w / 12, h / 12), cv::FONT_HERSHEY_DUPLEX, 1.6,
                 cv::Scalar(30, 30, 120), 3, cv::LINE_AA);
     for (int y = figure.y + figure.height + 50; y < h - 60; y += 34) {
         int x = w / 12 + (rng.uniform(0, 4) == 0 ? 40 : 0);
         while (x < w - w / 6) {
-            const char* word = words[rng.uniform(0, wordCount)];
-            cv::putText(page, word, cv::Point(x, y), cv::FONT_HERSHEY_SIMPLEX, 0.8,
+            const char* next = words[rng.uniform(0, wordCount)];
+            cv::putText(page, next, cv::Point(x, y), cv::FONT_HERSHEY_SIMPLEX, 0.8,
                         cv::Scalar(20, 20, 20), 2, cv::LINE_AA);
-            x += 18 * static_cast<int>(std::string(word).size()) + 22;
+            x += 18 * static_cast<int>(std::string(next).size()) + 22;
         }
     }
     // A margin of marks down the right-hand side only.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <opencv2/imgcodecs.hpp>
 
 #include "platform/ar/ar_camera.h"
@@ -15,6 +16,7 @@ namespace arl::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 class JournalTarget : public TargetHandler {
 public:
@@ -31,7 +33,26 @@ protected:
 class CameraTracking : public EngineTest {
 protected:
     TempFolder temp{"camera-tracking"};
-    std::map<std::string, std::filesystem::path, std::less<>> pages;
+    std::vector<std::string> errors;
+
+    // The pages of targets Lungs and Heart, a damaged one of Torn, and one of Unreadable
+    // that cannot be read.
+    std::unique_ptr<CameraTrackingSource> source() {
+        auto pages = [this](std::string_view target,
+                            std::string& error) -> std::optional<std::string> {
+            if (target == "Torn") return std::string("\x89PNG torn");
+            if (target == "Unreadable") {
+                error = "cannot read the picture file";
+                return std::nullopt;
+            }
+            const auto file = temp.path() / (std::string(target) + ".png");
+            if (!std::filesystem::exists(file)) return std::nullopt;
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        return std::make_unique<CameraTrackingSource>(
+            frames(), pages, [this](const std::string& e) { errors.push_back(e); });
+    }
 
     CameraTracking() {
         const cv::Mat lungs = bookPage(11), heart = bookPage(23);
@@ -41,9 +62,8 @@ protected:
         for (int i = 0; i < 12; ++i) pictures.push_back(cameraPicture(cv::Mat(), view));
         for (std::size_t i = 0; i < pictures.size(); ++i)
             cv::imwrite((temp.path() / fmt::format("frames/{:02}.png", i)).string(), pictures[i]);
-        cv::imwrite((temp.path() / "lungs.png").string(), lungs);
-        cv::imwrite((temp.path() / "heart.png").string(), heart);
-        pages = {{"Lungs", temp.path() / "lungs.png"}, {"Heart", temp.path() / "heart.png"}};
+        cv::imwrite((temp.path() / "Lungs.png").string(), lungs);
+        cv::imwrite((temp.path() / "Heart.png").string(), heart);
     }
 
     std::string frames() const { return (temp.path() / "frames/%02d.png").string(); }
@@ -53,7 +73,7 @@ TEST_F(CameraTracking, TargetHandlersAreFoundAndLostAsTheCameraSeesTheirPages) {
     object("ARCamera").addComponent<ArCamera>();
     for (const char* name : {"Lungs", "Heart", "Unprinted"})
         object(name).addComponent<JournalTarget>().journal = &journal;
-    engine.tracker().useSource(std::make_unique<CameraTrackingSource>(frames(), pages));
+    engine.tracker().useSource(source());
 
     EngineTest::frames(1);
     EXPECT_THAT(journal, ElementsAre("Lungs.found"));
@@ -67,7 +87,8 @@ TEST_F(CameraTracking, TargetHandlersAreFoundAndLostAsTheCameraSeesTheirPages) {
 }
 
 TEST_F(CameraTracking, SlotsAreKeptByNameAndButtonsAreNeverPressed) {
-    CameraTrackingSource source(frames(), pages);
+    const auto made = this->source();
+    CameraTrackingSource& source = *made;
     const TrackingSlot lungs = source.targetSlot("Lungs");
     EXPECT_EQ(source.targetSlot("Lungs"), lungs);
     EXPECT_NE(source.targetSlot("Heart"), lungs);
@@ -78,7 +99,16 @@ TEST_F(CameraTracking, SlotsAreKeptByNameAndButtonsAreNeverPressed) {
     EXPECT_EQ(source.targetStatus(source.targetSlot("Nowhere")), TrackingStatus::NotTracked);
     EXPECT_FALSE(source.isButtonPressed(source.buttonSlot("Button")));
 
-    EXPECT_THROW(CameraTrackingSource((temp.path() / "none.mp4").string(), pages),
+    EXPECT_THAT(errors, ::testing::IsEmpty());
+    EXPECT_EQ(source.targetStatus(source.targetSlot("Torn")), TrackingStatus::NotTracked);
+    EXPECT_EQ(source.targetStatus(source.targetSlot("Unreadable")), TrackingStatus::NotTracked);
+    EXPECT_THAT(errors,
+                ElementsAre(HasSubstr("the page of the image target \"Torn\": target picture "
+                                      "'Torn' cannot be read"),
+                            "the page of the image target \"Unreadable\": cannot read the "
+                            "picture file"));
+
+    EXPECT_THROW(CameraTrackingSource((temp.path() / "none.mp4").string(), {}, {}),
                  std::runtime_error);
 }
 
