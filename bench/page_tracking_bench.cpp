@@ -1,8 +1,9 @@
 // The page tracker on footage with known poses: a page filmed along a camera path (nearer
 // and farther, tilted up to 55 degrees, turned, blurred, noisy, dimmer and brighter), at
 // 640x480. Reports the time of a picture and, as counters, how well the page was found:
-// the share of pictures found, the share found more than 15 px off, and the mean and the
-// largest corner error of the pictures found.
+// the share of pictures that show the whole page, the share of those where it was found
+// and the mean and largest corner error there, and the share of all pictures where it was
+// found more than 15 px off.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ Footage filmedPage(const cv::Mat& page, int count) {
     for (int i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / count;
         arl::testing::CameraView view;
-        view.distance = 1.2 + 0.6 * std::sin(t * 6.28);
+        view.distance = 2.2 + 0.8 * std::sin(t * 6.28);
         view.tiltDegrees = 55.0 * std::abs(std::sin(t * 9.42));
         view.rollDegrees = 40.0 * std::sin(t * 12.56);
         view.offset = {0.05 * std::cos(t * 6.28), 0.03 * std::sin(t * 3.14)};
@@ -53,33 +54,41 @@ void BM_PageTrackerPicture(benchmark::State& state) {
     const Footage footage = filmedPage(page, 120);
 
     std::size_t index = 0;
-    long pictures = 0, found = 0, wrong = 0;
+    long pictures = 0, visible = 0, found = 0, wrong = 0;
     double errorSum = 0.0, errorMost = 0.0;
     for (auto _ : state) {
         tracker.track(footage.pictures[index]);
         const arl::PageSighting& seen = tracker.sighting(0);
         ++pictures;
+        const bool whole = std::all_of(
+            footage.truth[index].begin(), footage.truth[index].end(),
+            [](glm::vec2 c) { return c.x >= 0 && c.y >= 0 && c.x <= 640 && c.y <= 480; });
+        visible += whole ? 1 : 0;
         if (seen.status == arl::TrackingStatus::Tracked) {
             double mean = 0.0, most = 0.0;
             for (std::size_t c = 0; c < 4; ++c) {
-                const double d = glm::length(glm::dvec2(seen.corners[c]) -
-                                             glm::dvec2(footage.truth[index][c]));
+                const double d =
+                    glm::length(glm::dvec2(seen.corners[c]) - glm::dvec2(footage.truth[index][c]));
                 mean += d / 4.0;
                 most = std::max(most, d);
             }
-            ++found;
             if (most > 15.0) ++wrong;
-            errorSum += mean;
-            errorMost = std::max(errorMost, most);
+            if (whole) {
+                ++found;
+                errorSum += mean;
+                errorMost = std::max(errorMost, most);
+            }
         }
         index = (index + 1) % footage.pictures.size();
     }
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(pictures);
+    state.counters["found"] =
+        visible ? static_cast<double>(found) / static_cast<double>(visible) : 0.0;
+    state.counters["visible"] = static_cast<double>(visible) / static_cast<double>(pictures);
     state.counters["wrong"] = static_cast<double>(wrong) / static_cast<double>(pictures);
     state.counters["meanErrorPx"] = found ? errorSum / static_cast<double>(found) : 0.0;
     state.counters["maxErrorPx"] = errorMost;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(pictures),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PageTrackerPicture)->Unit(benchmark::kMillisecond);
 

@@ -65,14 +65,16 @@ CameraFrames::CameraFrames(const std::string& source) : reader_(std::make_unique
         return;
     }
     if (isDeviceNumber(source)) {
-        if (!reader_->capture.open(std::stoi(source)))
+        if (!reader_->capture.open(std::stoi(source), cv::CAP_V4L2))
             throw std::runtime_error(fmt::format("camera device {} cannot be opened", source));
         return;
     }
     if (source.find('%') == std::string::npos && !std::filesystem::exists(source))
         throw std::runtime_error(
             fmt::format("camera source '{}' cannot be read: no such file", source));
-    const int api = source.find('%') != std::string::npos ? cv::CAP_IMAGES : cv::CAP_ANY;
+    // Each kind of source through its own reader: asking every reader in turn would probe
+    // buses for cameras as well.
+    const int api = source.find('%') != std::string::npos ? cv::CAP_IMAGES : cv::CAP_FFMPEG;
     if (!reader_->capture.open(source, api))
         throw std::runtime_error(fmt::format(
             "camera source '{}' cannot be read: not a video or image sequence this reader decodes",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -31,6 +32,8 @@ constexpr double kMostPerspective = 8.0;
 constexpr double kLeastArea = 400.0;  // square pixels of the page in the picture
 // Rounds of seeing a found page again, unwarped, each from the last one's homography.
 constexpr int kRefinements = 2;
+// The most pixels a round of refinement may move a corner.
+constexpr float kMostRefinement = 8.0f;
 // How much a page tilted by 60 degrees is shortened along the tilt.
 constexpr double kTiltSquash = 0.5;
 
@@ -189,8 +192,14 @@ struct PageTracker::Impl {
         int refinedInliers = 0;
         const cv::Mat correction = estimate(from, to, refinedInliers);
         if (correction.empty() || refinedInliers < inliers / 2) return h;
+        // A refinement corrects by a few pixels: one that moves a corner further has
+        // matched something else.
+        const cv::Mat refined = analysedToPicture * correction * cv::Mat(toAnalysed);
+        const auto before = mapCorners(h, page.size), after = mapCorners(refined, page.size);
+        for (std::size_t i = 0; i < 4; ++i)
+            if (glm::distance(before[i], after[i]) > kMostRefinement) return h;
         inliers = refinedInliers;
-        return analysedToPicture * correction * cv::Mat(toAnalysed);
+        return refined;
     }
 };
 

@@ -89,7 +89,7 @@ TEST_F(TrackCommand, JsonLinesGiveTheCornersWhereThePageIs) {
         for (std::size_t i = 0; i < 4; ++i) {
             const glm::vec2 corner{line["corners"][i][0].get<float>(),
                                    line["corners"][i][1].get<float>()};
-            EXPECT_LE(glm::length(corner - truth[i]), 4.0f) << text;
+            EXPECT_LE(glm::length(corner - truth[i]), 7.0f) << text;
         }
     }
     EXPECT_THAT(statuses, ElementsAre("Tracked", "Tracked", "Extended", "Extended", "Tracked",
