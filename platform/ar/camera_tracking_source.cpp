@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/render/picture.h"
+
 namespace arl {
 
 CameraTrackingSource::CameraTrackingSource(const std::string& camera, PageFinder pages,
@@ -13,6 +15,22 @@ CameraTrackingSource::CameraTrackingSource(const std::string& camera, PageFinder
 void CameraTrackingSource::beginFrame(float /*deltaTime*/) {
     if (!frames_.next(picture_)) picture_ = {};
     analysed_ = false;
+    shown_ = nullptr;
+    if (picture_.empty()) return;
+    // Camera pictures come top row first, the engine's from the bottom.
+    auto shown = std::make_shared<Picture>(picture_.width, picture_.height);
+    for (int y = 0; y < picture_.height; ++y) {
+        const std::uint8_t* from =
+            &picture_.bgr[static_cast<std::size_t>(picture_.height - 1 - y) * picture_.width * 3];
+        std::uint8_t* to = shown->pixel(0, y);
+        for (int x = 0; x < picture_.width; ++x, from += 3, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = 255;
+        }
+    }
+    shown_ = std::move(shown);
 }
 
 TrackingSlot CameraTrackingSource::targetSlot(std::string_view targetName) {

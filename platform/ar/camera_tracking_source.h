@@ -40,6 +40,8 @@ public:
 
     // The camera's latest picture: empty before the first and after the last.
     const CameraPicture& picture() const { return picture_; }
+    // The same as the engine's pictures are kept, to be shown; none when empty.
+    std::shared_ptr<const Picture> cameraPicture() const override { return shown_; }
     const PageTracker& tracker() const { return tracker_; }
 
 private:
@@ -52,6 +54,7 @@ private:
     mutable PageTracker tracker_;
     mutable bool analysed_ = true;
     CameraPicture picture_;
+    std::shared_ptr<const Picture> shown_;
     PageFinder findPage_;
     ErrorSink errors_;
     std::map<std::string, TrackingSlot, std::less<>> targetSlots_;

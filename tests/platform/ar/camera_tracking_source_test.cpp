@@ -8,6 +8,7 @@
 #include "platform/ar/ar_tracker.h"
 #include "platform/ar/camera_tracking_source.h"
 #include "platform/ar/target_handler.h"
+#include "platform/render/picture.h"
 #include "support/camera_views.h"
 #include "support/engine_fixture.h"
 #include "support/temp_folder.h"
@@ -77,6 +78,19 @@ TEST_F(CameraTracking, TargetHandlersAreFoundAndLostAsTheCameraSeesTheirPages) {
 
     EngineTest::frames(1);
     EXPECT_THAT(journal, ElementsAre("Lungs.found"));
+    // The AR camera shows what the camera saw, upright: the engine's rows count from the
+    // bottom, the camera's from the top.
+    const auto seen = engine.tracker().camera().frame();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->width, 640);
+    ASSERT_EQ(seen->height, 480);
+    const cv::Mat first = cv::imread((temp.path() / "frames/00.png").string());
+    const cv::Vec3b topLeft = first.at<cv::Vec3b>(0, 0),
+                    bottomRight = first.at<cv::Vec3b>(479, 639);
+    EXPECT_THAT(std::vector<int>(seen->pixel(0, 479), seen->pixel(0, 479) + 4),
+                ElementsAre(topLeft[2], topLeft[1], topLeft[0], 255));
+    EXPECT_THAT(std::vector<int>(seen->pixel(639, 0), seen->pixel(639, 0) + 4),
+                ElementsAre(bottomRight[2], bottomRight[1], bottomRight[0], 255));
     EngineTest::frames(1);
     EXPECT_THAT(journal, ElementsAre("Lungs.found", "Heart.found"));
     // Both stay Extended a while, then are lost, each at its own frame.
