@@ -18,6 +18,7 @@
 #include "cli/run_command.h"
 #include "cli/script_words.h"
 #include "cli/snapshots.h"
+#include "cli/track_command.h"
 #include "cli/tree_command.h"
 #include "platform/content/content_errors.h"
 
@@ -273,6 +274,12 @@ CLI::Option* addRunOptions(CLI::App& command, RunLine& line, const std::string& 
             "The device the app runs on: handheld (the default), desktop, console or unknown")
         ->check(deviceKind())
         ->type_name("KIND");
+    command
+        .add_option("--camera", run.camera,
+                    "Find the image targets in this camera's pictures: a video, an image "
+                    "sequence (frames/%04d.png), a picture or a device number; one picture a "
+                    "frame while the AR camera runs")
+        ->type_name("SRC");
     addPictureOptions(command, line.options, line.every);
     command
         .add_option("--audio-out", run.audioOut,
@@ -366,6 +373,33 @@ Command addTreeCommand(CLI::App& program) {
             }};
 }
 
+Command addTrackCommand(CLI::App& program) {
+    auto track = std::make_shared<TrackOptions>();
+    auto* command = program.add_subcommand(
+        "track",
+        "Find printed pages in camera pictures and print where each is, picture by "
+        "picture");
+    // One picture for each --target: the pictures to track follow the last one.
+    command->add_option("--target", track->targets, "A picture of a printed page to find")
+        ->required()
+        ->allow_extra_args(false)
+        ->type_name("PICTURE");
+    command
+        ->add_option("frames", track->frames,
+                     "Camera pictures: picture files, videos or image sequences (frames/%04d.png)")
+        ->required()
+        ->type_name("FRAMES");
+    command->add_flag("--json", track->json, "Print one JSON object a line, for tools");
+    command->footer(
+        "Prints, for each picture and target: the picture's number, the target, its status\n"
+        "(Tracked, Extended, NotTracked), the target's corners (0,0) (w,0) (w,h) (0,h) in the\n"
+        "picture's pixels while found, and the inlier count.\n"
+        "Exit status: 0; 1 when a target or a source cannot be read; 2 for usage.");
+    return {command, [track](std::ostream& out, std::ostream& err) {
+                return trackCommand(*track, out, err);
+            }};
+}
+
 // A command the program does not have, or an option its command does not have, with the
 // nearest one it has; nothing when every name given is known. CLI11 would take an unknown
 // command for the start of another and an unknown option for a value.
@@ -392,7 +426,8 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     program.set_version_flag("--version", "arlessons " ARL_VERSION);
     program.require_subcommand(1);
     const Command commands[] = {addRunCommand(program), addPlayCommand(program),
-                                addCheckCommand(program), addTreeCommand(program)};
+                                addCheckCommand(program), addTreeCommand(program),
+                                addTrackCommand(program)};
 
     if (auto unknown = unknownName(program, args)) return usageError(err, *unknown);
     std::vector<std::string> reversed(args.rbegin(), args.rend());

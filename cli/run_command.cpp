@@ -10,6 +10,7 @@
 
 #include "app/registry.h"
 #include "cli/audio_out.h"
+#include "cli/camera_tracking.h"
 #include "cli/component_events.h"
 #include "cli/content_dir.h"
 #include "cli/input_script.h"
@@ -220,8 +221,11 @@ bool Run::readScript(std::ostream& err) {
 
 bool Run::loadBuild(std::ostream& err) {
     const auto folder = addBuild(engine_, options_.content, types_, err);
-    if (folder) assetPaths_ = folder->assetPaths();
-    return folder != nullptr;
+    if (!folder) return false;
+    assetPaths_ = folder->assetPaths();
+    // A camera that cannot be opened is a fault; the run goes on, its targets not found.
+    if (options_.camera && !useCamera(engine_, *options_.camera, folder, err)) ++tally_.faults;
+    return true;
 }
 
 bool Run::prepare(std::ostream& err, int& code) {

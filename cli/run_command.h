@@ -43,6 +43,9 @@ struct RunOptions {
     // A WAV file to write what the run's sources play to, mixed.
     std::optional<std::filesystem::path> audioOut;
     std::optional<SnapshotSeries> series;
+    // The camera whose pictures find the image targets (cli/camera_tracking.h); unset,
+    // the script finds and loses them.
+    std::optional<std::string> camera;
     // Kinds the content may name beside the app's, for a program that runs behaviours of
     // its own (the tests do).
     std::function<void(ContentTypes&)> moreTypes;

@@ -148,7 +148,14 @@ void tap(Parts& p, std::uint64_t after) {
     p.atPlace(after + 1, [](Reach& r, glm::vec2 at) { r.input.touchEnd(0, at); });
 }
 
-ScriptedTrackingSource& tracking(Reach& r) { return r.engine.tracker().scripted(); }
+// A line that finds or loses a target, or presses or releases a button, on the scripted
+// tracking source; skipped when a camera took that source's place.
+std::string tracking(Reach& r, void (*act)(ScriptedTrackingSource&, const std::string& name)) {
+    auto* scripted = dynamic_cast<ScriptedTrackingSource*>(&r.engine.tracker().source());
+    if (!scripted) return "the camera finds the targets and their buttons (--camera)";
+    act(*scripted, r.action.name);
+    return "";
+}
 
 constexpr std::string_view kTouchPhase = "unknown touch phase '{0}'";
 constexpr std::string_view kLocationEvent = "unknown location event '{0}'{1}";
@@ -198,16 +205,38 @@ const ScriptEvent kEvents[] = {
     {"accel", readAcceleration,
      [](Parts& p) { p.at(0, [](Reach& r) { r.input.acceleration(r.action.vector); }); }},
     {"target found", readTargetName,
-     [](Parts& p) { p.at(0, [](Reach& r) { tracking(r).findTarget(r.action.name); }); },
+     [](Parts& p) {
+         p.attempt(0, [](Reach& r) {
+             return tracking(
+                 r, [](ScriptedTrackingSource& s, const std::string& name) { s.findTarget(name); });
+         });
+     },
      EventNames::ImageTarget},
     {"target lost", readTargetName,
-     [](Parts& p) { p.at(0, [](Reach& r) { tracking(r).loseTarget(r.action.name); }); },
+     [](Parts& p) {
+         p.attempt(0, [](Reach& r) {
+             return tracking(
+                 r, [](ScriptedTrackingSource& s, const std::string& name) { s.loseTarget(name); });
+         });
+     },
      EventNames::ImageTarget},
     {"button pressed", readButtonName,
-     [](Parts& p) { p.at(0, [](Reach& r) { tracking(r).pressButton(r.action.name); }); },
+     [](Parts& p) {
+         p.attempt(0, [](Reach& r) {
+             return tracking(r, [](ScriptedTrackingSource& s, const std::string& name) {
+                 s.pressButton(name);
+             });
+         });
+     },
      EventNames::VirtualButton},
     {"button released", readButtonName,
-     [](Parts& p) { p.at(0, [](Reach& r) { tracking(r).releaseButton(r.action.name); }); },
+     [](Parts& p) {
+         p.attempt(0, [](Reach& r) {
+             return tracking(r, [](ScriptedTrackingSource& s, const std::string& name) {
+                 s.releaseButton(name);
+             });
+         });
+     },
      EventNames::VirtualButton},
     {"screen", readScreen,
      [](Parts& p) {

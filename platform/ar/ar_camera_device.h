@@ -34,8 +34,11 @@ public:
     bool setFocusMode(FocusMode mode);
     const std::vector<FocusMode>& focusModeRequests() const { return requests_; }
 
-    // The frame it sees now: its still picture while it runs, else none.
-    std::shared_ptr<const Picture> frame() const { return running_ ? still_ : nullptr; }
+    // The frame it sees now, while it runs: the picture of the tracking source's camera,
+    // or its still picture when the source has no camera; else none.
+    std::shared_ptr<const Picture> frame() const {
+        return running_ ? (seen_ ? seen_ : still_) : nullptr;
+    }
     void setStill(std::shared_ptr<const Picture> picture) { still_ = std::move(picture); }
 
     // What the device can do; every mode by default. Tests take modes away.
@@ -52,6 +55,7 @@ private:
     std::uint32_t unsupported_ = 0;  // one bit per mode number
     std::vector<FocusMode> requests_;
     std::shared_ptr<const Picture> still_;
+    std::shared_ptr<const Picture> seen_;  // the tracking source's camera picture
 };
 
 }  // namespace arl

@@ -149,6 +149,7 @@ void ArTracker::frame(ArCamera& camera) {
     if (paused_) return;
     if (!started_) start(camera);
     source_->beginFrame(engine.time().unscaledDeltaTime);
+    camera_.seen_ = source_->cameraPicture();
     pollTargets(engine);
     pollButtons(engine);
 }

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace arl {
+
+struct Picture;
 
 // How well a target is seen. A target counts as found while it is tracked in the camera
 // image or its pose is kept from the surroundings after it left the picture.
@@ -44,6 +47,10 @@ public:
     virtual TrackingStatus targetStatus(TrackingSlot target) const = 0;
     virtual TrackingSlot buttonSlot(std::string_view buttonName) = 0;
     virtual bool isButtonPressed(TrackingSlot button) const = 0;
+
+    // What a camera source's camera saw this frame, shown behind the AR scene in place of
+    // the AR camera's still picture; none for a source without a camera.
+    virtual std::shared_ptr<const Picture> cameraPicture() const { return nullptr; }
 };
 
 // A source that tests and scripts drive: targets and virtual buttons are in whatever
