@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "platform/core/lifecycle.h"
+#include "platform/core/object_callbacks.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
@@ -41,6 +42,14 @@ std::unique_ptr<btCollisionShape> makeShape(Collider::Shape shape, glm::vec3 m) 
 // A collider's object in the collision world, with the shape it was made for; the
 // shape is made again only when the collider's shape, size or scale changes.
 struct PhysicsBody {
+    // A transform's local values, of which its place in the world is made.
+    struct Level {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+        bool operator==(const Level&) const = default;
+    };
+
     Collider* collider = nullptr;
     std::uint64_t join = 0;
     std::size_t index = 0;  // its place in the world's list of bodies
@@ -50,6 +59,33 @@ struct PhysicsBody {
     glm::vec3 madeMeasures{-1.0f};
     bool madeTrigger = false;
     bool inBullet = false;
+    bool awake = false;  // woken for the next detection, in the world's list of them
+    bool left = false;   // its collider left the world
+    // What the collider was last placed from: its form and the local values of its
+    // transform and of each one above it, nearest first. While they are the same, so is
+    // its place and its shape, and it is not looked at again.
+    Collider::Form placedForm;
+    std::vector<Level> placedFrom;
+    // Learnt by telling its object of trigger overlaps: which callbacks none of the
+    // object's behaviours has.
+    CallbackAbsence noEnter, noStay, noExit;
+
+    bool placedFromSame(const Collider& c) const {
+        if (!(placedForm == c.form())) return false;
+        std::size_t level = 0;
+        for (const Transform* t = &c.transform(); t != nullptr; t = t->parent(), ++level)
+            if (level == placedFrom.size() ||
+                !(placedFrom[level] ==
+                  Level{t->localPosition(), t->localRotation(), t->localScale()}))
+                return false;
+        return level == placedFrom.size();
+    }
+    void notePlacedFrom(const Collider& c) {
+        placedForm = c.form();
+        placedFrom.clear();
+        for (const Transform* t = &c.transform(); t != nullptr; t = t->parent())
+            placedFrom.push_back({t->localPosition(), t->localRotation(), t->localScale()});
+    }
 };
 
 // Counts the pairs of overlapping bounds the broadphase makes, each one a pair whose
@@ -147,7 +183,7 @@ void PhysicsWorld::add(Collider& collider) {
     auto body = std::make_unique<PhysicsBody>();
     body->collider = &collider;
     body->join = nextJoin_++;
-    body->object.setUserPointer(&collider);
+    body->object.setUserPointer(body.get());
     body->index = bodies_.size();
     collider.body_ = body.get();
     bodies_.push_back(std::move(body));
@@ -157,6 +193,7 @@ void PhysicsWorld::remove(Collider& collider) {
     PhysicsBody* body = collider.body_;
     if (!body) return;
     collider.body_ = nullptr;
+    body->left = true;
     // Its pairs go the next time the pairs are looked at, with those of every other
     // collider that left by then: a scene's colliders leave together. Pairs walked right
     // now are skipped once their collider has left.
@@ -180,6 +217,9 @@ void PhysicsWorld::letLeftGo() {
     // they joined, and taken out from the last it stays shallow where they come out.
     std::sort(leaving_.begin(), leaving_.end(),
               [](const auto& x, const auto& y) { return x->join > y->join; });
+    // Those woken for the next detection leave its list, which they may not outlive.
+    if (std::ranges::any_of(leaving_, [](const auto& body) { return body->awake; }))
+        std::erase_if(woken_, [](const PhysicsBody* body) { return body->left; });
     std::vector<btBroadphaseProxy*> proxies;
     proxies.reserve(leaving_.size());
     for (const auto& body : leaving_) proxies.push_back(body->object.getBroadphaseHandle());
@@ -202,13 +242,17 @@ void PhysicsWorld::dropLeftPairs() const {
     leftJoins_.clear();
 }
 
-// Moves each collider's object in the collision world to where its collider is now. An
-// object that has not moved since the library last saw it is left alone: re-placing it
-// would make the broadphase take its bounds out and put them back, testing it anew
-// against every other. An object that moved or joined is woken for the next detection.
+// Moves each collider's object in the collision world to where its collider is now. A
+// collider whose form and transforms are as they were when it was last placed is not
+// looked at. An object that has not moved since the library last saw it is left alone:
+// re-placing it would make the broadphase take its bounds out and put them back, testing
+// it anew against every other. An object that moved or joined is woken for the next
+// detection.
 void PhysicsWorld::syncTransforms() {
     for (auto& body : bodies_) {
         const Collider& c = *body->collider;
+        if (body->inBullet && body->placedFromSame(c)) continue;
+        body->notePlacedFrom(c);
         const Transform& t = c.transform();
         const glm::vec3 measures = c.worldMeasures();
         const bool remake = !body->inBullet || measures != body->madeMeasures ||
@@ -221,6 +265,8 @@ void PhysicsWorld::syncTransforms() {
         body->object.setWorldTransform(placed);
         if (remake) join(*body, measures);
         body->object.forceActivationState(ACTIVE_TAG);
+        if (!body->awake) woken_.push_back(body.get());
+        body->awake = true;
     }
 }
 
@@ -243,7 +289,11 @@ void PhysicsWorld::join(PhysicsBody& body, glm::vec3 measures) {
 // its objects is awake, so a pair at rest keeps the contacts it was last found with:
 // neither object moved, so they still hold.
 void PhysicsWorld::rest() {
-    for (auto& body : bodies_) body->object.forceActivationState(ISLAND_SLEEPING);
+    for (PhysicsBody* body : woken_) {
+        body->object.forceActivationState(ISLAND_SLEEPING);
+        body->awake = false;
+    }
+    woken_.clear();
 }
 
 void PhysicsWorld::step() {
@@ -266,13 +316,15 @@ void PhysicsWorld::collectPairs() {
         for (int p = 0; p < m.getNumContacts() && !overlapping; ++p)
             overlapping = m.getContactPoint(p).getDistance() <= 0.0f;
         if (!overlapping) continue;
-        auto* a = static_cast<Collider*>(m.getBody0()->getUserPointer());
-        auto* b = static_cast<Collider*>(m.getBody1()->getUserPointer());
-        if (!a->isTrigger() && !b->isTrigger()) continue;
-        if (a->body_->join > b->body_->join) std::swap(a, b);
-        newPairs_.push_back({a->body_->join, b->body_->join, a, b});
+        const auto* a = static_cast<const PhysicsBody*>(m.getBody0()->getUserPointer());
+        const auto* b = static_cast<const PhysicsBody*>(m.getBody1()->getUserPointer());
+        if (!a->madeTrigger && !b->madeTrigger) continue;
+        if (a->join > b->join) std::swap(a, b);
+        newPairs_.push_back({a->join, b->join, a->collider, b->collider});
     }
-    std::sort(newPairs_.begin(), newPairs_.end());
+    // The library's list keeps its order from step to step while nothing changes.
+    if (!std::is_sorted(newPairs_.begin(), newPairs_.end()))
+        std::sort(newPairs_.begin(), newPairs_.end());
     newPairs_.erase(std::unique(newPairs_.begin(), newPairs_.end()), newPairs_.end());
 }
 
@@ -281,41 +333,56 @@ bool PhysicsWorld::inWorld(const Pair& pair) {
            pair.b->body_->join == pair.second;
 }
 
+// What a trigger notification tells: the callback, its name for the log, what the body
+// learns of its object's behaviours for it, and its call.
+struct PhysicsWorld::Notice {
+    ObjectCallback callback;
+    std::string_view name;
+    CallbackAbsence PhysicsBody::*absence;
+    void (*call)(Behaviour&, Collider&);
+};
+
+// The old and the new pairs are both sorted, so each is walked beside the other: a new
+// pair enters when the old ones hold none equal, an old pair exits when the new ones do not.
 void PhysicsWorld::notify() {
-    static constexpr Notification enter = [](Behaviour& b, Collider& o) { b.OnTriggerEnter(o); };
-    static constexpr Notification stay = [](Behaviour& b, Collider& o) { b.OnTriggerStay(o); };
-    static constexpr Notification exit = [](Behaviour& b, Collider& o) { b.OnTriggerExit(o); };
+    static constexpr Notice enter{ObjectCallback::TriggerEnter, "OnTriggerEnter",
+                                  &PhysicsBody::noEnter,
+                                  [](Behaviour& b, Collider& o) { b.OnTriggerEnter(o); }};
+    static constexpr Notice stay{ObjectCallback::TriggerStay, "OnTriggerStay", &PhysicsBody::noStay,
+                                 [](Behaviour& b, Collider& o) { b.OnTriggerStay(o); }};
+    static constexpr Notice exit{ObjectCallback::TriggerExit, "OnTriggerExit", &PhysicsBody::noExit,
+                                 [](Behaviour& b, Collider& o) { b.OnTriggerExit(o); }};
     notifying_ = true;
+    auto old = pairs_.begin();
     for (const Pair& p : newPairs_) {
-        if (!std::binary_search(pairs_.begin(), pairs_.end(), p))
-            tellBoth(p, "OnTriggerEnter", enter);
-        tellBoth(p, "OnTriggerStay", stay);
+        while (old != pairs_.end() && *old < p) ++old;
+        if (old == pairs_.end() || !(*old == p)) tellBoth(p, enter);
+        tellBoth(p, stay);
     }
-    for (const Pair& p : pairs_)
-        if (!std::binary_search(newPairs_.begin(), newPairs_.end(), p))
-            tellBoth(p, "OnTriggerExit", exit);
+    auto now = newPairs_.begin();
+    for (const Pair& p : pairs_) {
+        while (now != newPairs_.end() && *now < p) ++now;
+        if (now == newPairs_.end() || !(*now == p)) tellBoth(p, exit);
+    }
     notifying_ = false;
     pairs_.swap(newPairs_);
     std::erase_if(pairs_, [](const Pair& p) { return !inWorld(p); });
     newPairs_.clear();
 }
 
-void PhysicsWorld::tellBoth(const Pair& pair, std::string_view callback, Notification call) {
-    tell(*pair.a, *pair.b, pair, callback, call);
-    tell(*pair.b, *pair.a, pair, callback, call);
+void PhysicsWorld::tellBoth(const Pair& pair, const Notice& notice) {
+    tell(*pair.a, *pair.b, pair, notice);
+    tell(*pair.b, *pair.a, pair, notice);
 }
 
-// Every active, enabled behaviour on the collider's object hears of the other collider,
-// as long as both are still in the world.
-void PhysicsWorld::tell(Collider& self, Collider& other, const Pair& pair,
-                        std::string_view callback, Notification call) {
-    const auto& components = self.object().components();
-    // By index: a callback may add components to the object.
-    for (std::size_t i = 0; i < components.size() && inWorld(pair); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components[i].get());
-        if (!b || b->isDestroyPending() || !b->isActiveAndEnabled()) continue;
-        lifecycle_.guarded(*b, callback, [&] { call(*b, other); });
-    }
+// Every active, enabled behaviour on the collider's object that has the callback hears
+// of the other collider, as long as both are still in the world. Once none of the
+// object's behaviours has it, the object is not walked for it until its components change.
+void PhysicsWorld::tell(Collider& self, Collider& other, const Pair& pair, const Notice& notice) {
+    if (!inWorld(pair)) return;
+    callBehaviours(
+        lifecycle_, self.object(), notice.callback, notice.name, self.body_->*notice.absence,
+        [&](Behaviour& b) { notice.call(b, other); }, [&] { return inWorld(pair); });
 }
 
 bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) {
@@ -335,7 +402,8 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, b
     hit.point = fromBullet(result.m_hitPointWorld);
     hit.normal = glm::normalize(fromBullet(result.m_hitNormalWorld));
     hit.distance = result.m_closestHitFraction * length;
-    hit.collider = static_cast<Collider*>(result.m_collisionObject->getUserPointer());
+    hit.collider =
+        static_cast<const PhysicsBody*>(result.m_collisionObject->getUserPointer())->collider;
     return true;
 }
 

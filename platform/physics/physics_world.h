@@ -81,17 +81,15 @@ private:
         bool operator==(const Pair& o) const { return first == o.first && second == o.second; }
     };
     struct Bullet;
-
-    using Notification = void (*)(Behaviour&, Collider&);
+    struct Notice;
 
     void syncTransforms();
     void join(PhysicsBody& body, glm::vec3 measures);
     void rest();
     void collectPairs();
     void notify();
-    void tellBoth(const Pair& pair, std::string_view callback, Notification call);
-    void tell(Collider& self, Collider& other, const Pair& pair, std::string_view callback,
-              Notification call);
+    void tellBoth(const Pair& pair, const Notice& notice);
+    void tell(Collider& self, Collider& other, const Pair& pair, const Notice& notice);
     static bool inWorld(const Pair& pair);
     void dropLeftPairs() const;
 
@@ -108,6 +106,7 @@ private:
     mutable std::vector<Pair> pairs_;
     mutable std::vector<std::uint64_t> leftJoins_;  // of the colliders that left since
     std::vector<Pair> newPairs_;                    // being gathered in this step, sorted
+    std::vector<PhysicsBody*> woken_;               // for the next detection, to rest after it
     bool notifying_ = false;
 };
 
