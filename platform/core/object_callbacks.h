@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -16,12 +15,12 @@ namespace arl {
 class CallbackAbsence {
 public:
     bool holdsFor(const SceneObject& object) const {
-        return absentAt_ == object.componentsVersion();
+        return absentAfter_ == object.componentsVersion() + 1;
     }
-    void learn(const SceneObject& object) { absentAt_ = object.componentsVersion(); }
+    void learn(const SceneObject& object) { absentAfter_ = object.componentsVersion() + 1; }
 
 private:
-    std::optional<std::uint64_t> absentAt_;
+    std::uint64_t absentAfter_ = 0;  // the version it holds for, plus one; 0 for none yet
 };
 
 // Calls `call(behaviour)`, guarded under `name`, on each behaviour of `object` that is

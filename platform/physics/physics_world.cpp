@@ -50,41 +50,59 @@ struct PhysicsBody {
         bool operator==(const Level&) const = default;
     };
 
+    // What each step reads first, together.
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's
     std::uint64_t join = 0;
+    // Learnt by telling its object of trigger overlaps: which callbacks none of the
+    // object's behaviours has.
+    CallbackAbsence noEnter, noStay, noExit;
+    // What the collider was last placed from: its form and the local values of its
+    // transform and of each one above it. While they are the same, so is its place and
+    // its shape, and it is not looked at again.
+    Collider::Form placedForm;
+    Level placedFromOwn;
+    std::vector<Level> placedFromAbove;  // nearest first
+    bool inBullet = false;
+    bool awake = false;  // woken for the next detection, in the world's list of them
+    bool left = false;   // its collider left the world
+
     std::size_t index = 0;  // its place in the world's list of bodies
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     Collider::Shape madeShape = Collider::Shape::Box;
     glm::vec3 madeMeasures{-1.0f};
     bool madeTrigger = false;
-    bool inBullet = false;
-    bool awake = false;  // woken for the next detection, in the world's list of them
-    bool left = false;   // its collider left the world
-    // What the collider was last placed from: its form and the local values of its
-    // transform and of each one above it, nearest first. While they are the same, so is
-    // its place and its shape, and it is not looked at again.
-    Collider::Form placedForm;
-    std::vector<Level> placedFrom;
-    // Learnt by telling its object of trigger overlaps: which callbacks none of the
-    // object's behaviours has.
-    CallbackAbsence noEnter, noStay, noExit;
 
-    bool placedFromSame(const Collider& c) const {
-        if (!(placedForm == c.form())) return false;
-        std::size_t level = 0;
-        for (const Transform* t = &c.transform(); t != nullptr; t = t->parent(), ++level)
-            if (level == placedFrom.size() ||
-                !(placedFrom[level] ==
-                  Level{t->localPosition(), t->localRotation(), t->localScale()}))
-                return false;
-        return level == placedFrom.size();
+    static Level levelOf(const Transform& t) {
+        return {t.localPosition(), t.localRotation(), t.localScale()};
     }
-    void notePlacedFrom(const Collider& c) {
-        placedForm = c.form();
-        placedFrom.clear();
-        for (const Transform* t = &c.transform(); t != nullptr; t = t->parent())
-            placedFrom.push_back({t->localPosition(), t->localRotation(), t->localScale()});
+    bool placedFromSame() const {
+        if (!(placedForm == collider->form()) || !(placedFromOwn == levelOf(*transform)))
+            return false;
+        std::size_t level = 0;
+        for (const Transform* t = transform->parent(); t != nullptr; t = t->parent(), ++level)
+            if (level == placedFromAbove.size() || !(placedFromAbove[level] == levelOf(*t)))
+                return false;
+        return level == placedFromAbove.size();
+    }
+    void notePlacedFrom() {
+        placedForm = collider->form();
+        placedFromOwn = levelOf(*transform);
+        placedFromAbove.clear();
+        for (const Transform* t = transform->parent(); t != nullptr; t = t->parent())
+            placedFromAbove.push_back(levelOf(*t));
+    }
+    // The collision library's object knows its collider, join number and trigger flag,
+    // so its pairs are read from it alone.
+    void markObject() {
+        object.setUserIndex(static_cast<int>(join & 0xffffffffu));
+        object.setUserIndex2(static_cast<int>(join >> 32));
+        object.setUserIndex3(madeTrigger ? 1 : 0);
+    }
+    static std::uint64_t joinOf(const btCollisionObject& o) {
+        return static_cast<std::uint32_t>(o.getUserIndex()) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(o.getUserIndex2())) << 32;
     }
 };
 
@@ -183,7 +201,8 @@ void PhysicsWorld::add(Collider& collider) {
     auto body = std::make_unique<PhysicsBody>();
     body->collider = &collider;
     body->join = nextJoin_++;
-    body->object.setUserPointer(body.get());
+    body->transform = &collider.transform();
+    body->object.setUserPointer(&collider);
     body->index = bodies_.size();
     collider.body_ = body.get();
     bodies_.push_back(std::move(body));
@@ -250,10 +269,10 @@ void PhysicsWorld::dropLeftPairs() const {
 // detection.
 void PhysicsWorld::syncTransforms() {
     for (auto& body : bodies_) {
+        if (body->inBullet && body->placedFromSame()) continue;
+        body->notePlacedFrom();
         const Collider& c = *body->collider;
-        if (body->inBullet && body->placedFromSame(c)) continue;
-        body->notePlacedFrom(c);
-        const Transform& t = c.transform();
+        const Transform& t = *body->transform;
         const glm::vec3 measures = c.worldMeasures();
         const bool remake = !body->inBullet || measures != body->madeMeasures ||
                             c.shape() != body->madeShape || c.isTrigger() != body->madeTrigger;
@@ -279,6 +298,7 @@ void PhysicsWorld::join(PhysicsBody& body, glm::vec3 measures) {
     body.madeShape = c.shape();
     body.madeMeasures = measures;
     body.madeTrigger = c.isTrigger();
+    body.markObject();
     const int group = c.isTrigger() ? kTriggerGroup : kSolidGroup;
     const int mask = c.isTrigger() ? kTriggerGroup | kSolidGroup : kTriggerGroup;
     bullet().world.addCollisionObject(&body.object, group, mask);
@@ -316,11 +336,17 @@ void PhysicsWorld::collectPairs() {
         for (int p = 0; p < m.getNumContacts() && !overlapping; ++p)
             overlapping = m.getContactPoint(p).getDistance() <= 0.0f;
         if (!overlapping) continue;
-        const auto* a = static_cast<const PhysicsBody*>(m.getBody0()->getUserPointer());
-        const auto* b = static_cast<const PhysicsBody*>(m.getBody1()->getUserPointer());
-        if (!a->madeTrigger && !b->madeTrigger) continue;
-        if (a->join > b->join) std::swap(a, b);
-        newPairs_.push_back({a->join, b->join, a->collider, b->collider});
+        const btCollisionObject* a = m.getBody0();
+        const btCollisionObject* b = m.getBody1();
+        if (!a->getUserIndex3() && !b->getUserIndex3()) continue;  // neither is a trigger
+        std::uint64_t joinA = PhysicsBody::joinOf(*a);
+        std::uint64_t joinB = PhysicsBody::joinOf(*b);
+        if (joinA > joinB) {
+            std::swap(a, b);
+            std::swap(joinA, joinB);
+        }
+        newPairs_.push_back({joinA, joinB, static_cast<Collider*>(a->getUserPointer()),
+                             static_cast<Collider*>(b->getUserPointer())});
     }
     // The library's list keeps its order from step to step while nothing changes.
     if (!std::is_sorted(newPairs_.begin(), newPairs_.end()))
@@ -402,8 +428,7 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, b
     hit.point = fromBullet(result.m_hitPointWorld);
     hit.normal = glm::normalize(fromBullet(result.m_hitNormalWorld));
     hit.distance = result.m_closestHitFraction * length;
-    hit.collider =
-        static_cast<const PhysicsBody*>(result.m_collisionObject->getUserPointer())->collider;
+    hit.collider = static_cast<Collider*>(result.m_collisionObject->getUserPointer());
     return true;
 }
 
