@@ -143,24 +143,52 @@ public:
     void dropPairsOf(std::vector<btBroadphaseProxy*> proxies, btDispatcher* dispatcher,
                      const std::function<void()>& leave) {
         std::sort(proxies.begin(), proxies.end());
-        const auto leaving = [&](btBroadphaseProxy* p) {
-            return std::binary_search(proxies.begin(), proxies.end(), p);
+        const auto leaving = [&](const btBroadphasePair& pair) {
+            return std::binary_search(proxies.begin(), proxies.end(), pair.m_pProxy0) ||
+                   std::binary_search(proxies.begin(), proxies.end(), pair.m_pProxy1);
         };
-        std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> dropped;
-        const btBroadphasePairArray& pairs = getOverlappingPairArray();
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
         scanned_ += static_cast<std::uint64_t>(pairs.size());
-        for (int i = 0; i < pairs.size(); ++i)
-            if (leaving(pairs[i].m_pProxy0) || leaving(pairs[i].m_pProxy1))
+        std::vector<btBroadphasePair> kept;
+        std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> dropped;
+        for (int i = 0; i < pairs.size(); ++i) {
+            if (!leaving(pairs[i])) {
+                kept.push_back(pairs[i]);
+            } else {
                 dropped.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
-        for (const auto& [a, b] : dropped) removeOverlappingPair(a, b, dispatcher);
+            }
+        }
+        // A few go one by one; many, and the survivors are filed anew in one pass.
+        if (dropped.size() * 4 < kept.size()) {
+            for (const auto& [a, b] : dropped) removeOverlappingPair(a, b, dispatcher);
+        } else {
+            for (int i = 0; i < pairs.size(); ++i)
+                if (leaving(pairs[i])) cleanOverlappingPair(pairs[i], dispatcher);
+            keepOnly(kept);
+        }
         pairsDropped_ = true;
         leave();
         pairsDropped_ = false;
     }
-
     std::uint64_t scanned() const { return scanned_; }
 
 private:
+    // Makes `kept` the whole list of pairs, in its order, each with what the library had
+    // made for it; the pairs are filed by the library itself, as if they were new, without
+    // being counted as made.
+    void keepOnly(const std::vector<btBroadphasePair>& kept) {
+        btOverlappingPairCallback* counter = m_ghostPairCallback;
+        m_ghostPairCallback = nullptr;
+        getOverlappingPairArray().resize(0);
+        for (int i = 0; i < m_hashTable.size(); ++i) m_hashTable[i] = BT_NULL_PAIR;
+        for (const btBroadphasePair& pair : kept) {
+            btBroadphasePair* filed = addOverlappingPair(pair.m_pProxy0, pair.m_pProxy1);
+            filed->m_algorithm = pair.m_algorithm;
+            filed->m_internalInfo1 = pair.m_internalInfo1;
+        }
+        m_ghostPairCallback = counter;
+    }
+
     std::uint64_t scanned_ = 0;
     bool pairsDropped_ = false;
 };

@@ -372,6 +372,37 @@ TEST_P(CollidersLeavingTogether, TheLibrarysPairsAreLookedThroughOnce) {
     EXPECT_EQ(hit.collider, staying[1]);
 }
 
+// Many leaving at once have the library file the pairs of those that stay anew; a few
+// leaving later go one by one from that list, and the pairs that stay still part.
+TEST_P(CollidersLeavingTogether, ThoseThatStayCanLeaveOrPartLater) {
+    Scene& goes = engine.scenes().createScene("Goes");
+    const std::vector<Collider*> staying = row(scene, 40, 5.0f);
+    const std::vector<Collider*> leaving = row(goes, 200, 0.0f);
+    listen(*staying[0]);
+    steps(2);
+    switch (GetParam().how) {
+        case Leaving::Destroyed:
+            for (Collider* c : leaving) engine.destroy(c->object());
+            break;
+        case Leaving::Deactivated:
+            for (Collider* c : leaving) c->object().setActive(false);
+            break;
+        case Leaving::SceneUnloaded: engine.scenes().unloadSceneAsync(goes); break;
+    }
+    steps(1);
+    engine.destroy(staying[20]->object());
+    steps(1);
+    journal.clear();
+    staying[0]->transform().setPosition({-5, 0, 5});
+    steps(1);
+
+    EXPECT_THAT(journal, ElementsAre("t0.Exit(t1)"));
+    EXPECT_THAT(engine.physics().touching(*staying[19]), ElementsAre(staying[18]));
+    EXPECT_THAT(engine.physics().touching(*staying[21]), ElementsAre(staying[22]));
+    EXPECT_THAT(engine.physics().touching(*staying[1]), ElementsAre(staying[2]));
+    EXPECT_EQ(engine.physics().colliderCount(), staying.size() - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CollidersLeavingTogether,
     ::testing::Values(LeavingCase{"DestroyedInOneFrame", Leaving::Destroyed},
