@@ -376,10 +376,16 @@ void PhysicsWorld::collectPairs() {
         newPairs_.push_back({joinA, joinB, static_cast<Collider*>(a->getUserPointer()),
                              static_cast<Collider*>(b->getUserPointer())});
     }
-    // The library's list keeps its order from step to step while nothing changes.
-    if (!std::is_sorted(newPairs_.begin(), newPairs_.end()))
-        std::sort(newPairs_.begin(), newPairs_.end());
+    // While nothing changes the library lists the same pairs in the same order, step after
+    // step, and they are sorted as they were the last time.
+    if (std::ranges::equal(newPairs_, listed_)) {
+        newPairs_ = listedSorted_;
+        return;
+    }
+    listed_ = newPairs_;
+    std::sort(newPairs_.begin(), newPairs_.end());
     newPairs_.erase(std::unique(newPairs_.begin(), newPairs_.end()), newPairs_.end());
+    listedSorted_ = newPairs_;
 }
 
 bool PhysicsWorld::inWorld(const Pair& pair) {

@@ -107,6 +107,9 @@ private:
     mutable std::vector<std::uint64_t> leftJoins_;  // of the colliders that left since
     std::vector<Pair> newPairs_;                    // being gathered in this step, sorted
     std::vector<PhysicsBody*> woken_;               // for the next detection, to rest after it
+    // The overlapping pairs in the order the library listed them in the last step, and sorted.
+    std::vector<Pair> listed_;
+    std::vector<Pair> listedSorted_;
     bool notifying_ = false;
 };
 
