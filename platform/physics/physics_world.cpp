@@ -142,10 +142,11 @@ public:
     // runs `leave`, in which those proxies go without the library's own look.
     void dropPairsOf(std::vector<btBroadphaseProxy*> proxies, btDispatcher* dispatcher,
                      const std::function<void()>& leave) {
-        std::sort(proxies.begin(), proxies.end());
-        const auto leaving = [&](const btBroadphasePair& pair) {
-            return std::binary_search(proxies.begin(), proxies.end(), pair.m_pProxy0) ||
-                   std::binary_search(proxies.begin(), proxies.end(), pair.m_pProxy1);
+        // Those leaving meet nothing from now on, which tells them apart.
+        for (btBroadphaseProxy* p : proxies) p->m_collisionFilterMask = 0;
+        const auto leaving = [](const btBroadphasePair& pair) {
+            return pair.m_pProxy0->m_collisionFilterMask == 0 ||
+                   pair.m_pProxy1->m_collisionFilterMask == 0;
         };
         btBroadphasePairArray& pairs = getOverlappingPairArray();
         scanned_ += static_cast<std::uint64_t>(pairs.size());
