@@ -389,7 +389,10 @@ void PhysicsWorld::collectPairs() {
     listedSorted_ = newPairs_;
 }
 
-bool PhysicsWorld::inWorld(const Pair& pair) {
+// While no collider has left since the step began to tell of its pairs, every pair it
+// tells of is in the world: it found them all there.
+bool PhysicsWorld::inWorld(const Pair& pair) const {
+    if (leftJoins_.size() == leftBeforeNotify_) return true;
     return pair.a->body_ && pair.a->body_->join == pair.first && pair.b->body_ &&
            pair.b->body_->join == pair.second;
 }
@@ -414,6 +417,7 @@ void PhysicsWorld::notify() {
     static constexpr Notice exit{ObjectCallback::TriggerExit, "OnTriggerExit", &PhysicsBody::noExit,
                                  [](Behaviour& b, Collider& o) { b.OnTriggerExit(o); }};
     notifying_ = true;
+    leftBeforeNotify_ = leftJoins_.size();
     auto old = pairs_.begin();
     for (const Pair& p : newPairs_) {
         while (old != pairs_.end() && *old < p) ++old;
@@ -427,7 +431,8 @@ void PhysicsWorld::notify() {
     }
     notifying_ = false;
     pairs_.swap(newPairs_);
-    std::erase_if(pairs_, [](const Pair& p) { return !inWorld(p); });
+    if (leftJoins_.size() != leftBeforeNotify_)
+        std::erase_if(pairs_, [this](const Pair& p) { return !inWorld(p); });
     newPairs_.clear();
 }
 

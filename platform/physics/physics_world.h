@@ -90,7 +90,7 @@ private:
     void notify();
     void tellBoth(const Pair& pair, const Notice& notice);
     void tell(Collider& self, Collider& other, const Pair& pair, const Notice& notice);
-    static bool inWorld(const Pair& pair);
+    bool inWorld(const Pair& pair) const;
     void dropLeftPairs() const;
 
     Lifecycle& lifecycle_;
@@ -105,6 +105,7 @@ private:
     // const do so too.
     mutable std::vector<Pair> pairs_;
     mutable std::vector<std::uint64_t> leftJoins_;  // of the colliders that left since
+    std::size_t leftBeforeNotify_ = 0;              // how many had left when the step began to tell
     std::vector<Pair> newPairs_;                    // being gathered in this step, sorted
     std::vector<PhysicsBody*> woken_;               // for the next detection, to rest after it
     // The overlapping pairs in the order the library listed them in the last step, and sorted.
