@@ -336,6 +336,18 @@ protected:
         }
         return row;
     }
+    // The colliders of `goes` leave in one frame, the case's way.
+    void leave(Scene& goes, const std::vector<Collider*>& leaving) {
+        switch (GetParam().how) {
+            case Leaving::Destroyed:
+                for (Collider* c : leaving) engine.destroy(c->object());
+                break;
+            case Leaving::Deactivated:
+                for (Collider* c : leaving) c->object().setActive(false);
+                break;
+            case Leaving::SceneUnloaded: engine.scenes().unloadSceneAsync(goes); break;
+        }
+    }
 };
 
 // Colliders that leave in one frame leave the collision library together: its list of
@@ -351,15 +363,7 @@ TEST_P(CollidersLeavingTogether, TheLibrarysPairsAreLookedThroughOnce) {
     ASSERT_GE(pairs, 199u + 9u);
     ASSERT_EQ(engine.physics().pairsScanned(), 0u);
 
-    switch (GetParam().how) {
-        case Leaving::Destroyed:
-            for (Collider* c : leaving) engine.destroy(c->object());
-            break;
-        case Leaving::Deactivated:
-            for (Collider* c : leaving) c->object().setActive(false);
-            break;
-        case Leaving::SceneUnloaded: engine.scenes().unloadSceneAsync(goes); break;
-    }
+    leave(goes, leaving);
     RaycastHit hit;
     if (GetParam().how == Leaving::Deactivated)
         EXPECT_FALSE(engine.physics().raycast({{3, 5, 0}, {0, -1, 0}}, 10.0f, hit));
@@ -380,15 +384,7 @@ TEST_P(CollidersLeavingTogether, ThoseThatStayCanLeaveOrPartLater) {
     const std::vector<Collider*> leaving = row(goes, 200, 0.0f);
     listen(*staying[0]);
     steps(2);
-    switch (GetParam().how) {
-        case Leaving::Destroyed:
-            for (Collider* c : leaving) engine.destroy(c->object());
-            break;
-        case Leaving::Deactivated:
-            for (Collider* c : leaving) c->object().setActive(false);
-            break;
-        case Leaving::SceneUnloaded: engine.scenes().unloadSceneAsync(goes); break;
-    }
+    leave(goes, leaving);
     steps(1);
     engine.destroy(staying[20]->object());
     steps(1);
