@@ -1,11 +1,15 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
 
 #include <btBulletCollisionCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/core/lifecycle.h"
 #include "platform/core/object_callbacks.h"
@@ -47,7 +51,6 @@ struct PhysicsBody {
         glm::vec3 position;
         glm::quat rotation;
         glm::vec3 scale;
-        bool operator==(const Level&) const = default;
     };
 
     // What each step reads first, together.
@@ -63,6 +66,7 @@ struct PhysicsBody {
     Collider::Form placedForm;
     Level placedFromOwn;
     std::vector<Level> placedFromAbove;  // nearest first
+    bool placedFromNaN = false;          // a value that is not a number is never the same
     bool inBullet = false;
     bool awake = false;  // woken for the next detection, in the world's list of them
     bool left = false;   // its collider left the world
@@ -77,21 +81,37 @@ struct PhysicsBody {
     static Level levelOf(const Transform& t) {
         return {t.localPosition(), t.localRotation(), t.localScale()};
     }
+    // The same to the bit: the values make the same place and shape.
+    template <class T>
+    static bool same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    static bool hasNaN(const Level& l) {
+        return glm::any(glm::isnan(l.position)) || glm::any(glm::isnan(l.rotation)) ||
+               glm::any(glm::isnan(l.scale));
+    }
     bool placedFromSame() const {
-        if (!(placedForm == collider->form()) || !(placedFromOwn == levelOf(*transform)))
+        if (placedFromNaN || !same(placedForm, collider->form()) ||
+            !same(placedFromOwn, levelOf(*transform)))
             return false;
         std::size_t level = 0;
         for (const Transform* t = transform->parent(); t != nullptr; t = t->parent(), ++level)
-            if (level == placedFromAbove.size() || !(placedFromAbove[level] == levelOf(*t)))
+            if (level == placedFromAbove.size() || !same(placedFromAbove[level], levelOf(*t)))
                 return false;
         return level == placedFromAbove.size();
     }
     void notePlacedFrom() {
-        placedForm = collider->form();
+        std::memcpy(&placedForm, &collider->form(), sizeof placedForm);
         placedFromOwn = levelOf(*transform);
         placedFromAbove.clear();
         for (const Transform* t = transform->parent(); t != nullptr; t = t->parent())
             placedFromAbove.push_back(levelOf(*t));
+        const Collider::Form& f = placedForm;
+        placedFromNaN =
+            hasNaN(placedFromOwn) ||
+            std::ranges::any_of(placedFromAbove, [](const Level& l) { return hasNaN(l); }) ||
+            glm::any(glm::isnan(f.center)) || glm::any(glm::isnan(f.size)) ||
+            std::isnan(f.radius) || std::isnan(f.height);
     }
     // The collision library's object knows its collider, join number and trigger flag,
     // so its pairs are read from it alone.
