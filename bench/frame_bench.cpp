@@ -1,6 +1,7 @@
 // The frame loop's cost against plain baselines, measured in the same run: plain virtual
 // calls for the callbacks, and for animators and routines the plain loop of their own
-// work (sampling the clip, resuming the coroutines). After the benchmarks, each frame's
+// work (sampling the clip, resuming the coroutines), and for trigger stays the collision
+// library's own pass over the same colliders. After the benchmarks, each frame's
 // time is printed as a ratio to its baseline, with the heap allocations a steady-state
 // frame makes.
 #include <benchmark/benchmark.h>
@@ -14,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include <btBulletCollisionCommon.h>
+
 #include "bench/allocation_count.h"
 #include "bench/baseline.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/collider.h"
@@ -60,10 +64,11 @@ void PlainVirtualLoop(benchmark::State& state) {
 BENCHMARK(PlainVirtualLoop)->Arg(kSmall)->Arg(kBehaviours);
 
 // Runs warm-up frames, then counts the allocations of the measured frames.
-void measureFrames(benchmark::State& state, arl::Engine& engine, int warmUpFrames = 3) {
-    for (int i = 0; i < warmUpFrames; ++i) engine.step(1.0f / 60);
+void measureFrames(benchmark::State& state, arl::Engine& engine, int warmUpFrames = 3,
+                   float frameSeconds = 1.0f / 60) {
+    for (int i = 0; i < warmUpFrames; ++i) engine.step(frameSeconds);
     const long before = bench::allocationCount();
-    for (auto _ : state) engine.step(1.0f / 60);
+    for (auto _ : state) engine.step(frameSeconds);
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
                            static_cast<double>(state.iterations()));
@@ -183,29 +188,73 @@ void FrameOfParticleSystems(benchmark::State& state) {
 }
 BENCHMARK(FrameOfParticleSystems)->Arg(kSmall)->Arg(kBehaviours);
 
+// Where the probe and its trigger zone of pair `i` stand: apart from every other pair.
+glm::vec3 triggerPairPlace(int i) {
+    return {static_cast<float>(i % 100) * 3.0f, 0.0f, static_cast<float>(i / 100) * 3.0f};
+}
+
 // Probes each resting in its own trigger zone, a thermometer in its zone many times over:
-// every fixed step reports a stay for each pair.
+// every frame is one fixed step, which reports a stay for each pair.
 void FrameOfTriggerStays(benchmark::State& state) {
     arl::Engine engine;
     auto& scene = engine.scenes().createScene("Bench");
     for (int i = 0; i < state.range(0); ++i) {
-        const glm::vec3 at{static_cast<float>(i % 100) * 3.0f, 0.0f,
-                           static_cast<float>(i / 100) * 3.0f};
         auto& zone = scene.createObject("Zone");
-        zone.transform().setPosition(at);
+        zone.transform().setPosition(triggerPairPlace(i));
         zone.addComponent<arl::Collider>().setTrigger(true);
         auto& probe = scene.createObject("Probe");
-        probe.transform().setPosition(at);
+        probe.transform().setPosition(triggerPairPlace(i));
         probe.addComponent<arl::Collider>();
     }
-    measureFrames(state, engine);
+    measureFrames(state, engine, 3, engine.time().fixedDeltaTime);
 }
 BENCHMARK(FrameOfTriggerStays)->Arg(kSmall)->Arg(kBehaviours);
+
+// The baseline of FrameOfTriggerStays: the same boxes, zones and probes, at rest in the
+// collision library's own world, set up as the engine sets it up; each step the library
+// finds the pairs (testing none, as nothing moved) and its contact manifolds are walked
+// for the overlapping pairs.
+void PlainTriggerPairs(benchmark::State& state) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    world.setForceUpdateAllAabbs(false);
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    const int count = static_cast<int>(state.range(0));
+    std::vector<btCollisionObject> objects(2 * static_cast<std::size_t>(count));
+    for (int i = 0; i < 2 * count; ++i) {
+        const glm::vec3 at = triggerPairPlace(i / 2);
+        btCollisionObject& o = objects[static_cast<std::size_t>(i)];
+        o.setCollisionShape(&box);
+        o.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        const bool zone = i % 2 == 0;
+        world.addCollisionObject(&o, zone ? 2 : 1, zone ? 3 : 2);
+    }
+    world.performDiscreteCollisionDetection();
+    for (btCollisionObject& o : objects) o.forceActivationState(ISLAND_SLEEPING);
+    for (auto _ : state) {
+        world.performDiscreteCollisionDetection();
+        int overlapping = 0;
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+            for (int p = 0; p < m.getNumContacts(); ++p)
+                if (m.getContactPoint(p).getDistance() <= 0.0f) {
+                    ++overlapping;
+                    break;
+                }
+        }
+        benchmark::DoNotOptimize(overlapping);
+    }
+    for (btCollisionObject& o : objects) world.removeCollisionObject(&o);
+}
+BENCHMARK(PlainTriggerPairs)->Arg(kSmall)->Arg(kBehaviours);
 
 // Each frame's baseline; the others' is PlainVirtualLoop.
 const std::map<std::string, std::string, std::less<>> kBaselines = {
     {"FrameOfAnimators", "PlainKeyframeLoop"},
     {"FrameOfSecondsWaits", "PlainRoutineResumes"},
+    {"FrameOfTriggerStays", "PlainTriggerPairs"},
 };
 bool isBaseline(std::string_view name) {
     return name == "PlainVirtualLoop" ||

@@ -8,6 +8,7 @@
 
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
+#include "platform/core/object_callbacks.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/step_list.h"
@@ -198,7 +199,7 @@ void Animator::advance(float deltaTime) {
         cutTo_ || !c->anyStateTransitions.empty() || !c->states[*state_].transitions.empty();
     if (mayTransition && followTransitions(deltaTime)) clip = c->clipOf(c->states[*state_]);
     if (clip) pose(*clip);
-    if (applyRootMotion_ || noAnimatorMoveFor_ != object().componentsVersion()) moveRoot();
+    if (applyRootMotion_ || !noAnimatorMove_.holdsFor(object())) moveRoot();
 }
 
 void Animator::enter(std::size_t state) {
@@ -331,22 +332,9 @@ void Animator::pose(const AnimationClip& c) {
 // the callback, the object's components are not walked again until they change.
 void Animator::moveRoot() {
     SceneObject& o = object();
-    bool handled = false;
-    if (noAnimatorMoveFor_ != o.componentsVersion()) {
-        Lifecycle& lifecycle = o.scene().lifecycle();
-        const auto& components = o.components();
-        bool anyMayHaveIt = false;
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(components[i].get());
-            if (!b) continue;
-            if (!b->isDestroyPending() && b->isActiveAndEnabled() && b->hasAnimatorMove()) {
-                lifecycle.guarded(*b, "OnAnimatorMove", [b] { b->OnAnimatorMove(); });
-                handled |= b->hasAnimatorMove();
-            }
-            anyMayHaveIt |= b->hasAnimatorMove();
-        }
-        if (!anyMayHaveIt) noAnimatorMoveFor_ = o.componentsVersion();
-    }
+    const bool handled = callBehaviours(
+        o.scene().lifecycle(), o, ObjectCallback::AnimatorMove, "OnAnimatorMove", noAnimatorMove_,
+        [](Behaviour& b) { b.OnAnimatorMove(); }, [] { return true; });
     if (!handled && applyRootMotion_)
         transform().setPosition(transform().position() + deltaPosition_);
 }

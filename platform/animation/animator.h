@@ -10,6 +10,7 @@
 
 #include "platform/animation/animator_controller.h"
 #include "platform/core/component.h"
+#include "platform/core/object_callbacks.h"
 #include "platform/core/ref.h"
 
 namespace arl {
@@ -95,8 +96,8 @@ private:
     double cutLeft_ = 0.0;
     std::vector<WeakHandle<SceneObject>> targets_;  // each curve's object in this state
     glm::vec3 deltaPosition_{0.0f};
-    // The object's components version at which none of its behaviours had OnAnimatorMove.
-    std::optional<std::uint64_t> noAnimatorMoveFor_;
+    // Whether none of the object's behaviours has OnAnimatorMove.
+    CallbackAbsence noAnimatorMove_;
 };
 
 }  // namespace arl

@@ -73,6 +73,11 @@ enum class Phase : std::uint8_t {
     Count
 };
 
+// The callbacks a behaviour hears of through its object, which the base versions report
+// missing when called, so the walks over an object's behaviours learn which have them
+// (platform/core/object_callbacks.h).
+enum class ObjectCallback : std::uint8_t { AnimatorMove, TriggerEnter, TriggerStay, TriggerExit };
+
 // A component with an enabled flag and lifecycle callbacks. The loop learns which
 // per-frame callbacks a behaviour really has the first time it calls them: the base
 // versions report themselves unused and the loop stops calling them.
@@ -100,15 +105,15 @@ public:
     virtual void OnApplicationQuit() {}
     // Physics-step news of a trigger overlap between a collider on this behaviour's
     // object and `other`: it began, it goes on (every step, the first included), it ended.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) { markMissing(ObjectCallback::TriggerEnter); }
+    virtual void OnTriggerStay(Collider& /*other*/) { markMissing(ObjectCallback::TriggerStay); }
+    virtual void OnTriggerExit(Collider& /*other*/) { markMissing(ObjectCallback::TriggerExit); }
     // Once per animation step of the animator on this behaviour's object, after it has
     // posed the object: a behaviour with this callback moves the object by the animator's
     // root motion itself (Animator::deltaPosition()), and the animator leaves it alone.
-    virtual void OnAnimatorMove() { noAnimatorMove_ = true; }
-    // False once the behaviour turned out not to have OnAnimatorMove.
-    bool hasAnimatorMove() const { return !noAnimatorMove_; }
+    virtual void OnAnimatorMove() { markMissing(ObjectCallback::AnimatorMove); }
+    // False once the behaviour turned out not to have the callback.
+    bool has(ObjectCallback callback) const { return !(missingCallbacks_ & bit(callback)); }
     // The order behaviours woke in, which the frame's lists keep; set when it wakes.
     std::uint64_t creationOrder() const { return creationOrder_; }
 
@@ -130,6 +135,10 @@ private:
     friend class RoutineScheduler;
 
     void markUnused(Phase phase);
+    static std::uint8_t bit(ObjectCallback c) {
+        return static_cast<std::uint8_t>(1u << static_cast<int>(c));
+    }
+    void markMissing(ObjectCallback c) { missingCallbacks_ |= bit(c); }
     Lifecycle& lifecycle() const;
 
     bool enabled_ = true;
@@ -137,9 +146,9 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
-    std::uint8_t unusedPhases_ = 0;  // per-frame callbacks it turned out not to have
-    std::uint8_t inPhases_ = 0;      // the phase lists it is in
-    bool noAnimatorMove_ = false;
+    std::uint8_t unusedPhases_ = 0;      // per-frame callbacks it turned out not to have
+    std::uint8_t inPhases_ = 0;          // the phase lists it is in
+    std::uint8_t missingCallbacks_ = 0;  // object callbacks it turned out not to have
     std::uint64_t creationOrder_ = 0;
     int routineCount_ = 0;
 };

@@ -18,13 +18,14 @@ void Collider::OnDisable() { engine().physics().remove(*this); }
 glm::vec3 Collider::worldMeasures() const {
     const glm::vec3 scale = glm::abs(transform().lossyScale());
     switch (shape()) {
-        case Shape::Box: return glm::abs(size_) * scale * 0.5f;
-        case Shape::Sphere: return {radius_ * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f};
+        case Shape::Box: return glm::abs(form_.size) * scale * 0.5f;
+        case Shape::Sphere:
+            return {form_.radius * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f};
         case Shape::Capsule: {
             const int axis = static_cast<int>(direction());
             const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-            const float radius = radius_ * radial;
-            const float length = std::max(height_ * scale[axis], 2.0f * radius);
+            const float radius = form_.radius * radial;
+            const float length = std::max(form_.height * scale[axis], 2.0f * radius);
             return {radius, length - 2.0f * radius, static_cast<float>(axis)};
         }
     }
@@ -32,13 +33,13 @@ glm::vec3 Collider::worldMeasures() const {
 }
 
 void Collider::describe(Reflector& r) {
-    r("shape", shape_, Domain::enumeration("a collider shape", Shape::Capsule));
-    r("isTrigger", isTrigger_);
-    r("center", center_);
-    r("size", size_, Domain::notNegative());
-    r("radius", radius_, Domain::notNegative());
-    r("height", height_, Domain::notNegative());
-    r("direction", direction_, Domain::enumeration("an axis", Axis::Z));
+    r("shape", form_.shape, Domain::enumeration("a collider shape", Shape::Capsule));
+    r("isTrigger", form_.isTrigger);
+    r("center", form_.center);
+    r("size", form_.size, Domain::notNegative());
+    r("radius", form_.radius, Domain::notNegative());
+    r("height", form_.height, Domain::notNegative());
+    r("direction", form_.direction, Domain::enumeration("an axis", Axis::Z));
     // The names of the colliders' objects, in the order the last physics step told of them.
     r.state("touching", [this] {
         StateNames touching;

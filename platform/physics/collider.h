@@ -24,25 +24,38 @@ public:
     // The local axis a capsule's length runs along.
     enum class Axis : std::int32_t { X, Y, Z };
 
-    Shape shape() const { return static_cast<Shape>(shape_); }
-    void setShape(Shape s) { shape_ = static_cast<std::int32_t>(s); }
+    // What the collider is in its object's local space: its kind, size and middle.
+    struct Form {
+        std::int32_t shape = static_cast<std::int32_t>(Shape::Box);
+        bool isTrigger = false;
+        glm::vec3 center{0.0f};
+        glm::vec3 size{1.0f};
+        float radius = 0.5f;
+        float height = 2.0f;
+        std::int32_t direction = static_cast<std::int32_t>(Axis::Y);
+        bool operator==(const Form&) const = default;
+    };
+
+    Shape shape() const { return static_cast<Shape>(form_.shape); }
+    void setShape(Shape s) { form_.shape = static_cast<std::int32_t>(s); }
     // A trigger only reports overlaps; two colliders that are not triggers never do.
-    bool isTrigger() const { return isTrigger_; }
-    void setTrigger(bool trigger) { isTrigger_ = trigger; }
+    bool isTrigger() const { return form_.isTrigger; }
+    void setTrigger(bool trigger) { form_.isTrigger = trigger; }
     // The shape's middle in the object's local space.
-    glm::vec3 center() const { return center_; }
-    void setCenter(glm::vec3 c) { center_ = c; }
+    glm::vec3 center() const { return form_.center; }
+    void setCenter(glm::vec3 c) { form_.center = c; }
     // A box's full edge lengths.
-    glm::vec3 size() const { return size_; }
-    void setSize(glm::vec3 s) { size_ = s; }
+    glm::vec3 size() const { return form_.size; }
+    void setSize(glm::vec3 s) { form_.size = s; }
     // A sphere's or capsule's radius.
-    float radius() const { return radius_; }
-    void setRadius(float r) { radius_ = r; }
+    float radius() const { return form_.radius; }
+    void setRadius(float r) { form_.radius = r; }
     // A capsule's whole length, end cap to end cap; never less than its diameter.
-    float height() const { return height_; }
-    void setHeight(float h) { height_ = h; }
-    Axis direction() const { return static_cast<Axis>(direction_); }
-    void setDirection(Axis a) { direction_ = static_cast<std::int32_t>(a); }
+    float height() const { return form_.height; }
+    void setHeight(float h) { form_.height = h; }
+    Axis direction() const { return static_cast<Axis>(form_.direction); }
+    void setDirection(Axis a) { form_.direction = static_cast<std::int32_t>(a); }
+    const Form& form() const { return form_; }
 
     // The shape's measures in world units, scaled by the object's world scale: a box's
     // half extents; a sphere's radius in x; a capsule's radius, cylinder length and axis.
@@ -55,13 +68,7 @@ public:
 private:
     friend class PhysicsWorld;
 
-    std::int32_t shape_ = static_cast<std::int32_t>(Shape::Box);
-    bool isTrigger_ = false;
-    glm::vec3 center_{0.0f};
-    glm::vec3 size_{1.0f};
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    std::int32_t direction_ = static_cast<std::int32_t>(Axis::Y);
+    Form form_;
     PhysicsBody* body_ = nullptr;  // in the physics world while set
 };
 

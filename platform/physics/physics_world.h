@@ -81,18 +81,16 @@ private:
         bool operator==(const Pair& o) const { return first == o.first && second == o.second; }
     };
     struct Bullet;
-
-    using Notification = void (*)(Behaviour&, Collider&);
+    struct Notice;
 
     void syncTransforms();
     void join(PhysicsBody& body, glm::vec3 measures);
     void rest();
     void collectPairs();
     void notify();
-    void tellBoth(const Pair& pair, std::string_view callback, Notification call);
-    void tell(Collider& self, Collider& other, const Pair& pair, std::string_view callback,
-              Notification call);
-    static bool inWorld(const Pair& pair);
+    void tellBoth(const Pair& pair, const Notice& notice);
+    void tell(Collider& self, Collider& other, const Pair& pair, const Notice& notice);
+    bool inWorld(const Pair& pair) const;
     void dropLeftPairs() const;
 
     Lifecycle& lifecycle_;
@@ -107,7 +105,12 @@ private:
     // const do so too.
     mutable std::vector<Pair> pairs_;
     mutable std::vector<std::uint64_t> leftJoins_;  // of the colliders that left since
+    std::size_t leftBeforeNotify_ = 0;              // how many had left when the step began to tell
     std::vector<Pair> newPairs_;                    // being gathered in this step, sorted
+    std::vector<PhysicsBody*> woken_;               // for the next detection, to rest after it
+    // The overlapping pairs in the order the library listed them in the last step, and sorted.
+    std::vector<Pair> listed_;
+    std::vector<Pair> listedSorted_;
     bool notifying_ = false;
 };
 

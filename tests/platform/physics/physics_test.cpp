@@ -163,6 +163,9 @@ struct Placing {
     glm::vec3 probeAt{1.5f, 0, 0};
     glm::vec3 zoneTurn{0.0f};  // Euler angles in degrees
     glm::vec3 zoneScale{1.0f};
+    glm::vec3 zoneCenter{0.0f};
+    glm::vec3 holderAt{0.0f};  // the zone's parent
+    glm::vec3 holderScale{1.0f};
 };
 
 struct RestingChange {
@@ -177,14 +180,19 @@ protected:
         probe.transform().setPosition(p.probeAt);
         zone.transform().setEulerAngles(p.zoneTurn);
         zone.transform().setLocalScale(p.zoneScale);
+        zone.setCenter(p.zoneCenter);
+        holder.transform().setLocalPosition(p.holderAt);
+        holder.transform().setLocalScale(p.holderScale);
         RaycastHit hit;
         if (GetParam().castFirst) engine.physics().raycast({{0, 5, 0}, {0, -1, 0}}, 10.0f, hit);
     }
+    SceneObject& holder = object("holder");
     Collider& zone = collider("zone", Collider::Shape::Box, {0, 0, 0}, true);
     Collider& probe = collider("probe", Collider::Shape::Sphere, {0, 0, 0}, false);
 };
 
 TEST_P(ChangesAtRest, TheNextStepSeesAChangeToCollidersAtRest) {
+    zone.object().setParent(&holder, false);
     zone.setSize({0.2f, 0.2f, 4});  // a rod along z
     probe.setRadius(0.25f);
     listen(probe);
@@ -204,8 +212,46 @@ INSTANTIATE_TEST_SUITE_P(
                       RestingChange{"MovedAndSeenByARayCast", {.probeAt = {0, 0, 1}}, true},
                       // The rod turned to lie along x, its middle where it was.
                       RestingChange{"Turned", {.zoneTurn = {0, 90, 0}}, false},
-                      RestingChange{"Grown", {.zoneScale = {20, 1, 1}}, false}),
+                      RestingChange{"Grown", {.zoneScale = {20, 1, 1}}, false},
+                      RestingChange{"ShiftedInItsObject", {.zoneCenter = {1.5f, 0, 0}}, false},
+                      RestingChange{"ItsParentMoved", {.holderAt = {1.5f, 0, 0}}, false},
+                      RestingChange{"ItsParentGrown", {.holderScale = {20, 1, 1}}, false}),
     CaseName());
+
+// Adds a trigger log beside itself the first time it hears of a stay.
+class AddsListener : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "AddsListener";
+    std::vector<std::string>* journal = nullptr;
+    void OnTriggerStay(Collider& /*other*/) override {
+        if (!added_) object().addComponent<TriggerLog>().journal = journal;
+        added_ = true;
+    }
+
+private:
+    bool added_ = false;
+};
+
+// An object whose behaviours turned out to have no trigger callbacks is not asked again
+// until its components change: one that joins later, or in the middle of a walk, hears,
+// and so does one that was disabled while the others were asked.
+TEST_F(Physics, BehavioursThatJoinOrWakeLaterHearOfTriggers) {
+    Collider& zone = collider("zone", Collider::Shape::Box, {0, 0, 0}, true);
+    Collider& ball = collider("ball", Collider::Shape::Sphere, {0, 0, 0}, false);
+    steps(2);  // nothing listens: both objects are known to have no trigger callbacks
+    listen(ball);
+    TriggerLog& sleeper = listen(zone);
+    sleeper.setEnabled(false);
+    steps(1);
+    zone.object().addComponent<AddsListener>().journal = &journal;
+    steps(1);
+    sleeper.setEnabled(true);
+    steps(1);
+    // The zone joined first, so its object hears first.
+    EXPECT_THAT(journal, ElementsAre("ball.Stay(zone)",                     //
+                                     "zone.Stay(ball)", "ball.Stay(zone)",  // added mid-walk
+                                     "zone.Stay(ball)", "zone.Stay(ball)", "ball.Stay(zone)"));
+}
 
 TEST_F(Physics, CollidersThatAreNotTriggersTellNothing) {
     listen(collider("a", Collider::Shape::Sphere, {0, 0, 0}, false));
@@ -290,6 +336,18 @@ protected:
         }
         return row;
     }
+    // The colliders of `goes` leave in one frame, the case's way.
+    void leave(Scene& goes, const std::vector<Collider*>& leaving) {
+        switch (GetParam().how) {
+            case Leaving::Destroyed:
+                for (Collider* c : leaving) engine.destroy(c->object());
+                break;
+            case Leaving::Deactivated:
+                for (Collider* c : leaving) c->object().setActive(false);
+                break;
+            case Leaving::SceneUnloaded: engine.scenes().unloadSceneAsync(goes); break;
+        }
+    }
 };
 
 // Colliders that leave in one frame leave the collision library together: its list of
@@ -305,15 +363,7 @@ TEST_P(CollidersLeavingTogether, TheLibrarysPairsAreLookedThroughOnce) {
     ASSERT_GE(pairs, 199u + 9u);
     ASSERT_EQ(engine.physics().pairsScanned(), 0u);
 
-    switch (GetParam().how) {
-        case Leaving::Destroyed:
-            for (Collider* c : leaving) engine.destroy(c->object());
-            break;
-        case Leaving::Deactivated:
-            for (Collider* c : leaving) c->object().setActive(false);
-            break;
-        case Leaving::SceneUnloaded: engine.scenes().unloadSceneAsync(goes); break;
-    }
+    leave(goes, leaving);
     RaycastHit hit;
     if (GetParam().how == Leaving::Deactivated) {
         EXPECT_FALSE(engine.physics().raycast({{3, 5, 0}, {0, -1, 0}}, 10.0f, hit));
@@ -325,6 +375,29 @@ TEST_P(CollidersLeavingTogether, TheLibrarysPairsAreLookedThroughOnce) {
     EXPECT_THAT(engine.physics().touching(*staying[1]), ElementsAre(staying[0], staying[2]));
     ASSERT_TRUE(engine.physics().raycast({{0.6f, 5, 5}, {0, -1, 0}}, 10.0f, hit));
     EXPECT_EQ(hit.collider, staying[1]);
+}
+
+// Many leaving at once have the library file the pairs of those that stay anew; a few
+// leaving later go one by one from that list, and the pairs that stay still part.
+TEST_P(CollidersLeavingTogether, ThoseThatStayCanLeaveOrPartLater) {
+    Scene& goes = engine.scenes().createScene("Goes");
+    const std::vector<Collider*> staying = row(scene, 40, 5.0f);
+    const std::vector<Collider*> leaving = row(goes, 200, 0.0f);
+    listen(*staying[0]);
+    steps(2);
+    leave(goes, leaving);
+    steps(1);
+    engine.destroy(staying[20]->object());
+    steps(1);
+    journal.clear();
+    staying[0]->transform().setPosition({-5, 0, 5});
+    steps(1);
+
+    EXPECT_THAT(journal, ElementsAre("t0.Exit(t1)"));
+    EXPECT_THAT(engine.physics().touching(*staying[19]), ElementsAre(staying[18]));
+    EXPECT_THAT(engine.physics().touching(*staying[21]), ElementsAre(staying[22]));
+    EXPECT_THAT(engine.physics().touching(*staying[1]), ElementsAre(staying[2]));
+    EXPECT_EQ(engine.physics().colliderCount(), staying.size() - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
