@@ -160,7 +160,7 @@ void GameWindow::show(const FrameDescription& frame) {
     // The fit counts from the top; the surface from the bottom.
     const glm::ivec4 into(static_cast<int>(f.shown.x), static_cast<int>(f.shown.y),
                           static_cast<int>(f.shown.z + 0.5f), static_cast<int>(f.shown.w + 0.5f));
-    renderer_->drawOnSurface(frame, gl::ScreenCapture::kBackground, {into, kBorder});
+    renderer_->drawOnSurface(frame, gl::ScreenCapture::kBackground, {0, into, kBorder});
     sdl_->SDL_GL_SwapWindow(window);
 }
 

@@ -349,7 +349,8 @@ void GlFrameRenderer::draw(const FrameDescription& frame, const glm::vec4& backg
 void GlFrameRenderer::drawOnSurface(const FrameDescription& frame, const glm::vec4& background,
                                     const SurfacePlacement& placement) {
     State& s = *state_;
-    s.screen = {0, {frame.width, frame.height}, placement.shown, placement.border};
+    s.screen = {
+        placement.framebuffer, {frame.width, frame.height}, placement.shown, placement.border};
     s.drawFrame(frame, background);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

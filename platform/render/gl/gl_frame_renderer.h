@@ -14,10 +14,11 @@ struct FrameDescription;
 
 namespace arl::gl {
 
-// Where a frame is drawn on a context's own surface: its screen scaled into the rectangle
-// `shown` (x, y, width, height, from the bottom left), the rest of the surface filled with
-// `border`.
+// Where a frame is drawn on a framebuffer (by default the context's own surface): its screen
+// scaled into the rectangle `shown` (x, y, width, height, from the bottom left), the rest of
+// the framebuffer filled with `border`.
 struct SurfacePlacement {
+    unsigned framebuffer = 0;
     glm::ivec4 shown{0, 0, 1, 1};
     glm::vec4 border{0.0f, 0.0f, 0.0f, 1.0f};
 };
@@ -45,7 +46,7 @@ public:
     void draw(const FrameDescription& frame, const glm::vec4& background);
     // Draws `frame` and reads its picture back.
     Picture render(const FrameDescription& frame, const glm::vec4& background);
-    // Draws `frame` straight onto the current context's own surface, placed there: each
+    // Draws `frame` straight onto the placement's framebuffer, placed there: each
     // camera's pixel rectangle and the overlay scaled into `placement.shown`, so only the
     // pixels shown are drawn (render textures keep their own size). A window shows its
     // frames so; at the screen's own size and no offset it draws what draw() does.
