@@ -48,7 +48,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowRequest& request, std::
     sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     sdl->SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn elsewhere, then copied
+    sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // frames are drawn straight into it
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ =
@@ -154,14 +154,13 @@ void GameWindow::show(const FrameDescription& frame) {
     auto* window = static_cast<SDL_Window*>(window_);
     // A snapshot may have made its own context current since the last frame.
     sdl_->SDL_GL_MakeCurrent(window, context_);
-    renderer_->draw(frame, gl::ScreenCapture::kBackground);
     int w = 0, h = 0;
     sdl_->SDL_GL_GetDrawableSize(window, &w, &h);
     const ScreenFit f = ScreenFit::of({w, h}, {frame.width, frame.height});
     // The fit counts from the top; the surface from the bottom.
     const glm::ivec4 into(static_cast<int>(f.shown.x), static_cast<int>(f.shown.y),
                           static_cast<int>(f.shown.z + 0.5f), static_cast<int>(f.shown.w + 0.5f));
-    renderer_->present(into, {w, h}, kBorder);
+    renderer_->drawOnSurface(frame, gl::ScreenCapture::kBackground, {0, into, kBorder});
     sdl_->SDL_GL_SwapWindow(window);
 }
 

@@ -37,9 +37,9 @@ struct WindowHappenings {
     std::optional<glm::ivec2> resized;  // the new size, when the person resized it
 };
 
-// A window on the desktop with an OpenGL 3.3 core context of its own, which shows the
-// frames the GL renderer draws, scaled to fit (ScreenFit). SDL is loaded when the first
-// window opens; the window's events are handed, one by one, to whoever pumps them.
+// A window on the desktop with an OpenGL 3.3 core context of its own, into which the GL
+// renderer draws each frame straight at the window's size, scaled to fit (ScreenFit). SDL is loaded
+// when the first window opens; the window's events are handed, one by one, to whoever pumps them.
 class GameWindow {
 public:
     // The open window; null with `error` saying what is missing (no display, no driver,

@@ -6,8 +6,8 @@
 namespace arl::gl {
 
 // An OpenGL 3.3 core context current on the thread that made it. Only the context lives
-// here: what draws with it (GlFrameRenderer) renders into framebuffers of its own, so a
-// window's context could take this one's place.
+// here: what draws with it (GlFrameRenderer) renders into framebuffers of its own, as it
+// does into a window's.
 class GlContext {
 public:
     // A context on the EGL surfaceless platform, with no window and no GPU needed; null,

@@ -1,6 +1,7 @@
 #include "platform/render/gl/gl_frame_renderer.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
@@ -90,6 +91,21 @@ TextureObject onePixel(std::array<std::uint8_t, 4> rgba) {
     return makeTexture(1, 1, rgba.data(), GL_REPEAT, GL_NEAREST);
 }
 
+// Where a frame's screen is drawn: the framebuffer, the screen's size in its own pixels,
+// the framebuffer's rectangle they fill and what is around it.
+struct ScreenPlacement {
+    GLuint framebuffer = 0;
+    glm::ivec2 screen{1, 1};
+    glm::ivec4 shown{0, 0, 1, 1};
+    glm::vec4 border{0.0f};
+};
+
+// A screen pixel edge where the placement draws it, rounded to the nearest pixel.
+int placedEdge(int at, int shownAt, int shownSize, int screenSize) {
+    return shownAt +
+           static_cast<int>(std::lround(static_cast<double>(at) * shownSize / screenSize));
+}
+
 }  // namespace
 
 struct GlFrameRenderer::State {
@@ -112,13 +128,18 @@ struct GlFrameRenderer::State {
     int height = 0;
     std::unordered_map<const RenderTexture*, RenderTarget> targets;
     std::vector<const RenderTarget*> frameTargets;  // the frame's, by its target index
+    ScreenPlacement screen;                         // the frame's
     GlOverlayPass overlay{uploads, renderState};
 
     State();
     void resize(int w, int h);
+    void drawFrame(const FrameDescription& frame, const glm::vec4& background);
+    // A rectangle in the screen's pixels where the placement draws it.
+    glm::ivec4 onScreen(const glm::ivec4& r) const;
     RenderTarget& target(const RenderTargetDescription& description);
     void prepareTargets(const FrameDescription& frame);
-    // Binds the screen (-1) or one of the frame's render targets, and gives its size.
+    // Binds the screen (-1) or one of the frame's render targets, and gives its size in its
+    // own pixels.
     glm::ivec2 bindTarget(const FrameDescription& frame, int target);
     GLuint texture(const TextureBinding& binding);
     void drawSurface(const FrameDescription& frame, const SurfaceDraw& draw,
@@ -194,10 +215,18 @@ void GlFrameRenderer::State::prepareTargets(const FrameDescription& frame) {
     }
 }
 
+glm::ivec4 GlFrameRenderer::State::onScreen(const glm::ivec4& r) const {
+    const glm::ivec4& s = screen.shown;
+    const int x = placedEdge(r.x, s.x, s.z, screen.screen.x);
+    const int y = placedEdge(r.y, s.y, s.w, screen.screen.y);
+    return {x, y, placedEdge(r.x + r.z, s.x, s.z, screen.screen.x) - x,
+            placedEdge(r.y + r.w, s.y, s.w, screen.screen.y) - y};
+}
+
 glm::ivec2 GlFrameRenderer::State::bindTarget(const FrameDescription& frame, int target) {
     if (target < 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
-        return {width, height};
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+        return screen.screen;
     }
     const auto index = static_cast<std::size_t>(target);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTargets[index]->framebuffer.id());
@@ -244,8 +273,11 @@ void GlFrameRenderer::State::drawSurface(const FrameDescription& frame, const Su
 void GlFrameRenderer::State::drawCamera(const FrameDescription& frame,
                                         const CameraDescription& camera) {
     const glm::ivec2 into = bindTarget(frame, camera.target);
-    const glm::ivec4 r = camera.pixelRect;
-    if (camera.background) overlay.drawQuads({*camera.background}, into.x, into.y);
+    const bool onTheScreen = camera.target < 0;
+    const glm::ivec4 r = onTheScreen ? onScreen(camera.pixelRect) : camera.pixelRect;
+    if (camera.background)
+        overlay.drawQuads({*camera.background}, into,
+                          onTheScreen ? screen.shown : glm::ivec4(0, 0, into));
     glViewport(r.x, r.y, r.z, r.w);
     glScissor(r.x, r.y, r.z, r.w);
     glEnable(GL_SCISSOR_TEST);
@@ -280,19 +312,47 @@ GlFrameRenderer::~GlFrameRenderer() = default;
 
 const UploadCounts& GlFrameRenderer::uploads() const { return state_->uploads.counts(); }
 
+// The placement's framebuffer is filled with its border, the screen's rectangle with the
+// background; then the cameras draw and the overlay goes over them.
+void GlFrameRenderer::State::drawFrame(const FrameDescription& frame, const glm::vec4& background) {
+    uploads.dropGone();
+    prepareTargets(frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    const glm::vec4& border = screen.border;
+    glClearColor(border.x, border.y, border.z, border.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (background != border) {
+        const glm::ivec4& r = screen.shown;
+        glScissor(r.x, r.y, r.z, r.w);
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(background.x, background.y, background.z, background.w);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    for (const CameraDescription& camera : frame.cameras) drawCamera(frame, camera);
+    bindTarget(frame, -1);
+    overlay.drawQuads(frame.overlay, screen.screen, screen.shown);
+    glBindVertexArray(0);
+}
+
 void GlFrameRenderer::draw(const FrameDescription& frame, const glm::vec4& background) {
     State& s = *state_;
     s.resize(frame.width, frame.height);
-    s.uploads.dropGone();
-    s.prepareTargets(frame);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer.id());
-    glViewport(0, 0, frame.width, frame.height);
-    glClearColor(background.x, background.y, background.z, background.w);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraDescription& camera : frame.cameras) s.drawCamera(frame, camera);
-    s.bindTarget(frame, -1);
-    s.overlay.drawQuads(frame.overlay, frame.width, frame.height);
-    glBindVertexArray(0);
+    s.screen = {s.framebuffer.id(),
+                {frame.width, frame.height},
+                {0, 0, frame.width, frame.height},
+                background};
+    s.drawFrame(frame, background);
+}
+
+void GlFrameRenderer::drawOnSurface(const FrameDescription& frame, const glm::vec4& background,
+                                    const SurfacePlacement& placement) {
+    State& s = *state_;
+    s.screen = {
+        placement.framebuffer, {frame.width, frame.height}, placement.shown, placement.border};
+    s.drawFrame(frame, background);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Picture GlFrameRenderer::render(const FrameDescription& frame, const glm::vec4& background) {
@@ -301,22 +361,6 @@ Picture GlFrameRenderer::render(const FrameDescription& frame, const glm::vec4& 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     return image;
-}
-
-void GlFrameRenderer::present(const glm::ivec4& into, const glm::ivec2& surface,
-                              const glm::vec4& border) {
-    const State& s = *state_;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, surface.x, surface.y);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(border.x, border.y, border.z, border.w);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer.id());
-    // Scaled smoothly unless the picture is shown at its own size.
-    const bool ownSize = into.z == s.width && into.w == s.height;
-    glBlitFramebuffer(0, 0, s.width, s.height, into.x, into.y, into.x + into.z, into.y + into.w,
-                      GL_COLOR_BUFFER_BIT, ownSize ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace arl::gl

@@ -14,10 +14,19 @@ struct FrameDescription;
 
 namespace arl::gl {
 
-// Draws a frame's description with OpenGL 3.3 into a framebuffer of its own and reads the
-// picture back. It needs a current context (GlContext, or a window's) for as long as it
-// lives, and keeps meshes, textures and pictures uploaded from frame to frame while they
-// live and do not change.
+// Where a frame is drawn on a framebuffer (by default the context's own surface): its screen
+// scaled into the rectangle `shown` (x, y, width, height, from the bottom left), the rest of
+// the framebuffer filled with `border`.
+struct SurfacePlacement {
+    unsigned framebuffer = 0;
+    glm::ivec4 shown{0, 0, 1, 1};
+    glm::vec4 border{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// Draws a frame's description with OpenGL 3.3, into a framebuffer of its own to read the
+// picture back, or straight onto the current context's own surface (a window's). It needs
+// a current context (GlContext, or a window's) for as long as it lives, and keeps meshes,
+// textures and pictures uploaded from frame to frame while they live and do not change.
 //
 // Each camera draws in its pixel rectangle, in the order it rendered (those with a
 // render texture first, into it), after clearing depth there: its background picture if
@@ -37,10 +46,12 @@ public:
     void draw(const FrameDescription& frame, const glm::vec4& background);
     // Draws `frame` and reads its picture back.
     Picture render(const FrameDescription& frame, const glm::vec4& background);
-    // Copies the last frame drawn into the rectangle `into` (x, y, width, height, from the
-    // bottom left) of the current context's own surface of `surface` pixels, scaled to
-    // fit; the rest of the surface is filled with `border`. A window shows its frames so.
-    void present(const glm::ivec4& into, const glm::ivec2& surface, const glm::vec4& border);
+    // Draws `frame` straight onto the placement's framebuffer, placed there: each
+    // camera's pixel rectangle and the overlay scaled into `placement.shown`, so only the
+    // pixels shown are drawn (render textures keep their own size). A window shows its
+    // frames so; at the screen's own size and no offset it draws what draw() does.
+    void drawOnSurface(const FrameDescription& frame, const glm::vec4& background,
+                       const SurfacePlacement& placement);
     // The uploads made since the renderer was made.
     const UploadCounts& uploads() const;
 

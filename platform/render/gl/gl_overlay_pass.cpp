@@ -71,18 +71,19 @@ GLuint GlOverlayPass::texture(const std::shared_ptr<const Picture>& picture) {
     return uploads_.picture(picture);
 }
 
-void GlOverlayPass::drawQuads(const std::vector<OverlayQuad>& quads, int width, int height) {
+void GlOverlayPass::drawQuads(const std::vector<OverlayQuad>& quads, glm::ivec2 pixels,
+                              glm::ivec4 viewport) {
     if (quads.empty()) return;
     std::vector<Vertex> vertices;
     vertices.reserve(quads.size() * 6);
     for (const OverlayQuad& q : quads)
         for (std::size_t corner : {0, 1, 2, 0, 2, 3})
             vertices.push_back({q.corners[corner], q.uv[corner], q.colour});
-    const glm::mat4 pixels =
-        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    glViewport(0, 0, width, height);
+    const glm::mat4 toClip = glm::ortho(0.0f, static_cast<float>(pixels.x), 0.0f,
+                                        static_cast<float>(pixels.y), -1.0f, 1.0f);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     glUseProgram(program_.id());
-    glUniformMatrix4fv(pixelsAt_, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniformMatrix4fv(pixelsAt_, 1, GL_FALSE, glm::value_ptr(toClip));
     state_.apply(kOverlayState);
     glBindVertexArray(vertexArray_.id());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());

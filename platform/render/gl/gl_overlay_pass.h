@@ -3,6 +3,8 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_object.h"
@@ -20,10 +22,10 @@ class GlOverlayPass {
 public:
     GlOverlayPass(UploadCache& uploads, RenderStateSetter& state);
 
-    // Draws `quads`, in pixels of the bound framebuffer of `width` x `height`. A quad is
-    // two triangles, whichever way it winds; quads showing one picture in a row are drawn
-    // together.
-    void drawQuads(const std::vector<OverlayQuad>& quads, int width, int height);
+    // Draws `quads`, in pixels of a picture of `pixels` drawn into the bound framebuffer's
+    // rectangle `viewport` (x, y, width, height). A quad is two triangles, whichever way it
+    // winds; quads showing one picture in a row are drawn together.
+    void drawQuads(const std::vector<OverlayQuad>& quads, glm::ivec2 pixels, glm::ivec4 viewport);
 
 private:
     GLuint texture(const std::shared_ptr<const Picture>& picture);

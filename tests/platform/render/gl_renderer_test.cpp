@@ -1,13 +1,17 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/device/application.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/gl/gl_frame_renderer.h"
+#include "platform/render/gl/gl_object.h"
 #include "platform/render/gl/screen_capture.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -157,6 +161,70 @@ TEST_F(GlRender, ACameraDrawsOnlyInItsRectangle) {
     const Picture image = snap();
     EXPECT_EQ(hue(image, 20, 48), -1) << "left of the camera's rectangle";
     EXPECT_GT(at(image, 72, 48).x, 100) << "inside it";
+}
+
+// A window's picture: the frame drawn by a renderer of its own straight into a framebuffer
+// of `surface` pixels, placed there, and read back.
+Picture drawPlaced(const FrameDescription& frame, glm::ivec2 surface,
+                   gl::SurfacePlacement placement) {
+    gl::Framebuffer framebuffer = gl::makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+    gl::Renderbuffer colour = gl::makeRenderbuffer(), depth = gl::makeRenderbuffer();
+    for (auto [buffer, format, attachment] :
+         {std::tuple{colour.id(), GL_RGBA8, GL_COLOR_ATTACHMENT0},
+          std::tuple{depth.id(), GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT}}) {
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, surface.x, surface.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    }
+    placement.framebuffer = framebuffer.id();
+    gl::GlFrameRenderer renderer;
+    renderer.drawOnSurface(frame, gl::ScreenCapture::kBackground, placement);
+    Picture image(surface.x, surface.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, surface.x, surface.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return image;
+}
+
+// At half size and off the corner, the camera's rectangle, its background picture and what
+// it sees land where the screen's picture has them, scaled; around them is the border. At
+// the screen's own size the picture is the screen's, pixel for pixel.
+TEST_F(GlRender, PlacedOnASurfaceTheFrameIsScaledIntoItsRectangle) {
+    camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    auto background = std::make_shared<Picture>(2, 1);
+    const std::uint8_t colours[2][4] = {{0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (int x = 0; x < 2; ++x) std::copy_n(colours[x], 4, background->pixel(x, 0));
+    camera->setBackground(background);
+    auto m = material(kRed);
+    shape("Cube", *m, {0, 0, 2}).object().transform().setLocalScale({0.3f, 0.3f, 0.3f});
+    const Picture screen = snap();
+
+    EXPECT_EQ(drawPlaced(frame, {kSide, kSide}, {0, {0, 0, kSide, kSide}, {0, 0, 0, 1}}).rgba,
+              screen.rgba);
+
+    const glm::ivec2 offset{10, 4};
+    constexpr int kHalf = kSide / 2;
+    const glm::vec4 border{0.0f, 1.0f, 1.0f, 1.0f};
+    const Picture placed = drawPlaced(frame, {64, 56}, {0, {offset, kHalf, kHalf}, border});
+    int compared = 0;
+    for (int y = 0; y < placed.height; ++y)
+        for (int x = 0; x < placed.width; ++x) {
+            const glm::ivec2 p = glm::ivec2(x, y) - offset;
+            if (p.x < 0 || p.y < 0 || p.x >= kHalf || p.y >= kHalf) {
+                ASSERT_EQ(at(placed, x, y), glm::ivec4(0, 255, 255, 255)) << x << "," << y;
+                continue;
+            }
+            // Where the screen's two by two pixels agree, the placed pixel shows them.
+            const int h = hue(screen, 2 * p.x, 2 * p.y);
+            if (h != hue(screen, 2 * p.x + 1, 2 * p.y) || h != hue(screen, 2 * p.x, 2 * p.y + 1) ||
+                h != hue(screen, 2 * p.x + 1, 2 * p.y + 1))
+                continue;
+            EXPECT_EQ(hue(placed, x, y), h) << "placed " << x << "," << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, kHalf * kHalf * 3 / 4) << "most of the picture is compared";
 }
 
 // Stripes red, green, blue, white from the left, four times as wide as the screen is:
