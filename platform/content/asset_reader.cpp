@@ -99,6 +99,17 @@ struct ClipRecord {
     }
 };
 
+// The longest clip, as long as the longest run: a length past it is a content fault, as
+// nothing that plays or counts samples could use it.
+constexpr double kMaxClipLength = 1'000'000.0;
+
+// False, with the fault at `node`, for a declared length past kMaxClipLength.
+bool lengthWithinBounds(const ContentNode& node, double length) {
+    if (length <= kMaxClipLength) return true;
+    node.error(fmt::format("a clip is at most {:.0f} seconds long", kMaxClipLength));
+    return false;
+}
+
 void readVideoClip(AssetReadContext& ctx) {
     ClipRecord record;
     ctx.members(record);
@@ -108,6 +119,7 @@ void readVideoClip(AssetReadContext& ctx) {
         return;
     }
     ctx.readFields(record);
+    if (!lengthWithinBounds(ctx["length"], record.length)) return;
     ctx.create<VideoClip>(name, record.length);
 }
 
@@ -174,6 +186,7 @@ void readAudioClip(AssetReadContext& ctx) {
         return;
     }
     ctx.readFields(record);
+    if (lengthNode.exists() && !lengthWithinBounds(lengthNode, record.length)) return;
     if (!fileNode.exists()) {
         ctx.create<AudioClip>(name, record.length);
         return;

@@ -198,6 +198,10 @@ TEST_F(ContentAssets, AFaultyAssetFileMakesNoAsset) {
     const Case cases[] = {
         {R"({"kind": "AudioClip", "length": -1})",
          {"assets/a.json:1: length: a length cannot be negative"}},
+        {R"({"kind": "AudioClip", "length": 1e19})",
+         {"assets/a.json:1: length: a clip is at most 1000000 seconds long"}},
+        {R"({"kind": "VideoClip", "length": 1000001})",
+         {"assets/a.json:1: length: a clip is at most 1000000 seconds long"}},
         {R"({"kind": "AudioClip"})",
          {"assets/a.json:1: an audio clip needs a sound \"file\" or a \"length\" in seconds"}},
         {R"({"kind": "VideoClip"})", {"assets/a.json:1: a clip needs a \"length\" in seconds"}},
