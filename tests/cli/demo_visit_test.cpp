@@ -300,6 +300,7 @@ namespace {
 const std::string kFreeView = kContent + "/scripts/free-view.txt";
 const std::string kLessons = kContent + "/scripts/lessons.txt";
 const std::string kDevScenes = kContent + "/scripts/dev-scenes.txt";
+const std::string kAuthoring = kContent + "/scripts/authoring.txt";
 
 // The first and last values a watch printed while its object was there.
 std::pair<std::string, std::string> firstAndLast(const std::vector<Printed>& lines,
@@ -331,6 +332,28 @@ std::vector<std::string> loadedWith(const std::vector<Printed>& lines, const std
     for (const std::string& s : textsOf(lines, "scene", "loaded "))
         if (s.ends_with(mode)) loads.push_back(s);
     return loads;
+}
+
+// A disabled button hears the click and does nothing; enabled again, the same click
+// chooses the language; a field set from the script holds from its moment on.
+TEST_F(DemoVisit, SwitchesAButtonOffAndOnAndSetsAFieldFromTheScript) {
+    const std::string button = "Scene1/MainCanvas/UI/LanguagePanel/English:Button.enabled";
+    const std::string panel = "Scene1/MainCanvas/UI/LanguagePanel.active";
+    const std::string mute = "Scene1/Audio/Music:AudioSource.mute";
+    const auto lines = play(kAuthoring, {button, panel, mute});
+    EXPECT_THAT(textsOf(lines, "watch", button + " = "),
+                ElementsAre("(no object)", "True", "False", "True"));
+    // The panel hides once, after the second click: the first one reached a disabled button.
+    EXPECT_THAT(textsOf(lines, "watch", panel + " = "),
+                ElementsAre("(no object)", "True", "False"));
+    const auto hidden = std::find_if(lines.begin(), lines.end(), [&](const Printed& p) {
+        return p.kind == "watch" && p.text == panel + " = False";
+    });
+    const auto enabled = std::find_if(lines.begin(), lines.end(), [](const Printed& p) {
+        return p.kind == "script" && p.text.find(": enable ") != std::string::npos;
+    });
+    EXPECT_LT(enabled - lines.begin(), hidden - lines.begin());
+    EXPECT_THAT(textsOf(lines, "watch", mute + " = "), ElementsAre("(no object)", "False", "True"));
 }
 
 TEST_F(DemoVisit, FliesThroughThePortalTiltsRoundTheMoonAndDragsTheMouseCameras) {

@@ -336,16 +336,6 @@ void GlFrameRenderer::State::drawFrame(const FrameDescription& frame, const glm:
     glBindVertexArray(0);
 }
 
-void GlFrameRenderer::draw(const FrameDescription& frame, const glm::vec4& background) {
-    State& s = *state_;
-    s.resize(frame.width, frame.height);
-    s.screen = {s.framebuffer.id(),
-                {frame.width, frame.height},
-                {0, 0, frame.width, frame.height},
-                background};
-    s.drawFrame(frame, background);
-}
-
 void GlFrameRenderer::drawOnSurface(const FrameDescription& frame, const glm::vec4& background,
                                     const SurfacePlacement& placement) {
     State& s = *state_;
@@ -356,7 +346,13 @@ void GlFrameRenderer::drawOnSurface(const FrameDescription& frame, const glm::ve
 }
 
 Picture GlFrameRenderer::render(const FrameDescription& frame, const glm::vec4& background) {
-    draw(frame, background);
+    State& s = *state_;
+    s.resize(frame.width, frame.height);
+    s.screen = {s.framebuffer.id(),
+                {frame.width, frame.height},
+                {0, 0, frame.width, frame.height},
+                background};
+    s.drawFrame(frame, background);
     Picture image(frame.width, frame.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());

@@ -42,14 +42,12 @@ public:
     GlFrameRenderer& operator=(const GlFrameRenderer&) = delete;
 
     // Draws `frame` on its screen, first filled with `background`, into the renderer's
-    // framebuffer.
-    void draw(const FrameDescription& frame, const glm::vec4& background);
-    // Draws `frame` and reads its picture back.
+    // own framebuffer, and reads its picture back.
     Picture render(const FrameDescription& frame, const glm::vec4& background);
     // Draws `frame` straight onto the placement's framebuffer, placed there: each
     // camera's pixel rectangle and the overlay scaled into `placement.shown`, so only the
     // pixels shown are drawn (render textures keep their own size). A window shows its
-    // frames so; at the screen's own size and no offset it draws what draw() does.
+    // frames so; at the screen's own size and no offset it draws what render() reads back.
     void drawOnSurface(const FrameDescription& frame, const glm::vec4& background,
                        const SurfacePlacement& placement);
     // The uploads made since the renderer was made.
